@@ -1,0 +1,46 @@
+// TFrameClient: a blocking TCP client that speaks the server's framing (32-bit body length,
+// 16-bit ID, body). The base of our protocol client, the tests and the load bots.
+// One instance per connection, used from one thread.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "net/kel_packet.h"
+
+struct TFrame {
+  uint16_t ID = 0;
+  std::vector<uint8_t> Body;
+};
+
+class TFrameClient {
+ public:
+  TFrameClient() = default;
+  ~TFrameClient();
+  TFrameClient(const TFrameClient&) = delete;
+  TFrameClient& operator=(const TFrameClient&) = delete;
+
+  // Connects to host:port; throws std::runtime_error on failure.
+  void Connect(const std::string& host, uint16_t port);
+  void Close();
+  bool IsOpen() const { return FSocket >= 0; }
+
+  void Send(const TKelPacket& packet);
+  // Sends raw bytes as they are (for malformed frames in tests).
+  void SendRaw(const std::vector<uint8_t>& bytes);
+
+  // The next frame, or nothing when the timeout passes first. Throws when the peer closed.
+  std::optional<TFrame> Receive(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+  // Frames until one with this ID arrives (others are dropped); nothing on timeout.
+  std::optional<TFrame> ReceiveUntil(uint16_t id, std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+  // True when the server closed the connection within the timeout (frames before it are dropped).
+  bool WaitClosed(std::chrono::milliseconds timeout = std::chrono::milliseconds(3000));
+
+ private:
+  bool ReadExact(uint8_t* dst, size_t count, std::chrono::steady_clock::time_point deadline);
+
+  int FSocket = -1;
+};
