@@ -23,6 +23,14 @@ TMapData Grid(std::vector<std::string> rows) {
   return map;
 }
 
+// The grid as text, row after row: '.' walkable, '#' blocked.
+std::string Cells(const TMapData& map) {
+  std::string seen;
+  for (int y = 0; y < map.Height(); ++y)
+    for (int x = 0; x < map.Width(); ++x) seen += map.CanMove(x, y) ? '.' : '#';
+  return seen;
+}
+
 void Int32(std::string& out, int32_t v) {
   for (int i = 0; i < 4; ++i) out += char(uint32_t(v) >> (8 * i));
 }
@@ -58,10 +66,7 @@ TEST(MapDB, ReadsGridsWithNonZeroCellsWalkableAndFirstNameWins) {
   EXPECT_EQ(db.GetMap("HF01"), hunt);
   EXPECT_EQ(db.GetMap("hF01"), hunt);
   EXPECT_EQ((std::pair(hunt->Width(), hunt->Height())), (std::pair(3, 2)));
-  std::string seen;
-  for (int y = 0; y < 2; ++y)
-    for (int x = 0; x < 3; ++x) seen += hunt->CanMove(x, y) ? '.' : '#';
-  EXPECT_EQ(seen, "#...##");
+  EXPECT_EQ(Cells(*hunt), "#...##");
   EXPECT_NE(db.GetMap("SF90"), nullptr);
   EXPECT_EQ(db.GetMap("SF91"), nullptr);
 
@@ -247,10 +252,7 @@ TEST(MapBuilder, BuildsEveryTextSourceInNameOrder) {
   const TMapData* town = db.GetMap("SF90");
   ASSERT_NE(town, nullptr);
   EXPECT_EQ((std::pair(town->Width(), town->Height())), (std::pair(5, 3)));
-  std::string seen;
-  for (int y = 0; y < 3; ++y)
-    for (int x = 0; x < 5; ++x) seen += town->CanMove(x, y) ? '.' : '#';
-  EXPECT_EQ(seen, "..###" ".####" "#..#.");
+  EXPECT_EQ(Cells(*town), "..###" ".####" "#..#.");
   EXPECT_TRUE(db.GetMap("hf01")->CanMove(1, 1));
 }
 
