@@ -154,8 +154,11 @@ std::optional<int32_t> SelectIntValue(const pugi::xml_node& element, std::string
 std::optional<int64_t> ParseXmlInteger(std::string_view text, int64_t min, int64_t max) {
   const char* first = text.data();
   const char* last = text.data() + text.size();
-  if (first != last && *first == '+') ++first;  // from_chars takes '-' only
-  if (first == last || *first == '+' || *first == ' ') return std::nullopt;
+  if (first != last && *first == '+') {
+    ++first;  // from_chars takes '-' only, so a '+' is passed over by hand, once
+    if (first != last && *first == '-') return std::nullopt;
+  }
+  if (first == last) return std::nullopt;
   int64_t value = 0;
   auto [end, error] = std::from_chars(first, last, value);
   if (error != std::errc() || end != last || value < min || value > max) return std::nullopt;

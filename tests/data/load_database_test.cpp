@@ -338,7 +338,7 @@ INSTANTIATE_TEST_SUITE_P(
         ProductCase{"MissingValueDropsTheProductWithItsEntry",
                     R"(<p><product id="1" price="10" pricetype="0"/><product id="2" price="10" dp_option="0" pricetype="0"/></p>)",
                     {"2:10:0:0:"},
-                    "<product id=\"1\" price=\"10\" pricetype=\"0\" />\r\nこの中のAttribute \"dp_option\" not found.でエラー\n"},
+                    "<product id=\"1\" price=\"10\" pricetype=\"0\"/>\r\nこの中のAttribute \"dp_option\" not found.でエラー\n"},
         ProductCase{"ItemWrittenAsChildElementsAddsNothing",
                     R"(<p><product id="1" price="10" dp_option="0" pricetype="0"><items><item><id>3001</id><count>1</count></item></items></product></p>)",
                     {"1:10:0:0:"},
@@ -350,12 +350,12 @@ INSTANTIATE_TEST_SUITE_P(
         ProductCase{"BadNumberDropsTheProduct",
                     R"(<p><product id="x1" price="10" dp_option="0" pricetype="0"/></p>)",
                     {},
-                    "<product id=\"x1\" price=\"10\" dp_option=\"0\" pricetype=\"0\" />\r\n"
+                    "<product id=\"x1\" price=\"10\" dp_option=\"0\" pricetype=\"0\"/>\r\n"
                     "この中の'x1' is not a valid integer value (id)でエラー\n"},
         ProductCase{"NegativePriceIsRefused",
                     R"(<p><product id="1" price="-500" dp_option="0" pricetype="0"/></p>)",
                     {},
-                    "<product id=\"1\" price=\"-500\" dp_option=\"0\" pricetype=\"0\" />\r\n"
+                    "<product id=\"1\" price=\"-500\" dp_option=\"0\" pricetype=\"0\"/>\r\n"
                     "この中のprice must not be negativeでエラー\n"}),
     [](const testing::TestParamInfo<ProductCase>& info) { return std::string(info.param.name); });
 
