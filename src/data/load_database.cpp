@@ -45,7 +45,7 @@ std::unique_ptr<TProduct> ReadProduct(const pugi::xml_node& node) {
   return product;
 }
 
-// Step 18: an installation that ships its score files as default_score gets them under their
+// An installation that ships its score files as default_score gets them under their
 // working name on its first start.
 void RenameDefaultScore(const std::filesystem::path& root) {
   std::error_code ec;
