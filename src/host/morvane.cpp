@@ -77,9 +77,8 @@ void TMorvane::Initialize() {
 
 void TMorvane::Run() {
   ForEachServer(FServers, [](TServerBase& s) { s.Open(); });
-  FWorldTime = 0;
-  FWorldTimeBasis = TickCount();
-  FSaveTimeBasis = FWorldTimeBasis;
+  FWorldClock.Reset(TickCount());
+  FSaveTimeBasis = FWorldClock.Basis();
 
   WarmUp();
   LogLine("準備完了.");
@@ -129,9 +128,9 @@ void TMorvane::Frame(uint32_t& gaugeSum, int& gaugeCount) {
       std::lock_guard lock(FLock);
       World().UpdateEpisodes();
     }
-    if (uint32_t(TickCount() - FWorldTimeBasis) >= kWorldClockStep) {
+    if (uint32_t(TickCount() - FWorldClock.Basis()) >= kWorldClockStep) {
       std::lock_guard lock(FLock);
-      SetWorldTime(uint8_t(FWorldTime + 1));
+      SetWorldTime(uint8_t(FWorldClock.Phase() + 1));
     }
 
     uint32_t elapsed = TickCount() - t0;
@@ -160,10 +159,7 @@ void TMorvane::Frame(uint32_t& gaugeSum, int& gaugeCount) {
 }
 
 void TMorvane::SetWorldTime(uint8_t value) {
-  if (value > 3) value = 0;
-  if (value == FWorldTime) return;
-  FWorldTime = value;
-  FWorldTimeBasis = TickCount();
+  if (!FWorldClock.Set(value, TickCount())) return;
   if (FServers.School && FWiring.WorldTimeNotice) FServers.School->BroadcastPacket(FWiring.WorldTimeNotice(value));
 }
 

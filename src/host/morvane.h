@@ -15,6 +15,7 @@
 
 #include "host/settings.h"
 #include "host/tel_numbers.h"
+#include "host/world_clock.h"
 #include "net/kel_packet.h"
 
 class IGameWorld;
@@ -79,7 +80,7 @@ class TMorvane {
 
   // The world clock, 0..3. Setting a value above 3 sets 0; a change restarts the 15 minutes and
   // sends the world-time notice to every school connection. Under the global lock.
-  uint8_t WorldTime() const { return FWorldTime; }
+  uint8_t WorldTime() const { return FWorldClock.Phase(); }
   void SetWorldTime(uint8_t value);
   uint32_t SaveInterval() const { return FSettings.SaveInterval; }
   void SetSaveInterval(uint32_t ms) { FSettings.SetSaveInterval(ms); }
@@ -127,8 +128,7 @@ class TMorvane {
   TServerSet FServers;
   std::unique_ptr<TSignalWatcher> FSignalWatcher;
 
-  uint8_t FWorldTime = 0;
-  uint32_t FWorldTimeBasis = 0;
+  TWorldClock FWorldClock;
   uint32_t FSaveTimeBasis = 0;
 
   uint32_t FNextCharaID = 256;
