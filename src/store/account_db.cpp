@@ -1,0 +1,156 @@
+#include "store/account_db.h"
+
+#include <system_error>
+
+#include "host/code_page.h"
+#include "host/log.h"
+
+namespace {
+
+constexpr std::u16string_view kCreateTable =
+    u"CREATE TABLE IF NOT EXISTS tbl_account(id TEXT PRIMARY KEY, xml TEXT);";
+
+int ByteSize(std::u16string_view text) { return static_cast<int>(text.size() * sizeof(char16_t)); }
+
+}  // namespace
+
+TAccountDB::TAccountDB(std::filesystem::path file) : FFile(std::move(file)) {}
+
+TAccountDB::~TAccountDB() { Close(); }
+
+sqlite3_stmt* TAccountDB::Prepare(std::u16string_view sql, const char* failure) {
+  sqlite3_stmt* statement = nullptr;
+  if (sqlite3_prepare16_v2(FSqlite, sql.data(), ByteSize(sql), &statement, nullptr) != SQLITE_OK) {
+    sqlite3_finalize(statement);
+    throw TAccountDBError(failure);
+  }
+  return statement;
+}
+
+void TAccountDB::Execute(std::u16string_view sql, const char* prepareFailure,
+                         const char* stepFailure) {
+  sqlite3_stmt* statement = Prepare(sql, prepareFailure);
+  int rc = sqlite3_step(statement);
+  sqlite3_finalize(statement);
+  if (rc != SQLITE_DONE) throw TAccountDBError(stepFailure);
+}
+
+void TAccountDB::Open() {
+  Close();
+  std::error_code ec;
+  std::filesystem::create_directories(FFile.parent_path(), ec);
+  FImportNeeded = !std::filesystem::exists(FFile, ec);
+  std::u16string path = Utf8ToUtf16(FFile.string());
+  if (sqlite3_open16(path.c_str(), &FSqlite) != SQLITE_OK) {
+    Close();
+    throw TAccountDBError("アカウントデータベースが開けません");
+  }
+  try {
+    Execute(kCreateTable, "テーブルが作成できません", "テーブルが作成できません");
+    FStmtBegin = Prepare(u"BEGIN;", "トランザクションが開始できません");
+    FStmtCommit = Prepare(u"COMMIT;", "トランザクションが終了できません");
+    FStmtRollback = Prepare(u"ROLLBACK;", "トランザクションが終了できません");
+    FStmtInsert = Prepare(u"INSERT INTO tbl_account VALUES(?, ?);", "アカウントが追加できません");
+    FStmtUpdate =
+        Prepare(u"UPDATE tbl_account SET xml=? WHERE id=?;", "アカウントを更新できません");
+    FStmtDelete = Prepare(u"DELETE FROM tbl_account WHERE id=?", "アカウントを削除できません");
+    if (!FImportNeeded) Execute(u"VACUUM;", "空き領域の解放ができません", "空き領域の解放に失敗しました");
+  } catch (...) {
+    Close();
+    throw;
+  }
+}
+
+void TAccountDB::Close() {
+  for (sqlite3_stmt** statement : {&FStmtBegin, &FStmtCommit, &FStmtRollback, &FStmtInsert,
+                                   &FStmtUpdate, &FStmtDelete}) {
+    sqlite3_finalize(*statement);
+    *statement = nullptr;
+  }
+  if (FSqlite != nullptr) {
+    sqlite3_close(FSqlite);
+    FSqlite = nullptr;
+  }
+}
+
+bool TAccountDB::Step(sqlite3_stmt* statement) {
+  if (statement == nullptr) return false;
+  bool done = sqlite3_step(statement) == SQLITE_DONE;
+  sqlite3_reset(statement);
+  return done;
+}
+
+bool TAccountDB::BeginTransaction() { return Step(FStmtBegin); }
+
+bool TAccountDB::CommitTransaction() {
+  if (Step(FStmtCommit)) return true;
+  LogErrorFormat("アカウントデータベースのコミットに失敗しました(%s)",
+                 FSqlite != nullptr ? sqlite3_errmsg(FSqlite) : "closed");
+  RollbackTransaction();
+  return false;
+}
+
+void TAccountDB::RollbackTransaction() {
+  if (FSqlite != nullptr && sqlite3_get_autocommit(FSqlite) == 0) Step(FStmtRollback);
+}
+
+bool TAccountDB::Write(sqlite3_stmt* statement, const char* what, std::string_view accountID,
+                       std::u16string_view document, bool documentFirst) {
+  if (statement == nullptr) return false;
+  std::u16string id = Utf8ToUtf16(accountID);
+  sqlite3_reset(statement);
+  int idIndex = documentFirst ? 2 : 1;
+  int documentIndex = documentFirst ? 1 : 2;
+  auto bind = [&](int index, std::u16string_view text) {
+    if (sqlite3_bind_text16(statement, index, text.data(), ByteSize(text), SQLITE_TRANSIENT) !=
+        SQLITE_OK)
+      throw TAccountDBError(fmt::format("bind error at {}({})", what, index));
+  };
+  // Parameters are bound in their own order so a failure names the first one that failed.
+  if (documentFirst) {
+    bind(documentIndex, document);
+    bind(idIndex, id);
+  } else {
+    bind(idIndex, id);
+    bind(documentIndex, document);
+  }
+  return Step(statement);
+}
+
+bool TAccountDB::Insert(std::string_view accountID, std::u16string_view document) {
+  return Write(FStmtInsert, "Insert", accountID, document, false);
+}
+
+bool TAccountDB::Update(std::string_view accountID, std::u16string_view document) {
+  if (!Write(FStmtUpdate, "Update", accountID, document, true)) return false;
+  if (sqlite3_changes(FSqlite) > 0) return true;
+  // No row yet (its insert was lost or never made): keep the account rather than drop it.
+  return Insert(accountID, document);
+}
+
+bool TAccountDB::Delete(std::string_view accountID) {
+  if (FStmtDelete == nullptr) return false;
+  std::u16string id = Utf8ToUtf16(accountID);
+  sqlite3_reset(FStmtDelete);
+  if (sqlite3_bind_text16(FStmtDelete, 1, id.data(), ByteSize(id), SQLITE_TRANSIENT) != SQLITE_OK)
+    return false;
+  return Step(FStmtDelete);
+}
+
+void TAccountDB::ForEachDocument(const std::function<void(std::u16string_view)>& row) {
+  if (FSqlite == nullptr) throw TAccountDBError("アカウントデータベースが開けません");
+  sqlite3_stmt* select = Prepare(u"SELECT * FROM tbl_account;", "アカウントが読み込めません");
+  try {
+    int rc;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+      auto text = static_cast<const char16_t*>(sqlite3_column_text16(select, 1));
+      int bytes = sqlite3_column_bytes16(select, 1);
+      row(std::u16string_view(text != nullptr ? text : u"", bytes / sizeof(char16_t)));
+    }
+    if (rc != SQLITE_DONE) throw TAccountDBError("アカウントが読み込めません");
+  } catch (...) {
+    sqlite3_finalize(select);
+    throw;
+  }
+  sqlite3_finalize(select);
+}
