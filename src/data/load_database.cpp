@@ -34,20 +34,18 @@ std::unique_ptr<TProduct> ReadProduct(const pugi::xml_node& node) {
   product->PriceType = GetRequiredInt(node, "pricetype");
   // A negative price would pay the buyer for every purchase.
   if (product->ProductPrice < 0) throw TXmlValueError("price must not be negative");
-  for (pugi::xml_node items = node.child("items"); items;) {
-    for (pugi::xml_node item = items.first_child(); item; item = item.next_sibling()) {
-      if (item.type() == pugi::node_comment) continue;
-      pugi::xml_attribute id = item.attribute("id");
-      pugi::xml_attribute count = item.attribute("count");
-      if (!id || !count) continue;
-      product->ItemList.push_back({ItemAttributeInt(id), ItemAttributeInt(count)});
-    }
-    break;  // only the first "items" element counts
+  // Only the first "items" element counts; its items need both values as real attributes.
+  for (pugi::xml_node item = node.child("items").first_child(); item; item = item.next_sibling()) {
+    if (item.type() == pugi::node_comment) continue;
+    pugi::xml_attribute id = item.attribute("id");
+    pugi::xml_attribute count = item.attribute("count");
+    if (!id || !count) continue;
+    product->ItemList.push_back({ItemAttributeInt(id), ItemAttributeInt(count)});
   }
   return product;
 }
 
-// Step 18: an installation that ships its score files as default_score gets them under their
+// An installation that ships its score files as default_score gets them under their
 // working name on its first start.
 void RenameDefaultScore(const std::filesystem::path& root) {
   std::error_code ec;

@@ -12,25 +12,11 @@
 
 #include "data/data_test_support.h"
 #include "host/code_page.h"
+#include "support/log_lines.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The console lines a call printed, time stamps removed.
-std::vector<std::string> StampedLines(const std::string& out) {
-  constexpr size_t kStampSize = sizeof("[yy/mm/dd hh:nn:ss] ") - 1;
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < out.size()) {
-    size_t end = out.find('\n', start);
-    if (end == std::string::npos) end = out.size();
-    std::string line = out.substr(start, end - start);
-    lines.push_back(line.size() >= kStampSize ? line.substr(kStampSize) : line);
-    start = end + 1;
-  }
-  return lines;
-}
 
 struct TLoadRun {
   TCapturedRun Errors;
@@ -41,7 +27,7 @@ TLoadRun RunLoad(TGameData& data, const fs::path& root, const TDatabaseHooks& ho
   TLoadRun run;
   testing::internal::CaptureStdout();
   run.Errors = CaptureRun([&] { LoadDatabase(data, root, hooks); });
-  run.Progress = StampedLines(testing::internal::GetCapturedStdout());
+  run.Progress = UnstampedLines(testing::internal::GetCapturedStdout());
   return run;
 }
 

@@ -5,27 +5,12 @@
 #include <fstream>
 
 #include "host/code_page.h"
+#include "support/log_lines.h"
 #include "support/test_server.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// The lines of a text with their time stamps removed.
-std::vector<std::string> Unstamped(const std::string& text) {
-  constexpr size_t kStampSize = sizeof("[yy/mm/dd hh:nn:ss] ") - 1;
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.starts_with("[")) lines.push_back(line.size() >= kStampSize ? line.substr(kStampSize) : line);
-    start = end + 1;
-  }
-  return lines;
-}
 
 void Overwrite(const fs::path& path, std::string_view bytes) {
   std::ofstream(path, std::ios::binary | std::ios::trunc).write(bytes.data(), std::streamsize(bytes.size()));
@@ -48,9 +33,9 @@ TEST_P(StartupOnDamagedData, EndsWithItsLinesAndExitCodeOne) {
   server.Launch();
   ASSERT_EQ(server.WaitExit(), 1) << server.Stderr();
 
-  EXPECT_EQ(Unstamped(server.Stderr()), GetParam().errorLines);
-  EXPECT_EQ(Unstamped(server.ErrorLog()), GetParam().errorLines);
-  std::vector<std::string> progress = Unstamped(server.Stdout());
+  EXPECT_EQ(UnstampedLines(server.Stderr()), GetParam().errorLines);
+  EXPECT_EQ(UnstampedLines(server.ErrorLog()), GetParam().errorLines);
+  std::vector<std::string> progress = UnstampedLines(server.Stdout());
   ASSERT_FALSE(progress.empty());
   EXPECT_EQ(progress.back(), GetParam().lastProgress);
 }
