@@ -1,9 +1,8 @@
 // Building one message and sending it to 1000 connections of a service: the cost of a
 // world-wide notice. The clients are drained by one epoll thread so the sends never back up;
 // an iteration ends when every client has received the whole frame.
-#include <arpa/inet.h>
+#include <fcntl.h>
 #include <benchmark/benchmark.h>
-#include <netinet/in.h>
 #include <sys/epoll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,6 +11,7 @@
 #include <mutex>
 #include <thread>
 
+#include "client/loopback.h"
 #include "net/net_pool.h"
 #include "net/server_base.h"
 #include "services/game/packets/time_messages.h"
@@ -20,33 +20,19 @@ namespace {
 
 constexpr int kConnections = 1000;
 
-uint16_t PickPort() {
-  asio::io_context io;
-  asio::ip::tcp::acceptor a(io, {asio::ip::make_address("127.0.0.1"), 0});
-  return a.local_endpoint().port();
-}
-
-int ConnectLoopback(uint16_t port) {
-  int s = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a);  // completes in the background
-  return s;
-}
-
 void BM_BroadcastTo1000(benchmark::State& state) {
   TNetPool pool;
   std::recursive_mutex lock;
-  TNetContext context{pool.Io(), lock};
-  TServerBase server("Bench", PickPort(), context);
+  TNetContext context{pool.Io(), lock, false, {}};
+  TServerBase server("Bench", FreeLoopbackPort(), context);
   server.Open();
 
   int ep = epoll_create1(0);
   std::vector<int> clients;
   for (int i = 0; i < kConnections; ++i) {
     int s = ConnectLoopback(server.Port());
+    if (s < 0) return state.SkipWithError("connect failed");
+    fcntl(s, F_SETFL, O_NONBLOCK);  // the drain reads until a socket is empty
     epoll_event ev{};
     ev.events = EPOLLIN;
     ev.data.fd = s;

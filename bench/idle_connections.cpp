@@ -2,10 +2,8 @@
 // nothing, side by side with a model of a thread-per-connection design in which every
 // connection's thread checks its socket and sleeps 1 ms in a loop. Each measurement lasts 30 s
 // of wall time (one iteration); the figure is CPU seconds per wall second.
-#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -18,35 +16,12 @@
 #include <sstream>
 #include <thread>
 
+#include "client/loopback.h"
+
 namespace {
 
 constexpr int kConnections = 1000;
 constexpr auto kWindow = std::chrono::seconds(30);
-
-uint16_t FreePort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  getsockname(s, reinterpret_cast<sockaddr*>(&a), &len);
-  close(s);
-  return ntohs(a.sin_port);
-}
-
-int ConnectLoopback(uint16_t port) {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_port = htons(port);
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
-    close(s);
-    return -1;
-  }
-  return s;
-}
 
 // User plus system CPU seconds of a process, from /proc.
 double ProcessCpuSeconds(pid_t pid) {
@@ -70,10 +45,10 @@ void BM_ServerWith1000IdleClients(benchmark::State& state) {
   char pattern[] = "/tmp/morvane-bench-XXXXXX";
   std::string root = mkdtemp(pattern);
   std::system((std::string(SOURCE_DIR) + "/tools/prepare_root.sh " + TOOLS_BIN_DIR + " " + root + " >/dev/null").c_str());
-  uint16_t school = FreePort();
-  std::ofstream(root + "/morvane.ini") << "[Server]\r\nAdminPort=" << FreePort() << "\r\nLoginPort=" << FreePort()
-                                       << "\r\nSchoolPort=" << school << "\r\nAttractionPort=" << FreePort()
-                                       << "\r\nCommPort=" << FreePort() << "\r\n";
+  uint16_t school = FreeLoopbackPort();
+  std::ofstream(root + "/morvane.ini") << "[Server]\r\nAdminPort=" << FreeLoopbackPort() << "\r\nLoginPort=" << FreeLoopbackPort()
+                                       << "\r\nSchoolPort=" << school << "\r\nAttractionPort=" << FreeLoopbackPort()
+                                       << "\r\nCommPort=" << FreeLoopbackPort() << "\r\n";
   pid_t pid = fork();
   if (pid == 0) {
     if (chdir(root.c_str()) != 0) _exit(127);
@@ -108,17 +83,11 @@ void BM_ServerWith1000IdleClients(benchmark::State& state) {
 
 void BM_ThreadPerConnectionPolling1ms(benchmark::State& state) {
   // Loopback connection pairs: the model's threads poll the accepted ends.
-  int listener = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  getsockname(listener, reinterpret_cast<sockaddr*>(&a), &len);
-  listen(listener, kConnections);
+  uint16_t port = 0;
+  int listener = ListenLoopback(port, kConnections);
   std::vector<int> peers, accepted;
   for (int i = 0; i < kConnections; ++i) {
-    peers.push_back(ConnectLoopback(ntohs(a.sin_port)));
+    peers.push_back(ConnectLoopback(port));
     accepted.push_back(accept(listener, nullptr, nullptr));
   }
 

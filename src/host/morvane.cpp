@@ -1,5 +1,6 @@
 #include "host/morvane.h"
 
+#include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <thread>
@@ -47,6 +48,8 @@ std::string TMorvane::Title(const std::string& suffix) const {
 void TMorvane::Initialize() {
   InstallCrashReporter();
   std::srand(unsigned(std::time(nullptr)));
+  // A peer that vanished mid-write is an error of that write, not the end of the process.
+  std::signal(SIGPIPE, SIG_IGN);
   // Before any other thread exists, so the stop signals reach only the watcher.
   if (!BlockStopSignals()) Fatal("Server: シグナルハンドラを設定できませんでした");
   FSignalWatcher = std::make_unique<TSignalWatcher>([this](int) { OnStopSignal(); });

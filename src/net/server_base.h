@@ -70,3 +70,15 @@ class TServerBase {
   std::vector<std::shared_ptr<TConnection>> FConnections;
   bool FAccepting = false;
 };
+
+// A service whose connections get sessions of class TSessionClass.
+template <class TSessionClass>
+class TServerOf : public TServerBase {
+ public:
+  using TServerBase::TServerBase;
+
+ protected:
+  std::unique_ptr<TSession> BeforeSessionCreate(TConnection& connection) override {
+    return std::make_unique<TSessionClass>(*this, connection);
+  }
+};

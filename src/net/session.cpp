@@ -19,6 +19,8 @@ void TSession::Receive(std::span<const uint8_t> idAndBody) {
     Dispatch(id);
   } catch (const std::exception& e) {
     LogErrorFormat("%s: Exception occurred in \"ParsePacket(%d)\". (%s)", FServer->Name(), int(id), e.what());
+  } catch (...) {
+    LogErrorFormat("%s: Exception occurred in \"ParsePacket(%d)\". (%s)", FServer->Name(), int(id), "unknown error");
   }
 }
 

@@ -3,7 +3,6 @@
 #include "net/server_base.h"
 
 #include <gtest/gtest.h>
-#include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -61,7 +60,7 @@ class ServerBase : public testing::Test {
 
   TNetPool Pool{2};
   std::recursive_mutex GlobalLock;
-  TNetContext Context{Pool.Io(), GlobalLock};
+  TNetContext Context{Pool.Io(), GlobalLock, false, {}};
   std::unique_ptr<TRecordingServer> Server;
 };
 
@@ -121,15 +120,9 @@ TEST(AdvertisedAddresses, ClientIsToldTheAddressOfItsOwnNetwork) {
 class TEchoService {
  public:
   explicit TEchoService(std::string answer) : FAnswer(std::move(answer)) {
-    FSocket = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t len = sizeof a;
-    bind(FSocket, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    getsockname(FSocket, reinterpret_cast<sockaddr*>(&a), &len);
-    listen(FSocket, 4);
-    FUrl = "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port)) + "/ip";
+    uint16_t port = 0;
+    FSocket = ListenLoopback(port);
+    FUrl = "http://127.0.0.1:" + std::to_string(port) + "/ip";
     FThread = std::thread([this] {
       int c = accept(FSocket, nullptr, nullptr);
       if (c < 0) return;

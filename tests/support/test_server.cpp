@@ -1,9 +1,7 @@
 #include "support/test_server.h"
 
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,19 +15,6 @@ namespace {
 const char* const kServices[] = {"Admin", "Login", "School", "Attraction", "Comm"};
 
 }  // namespace
-
-uint16_t FreeLoopbackPort() {
-  int s = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t len = sizeof a;
-  if (s < 0 || bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
-      getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) != 0)
-    throw std::runtime_error("no free port");
-  close(s);
-  return ntohs(a.sin_port);
-}
 
 TTestServer::TTestServer(const TSettingsMap& settings) {
   std::string prepare = std::string(SOURCE_DIR) + "/tools/prepare_root.sh '" + TOOLS_BIN_DIR + "' '" +

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "client/frame_client.h"
+#include "client/loopback.h"
 #include "support/temp_dir.h"
 
 class TTestServer {
@@ -55,6 +56,3 @@ class TTestServer {
   pid_t FPid = -1;
   int FExitCode = -1;
 };
-
-// A loopback port nobody listens on at the moment of the call.
-uint16_t FreeLoopbackPort();

@@ -3,12 +3,10 @@
 #pragma once
 
 #include "net/server_base.h"
+#include "services/admin/admin_session.h"
 
-class TAdminServer : public TServerBase {
+class TAdminServer : public TServerOf<TAdminSession> {
  public:
   static constexpr const char* kName = "Admin";
   TAdminServer(uint16_t port, TNetContext& context);
-
- protected:
-  std::unique_ptr<TSession> BeforeSessionCreate(TConnection& connection) override;
 };

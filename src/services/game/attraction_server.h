@@ -3,14 +3,14 @@
 #pragma once
 
 #include "net/server_base.h"
+#include "services/game/attraction_session.h"
 
-class TAttractionServer : public TServerBase {
+class TAttractionServer : public TServerOf<TAttractionSession> {
  public:
   static constexpr const char* kName = "Attraction";
   TAttractionServer(uint16_t port, TNetContext& context);
 
  protected:
-  std::unique_ptr<TSession> BeforeSessionCreate(TConnection& connection) override;
   // Marks the ending session so nothing more is sent to it.
   void BeforeSessionDestroy(TSession& session) override;
 };

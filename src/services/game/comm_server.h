@@ -3,12 +3,10 @@
 #pragma once
 
 #include "net/server_base.h"
+#include "services/game/comm_session.h"
 
-class TCommServer : public TServerBase {
+class TCommServer : public TServerOf<TCommSession> {
  public:
   static constexpr const char* kName = "Comm";
   TCommServer(uint16_t port, TNetContext& context);
-
- protected:
-  std::unique_ptr<TSession> BeforeSessionCreate(TConnection& connection) override;
 };

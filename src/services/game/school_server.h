@@ -3,14 +3,14 @@
 #pragma once
 
 #include "net/server_base.h"
+#include "services/game/school_session.h"
 
-class TSchoolServer : public TServerBase {
+class TSchoolServer : public TServerOf<TSchoolSession> {
  public:
   static constexpr const char* kName = "School";
   TSchoolServer(uint16_t port, TNetContext& context);
 
  protected:
-  std::unique_ptr<TSession> BeforeSessionCreate(TConnection& connection) override;
   // Marks the ending session so nothing more is sent to it.
   void BeforeSessionDestroy(TSession& session) override;
 };

@@ -3,12 +3,10 @@
 #pragma once
 
 #include "net/server_base.h"
+#include "services/login/login_session.h"
 
-class TLoginServer : public TServerBase {
+class TLoginServer : public TServerOf<TLoginSession> {
  public:
   static constexpr const char* kName = "Login";
   TLoginServer(uint16_t port, TNetContext& context);
-
- protected:
-  std::unique_ptr<TSession> BeforeSessionCreate(TConnection& connection) override;
 };
