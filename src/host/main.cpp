@@ -31,10 +31,10 @@ constexpr const char* kUsage =
     "\n"
     "SIGINT, SIGTERM and SIGHUP save everything and stop the server.\n";
 
-TServerSet CreateServers(const TSettings& s, TNetContext& context) {
+TServerSet CreateServers(TGameWorld& world, const TSettings& s, TNetContext& context) {
   TServerSet set;
   set.Admin = std::make_unique<TAdminServer>(s.AdminPort, context);
-  set.Login = std::make_unique<TLoginServer>(s.LoginPort, context);
+  set.Login = std::make_unique<TLoginServer>(s.LoginPort, context, world.Charas());
   set.School = std::make_unique<TSchoolServer>(s.SchoolPort, context);
   set.Attraction = std::make_unique<TAttractionServer>(s.AttractionPort, context);
   set.Comm = std::make_unique<TCommServer>(s.CommPort, context);
@@ -68,8 +68,11 @@ int main(int argc, char** argv) {
   SetProgramDir(root);
 
   THostWiring wiring;
-  wiring.World = std::make_unique<TGameWorld>();
-  wiring.CreateServers = CreateServers;
+  auto world = std::make_unique<TGameWorld>();
+  wiring.CreateServers = [game = world.get()](const TSettings& s, TNetContext& context) {
+    return CreateServers(*game, s, context);
+  };
+  wiring.World = std::move(world);
   wiring.WorldTimeNotice = [](uint8_t clock) {
     return MakePacket<TMsgWorldTimeNtf>(TMsgWorldTimeNtf::kSeasonChange, clock);
   };

@@ -2,7 +2,9 @@
 
 #include <ctime>
 
+#include "services/game/packets/chara_records.h"
 #include "services/game/packets/result_codes.h"
+#include "world/chara.h"
 
 namespace {
 
@@ -13,6 +15,8 @@ constexpr int32_t kJoinConstant = 1000;
 constexpr int kWorldNameBytes = 24;
 constexpr int kSchoolNameBytes = 68;
 constexpr int kCharaNameBytes = 26;
+constexpr int kAuthWorldNameBytes = 22;
+constexpr int kAuthReservedBytes = 66;
 
 // The display names of the two schools of our sample world, by school ID 1 and 2.
 constexpr const char* kSchoolNames[] = {"霧山学園", "白波高校"};
@@ -79,4 +83,31 @@ TMsgLoginCheckCharNameAns::TMsgLoginCheckCharNameAns(uint16_t result, const std:
   WriteRC(result);
   WriteWStr(name, kCharaNameBytes);
   FillBuffer(0xCC, 2);
+}
+
+TMsgLoginAuthenticationAns::TMsgLoginAuthenticationAns(uint16_t result, const TChara* chara,
+                                                       const std::string& worldName)
+    : TKelPacket(kID) {
+  WriteRC(result);
+  if (result == kRcSuccess && chara) {
+    WriteWStr(worldName, kAuthWorldNameBytes);
+    WriteWStr("", kAuthReservedBytes);
+    WriteCharDispInfo(*this, *chara);
+    FillBuffer(0xCC, 4);
+    return;
+  }
+  // The client's blank card: padding where the card's fields would be.
+  WriteWStr("", kAuthWorldNameBytes);
+  WriteWStr("", kAuthReservedBytes);
+  FillBuffer(0xCC, 4);
+  FillBuffer(0xCC, 4);
+  WriteWStr("", kCharaNameBytes);
+  FillBuffer(0xCC, 2);
+  FillBuffer(0xCC, 140);
+  FillBuffer(0x00, 184);
+}
+
+TMsgLoginCreateCharAns::TMsgLoginCreateCharAns(uint16_t result, const TChara& chara) : TKelPacket(kID) {
+  WriteRC(result);
+  WriteCharDispInfo(*this, chara);
 }

@@ -1,3 +1,4 @@
 #include "services/login/login_server.h"
 
-TLoginServer::TLoginServer(uint16_t port, TNetContext& context) : TServerOf(kName, port, context) {}
+TLoginServer::TLoginServer(uint16_t port, TNetContext& context, TCharaDB& charas)
+    : TServerOf(kName, port, context), FCharas(charas) {}

@@ -1,31 +1,70 @@
 #include "services/login/login_session.h"
 
+#include <stdexcept>
 #include <string>
 
 #include "host/morvane.h"
+#include "net/connection.h"
 #include "services/game/catalogue.h"
 #include "services/game/packets/notice_packets.h"
 #include "services/game/packets/result_codes.h"
+#include "services/login/login_auth.h"
 #include "services/login/login_packets.h"
+#include "services/login/login_server.h"
+#include "world/chara_db.h"
 
 namespace {
 // The client text that tells the player which version the server expects.
 constexpr int32_t kWrongVersionText = 206;
+constexpr int kAccountIDBytes = 50;
+constexpr int kPasswordBytes = 34;
+constexpr int kCheckNameBytes = 26;
+constexpr int kCreateNameBytes = 28;
 }  // namespace
 
 const TSession::THandlerTable<TLoginSession>& TLoginSession::Handlers() {
   static const auto handlers = CatalogueHandlers<TLoginSession>(
       skLogin, {
                    {20001, &TLoginSession::MsgCheckVersionNtf},
+                   {30102, &TLoginSession::MsgLoginAuthenticationReq},
+                   {30106, &TLoginSession::MsgLoginJoinGameReq},
+                   {30108, &TLoginSession::MsgLoginKickOutReq},
                    {30111, &TLoginSession::MsgLoginWorldListReq},
                    {30114, &TLoginSession::MsgLoginSchoolListReq},
+                   {30116, &TLoginSession::MsgLoginCheckCharNameReq},
                    {30118, &TLoginSession::MsgLoginCheckPhoneReq},
+                   {30120, &TLoginSession::MsgLoginCreateCharReq},
+                   {30122, &TLoginSession::MsgLoginDeleteCharReq},
                });
   return handlers;
 }
 
 void TLoginSession::Dispatch(uint16_t id) {
   if (!DispatchIn(Handlers(), *this, id)) TSession::Dispatch(id);
+}
+
+TCharaDB& TLoginSession::Charas() const { return static_cast<TLoginServer&>(Server()).Charas(); }
+
+TChara& TLoginSession::Account() const {
+  if (!FChara) throw std::runtime_error("no account on this session");
+  return *FChara;
+}
+
+TChara& TLoginSession::AuthenticatedAccount() const {
+  if (!FChara || !FAuthenticated) throw std::runtime_error("the account is not authenticated on this session");
+  return *FChara;
+}
+
+void TLoginSession::ReleaseHold() {
+  if (!FChara) return;
+  if (FHoldsLogin) FChara->AccLogin = false;
+  if (FChara->Context() == this) FChara->SetContext(nullptr);
+  FHoldsLogin = false;
+}
+
+void TLoginSession::ReleaseChara() {
+  if (FChara->ServerFrom != TServerFrom::sfSchool) FChara->ServerFrom = TServerFrom::sfLogin;
+  ReleaseHold();
 }
 
 void TLoginSession::MsgCheckVersionNtf() {
@@ -39,6 +78,49 @@ void TLoginSession::MsgCheckVersionNtf() {
   Disconnect();
 }
 
+void TLoginSession::MsgLoginAuthenticationReq() {
+  std::string accountID = FRecvBuf.ReadWStr(kAccountIDBytes);
+  std::string password = FRecvBuf.ReadAStr(kPasswordBytes);
+  ReleaseHold();
+  uint16_t result = Auth(Charas(), Morvane().Settings().MakeAccount, accountID, password, this, FChara);
+  FAuthenticated = result == kRcSuccess || result == kRcNoChara;
+  FHoldsLogin = FChara && FChara->Context() == this;
+  SendPacket(MakePacket<TMsgLoginAuthenticationAns>(result, FChara, Morvane().Settings().WorldName));
+}
+
+void TLoginSession::MsgLoginJoinGameReq() {
+  TChara& chara = AuthenticatedAccount();
+  chara.RenewSessionKey();
+  const TSettings& settings = Morvane().Settings();
+  SendPacket(MakePacket<TMsgLoginJoinGameAns>(Server().GetServerIP(Context()), chara.SessionKey,
+                                              settings.SchoolPort, settings.CommPort));
+}
+
+void TLoginSession::MsgLoginKickOutReq() {
+  TChara& chara = Account();
+  // The game and the community connection are closed each on its own, so that a failure with
+  // one cannot leave the other open. Failures are of no concern to this client.
+  if (ICharaConnection* game = chara.Context()) {
+    try {
+      game->SendPacket(MakePacket<TMsgLoginKickOutNtf>(TMsgLoginKickOutNtf::kReasonOtherLogin));
+    } catch (const std::exception&) {
+    }
+    try {
+      game->Disconnect();
+    } catch (const std::exception&) {
+    }
+  }
+  if (ICharaConnection* comm = chara.CommContext()) {
+    try {
+      comm->Disconnect();
+    } catch (const std::exception&) {
+    }
+  }
+  chara.SetContext(nullptr);
+  chara.SetCommContext(nullptr);
+  SendPacket(MakePacket<TMsgLoginKickOutAns>(kRcSuccess));
+}
+
 void TLoginSession::MsgLoginWorldListReq() {
   SendPacket(MakePacket<TMsgLoginWorldListAns>());
   SendPacket(MakePacket<TMsgLoginWorldListNtf>(Morvane().Settings().WorldName));
@@ -50,7 +132,37 @@ void TLoginSession::MsgLoginSchoolListReq() {
   SendPacket(MakePacket<TMsgLoginSchoolListNtf>(worldID));
 }
 
+void TLoginSession::MsgLoginCheckCharNameReq() {
+  std::string name = FRecvBuf.ReadWStr(kCheckNameBytes);
+  uint16_t result = Charas().IndexOfCharaName(name) < 0 ? kRcSuccess : kRcCharaNameExists;
+  SendPacket(MakePacket<TMsgLoginCheckCharNameAns>(result, name));
+}
+
 void TLoginSession::MsgLoginCheckPhoneReq() {
   int32_t number = FRecvBuf.ReadInt32();
   SendPacket(MakePacket<TMsgLoginCheckPhoneAns>(kRcSuccess, number));
+}
+
+void TLoginSession::MsgLoginCreateCharReq() {
+  TChara& chara = AuthenticatedAccount();
+  TMakeCharaRec rec;
+  FRecvBuf.ReadInt32();  // not used
+  rec.Name = FRecvBuf.ReadWStr(kCreateNameBytes);
+  rec.TelNumber4 = FRecvBuf.ReadInt32();
+  rec.Sex = FRecvBuf.ReadInt32();
+  rec.School = FRecvBuf.ReadInt32();
+  rec.Face = FRecvBuf.ReadInt32();
+  rec.Hair = FRecvBuf.ReadInt32();
+  rec.Skin = FRecvBuf.ReadInt32();
+  rec.BirthMonth = FRecvBuf.ReadByte();
+  rec.BirthDay = FRecvBuf.ReadByte();
+  rec.BloodType = FRecvBuf.ReadByte();
+  // An account has one character; a second creation would overwrite the first.
+  uint16_t result = chara.HasChara() ? kRcCharaAlreadyMade : uint16_t(chara.MakeChara(rec));
+  SendPacket(MakePacket<TMsgLoginCreateCharAns>(result, chara));
+}
+
+void TLoginSession::MsgLoginDeleteCharReq() {
+  AuthenticatedAccount().RemoveChara();
+  SendPacket(MakePacket<TMsgLoginDeleteCharAns>(kRcSuccess));
 }

@@ -1,24 +1,51 @@
 // TLoginSession: a client's connection to the login service and its message handlers: version
 // check, authentication and registration, character creation and deletion, the world and school
 // lists, throwing out an older session, and the hand-over to the school service.
-// Owned by its connection; every handler runs under the global lock.
+// Owned by its connection; every handler runs under the global lock. While it holds an account
+// it is that account's connection (the character sends through it and a kick-out closes it).
 #pragma once
 
 #include "net/session.h"
+#include "world/chara_connection.h"
 
-class TLoginSession : public TSession {
+class TCharaDB;
+
+class TLoginSession : public TSession, public ICharaConnection {
  public:
   using TSession::TSession;
 
   // The dispatch table: message ID to handler.
   static const THandlerTable<TLoginSession>& Handlers();
 
+  void SendPacket(const IKelPacket& packet) override { TSession::SendPacket(packet); }
+  void Disconnect() override { TSession::Disconnect(); }
+  // Leaves the account: records that it came through the login service and lets it log in again.
+  void ReleaseChara() override;
+
  protected:
   void Dispatch(uint16_t id) override;
 
  private:
+  TCharaDB& Charas() const;
+  // The account of the last authentication; throws when there is none.
+  TChara& Account() const;
+  // The account, for requests that only a session whose own authentication succeeded (1, or
+  // 10012 for an account without character) may make; throws otherwise.
+  TChara& AuthenticatedAccount() const;
+  // Gives up the login this session holds on its account, if any.
+  void ReleaseHold();
+
   void MsgCheckVersionNtf();
+  void MsgLoginAuthenticationReq();
+  void MsgLoginJoinGameReq();
+  void MsgLoginKickOutReq();
   void MsgLoginWorldListReq();
   void MsgLoginSchoolListReq();
+  void MsgLoginCheckCharNameReq();
   void MsgLoginCheckPhoneReq();
+  void MsgLoginCreateCharReq();
+  void MsgLoginDeleteCharReq();
+
+  bool FAuthenticated = false;  // the last authentication answered 1 or 10012
+  bool FHoldsLogin = false;     // this session set the account's AccLogin
 };

@@ -1,5 +1,6 @@
 // Writers of the character and item blocks that many messages share: the character's look, its
-// star-item decorations, an equipment item's ID, reinforce slots and weapon kind. Free functions
+// star-item decorations, its cards in lists, its full play state, an equipment item's ID,
+// reinforce slots and weapon kind. Free functions
 // over TKelPacket; they only read the character. Called under the global lock.
 #pragma once
 
@@ -19,3 +20,10 @@ void WriteWeaponType(TKelPacket& packet, const TEquippableItem* item);
 void WriteCharByulItemEffectInfo(TKelPacket& packet, const TChara& chara);
 // 356 bytes: the character's look and equipment; all zero for an account without character.
 void WriteCharDispInfo(TKelPacket& packet, const TChara& chara);
+// 44 bytes: the player card of lobby and wait room lists.
+void WritePCInfo(TKelPacket& packet, const TChara& chara);
+// 76 bytes: ID, name and phone number.
+void WriteCharBriefInfo(TKelPacket& packet, const TChara& chara);
+// The character's full play state, sent only to the character itself (its length grows with
+// the number of learned skills).
+void WriteCharPlayInfo(TKelPacket& packet, const TChara& chara);

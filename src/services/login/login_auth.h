@@ -1,0 +1,26 @@
+// Account authentication for the login service, with registration of new accounts by the
+// "make_" prefix, and the rule for new account IDs (also used by the admin service).
+// Free functions over the account list; called under the global lock.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class ICharaConnection;
+class TChara;
+class TCharaDB;
+
+// Longest account ID a registration may create.
+constexpr size_t kMaxNewAccountIDLength = 24;
+
+// Whether the text may become a new account ID: at most 24 characters of 0-9, A-Z, a-z and "_",
+// not beginning with "make_" in any case, and no account has exactly this ID.
+bool IsValidAccountID(const TCharaDB& charas, const std::string& accountID);
+
+// Checks an account ID and password (as the client sends it) and answers a result code of the
+// authentication answer: 1, 10002, 10003, 10005, 10012, 10015 or 10016. With makeAccount on, an
+// ID beginning with "make_" registers the rest as a new account (keeping only the password's
+// hash). `chara` is set to the account for 1, 10005 and 10012, else null; for 1 and a
+// registration the account is marked as logged in on `connection`.
+uint16_t Auth(TCharaDB& charas, bool makeAccount, const std::string& accountID, const std::string& password,
+              ICharaConnection* connection, TChara*& chara);
