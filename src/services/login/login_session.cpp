@@ -159,10 +159,18 @@ void TLoginSession::MsgLoginCreateCharReq() {
   rec.BloodType = FRecvBuf.ReadByte();
   // An account has one character; a second creation would overwrite the first.
   uint16_t result = chara.HasChara() ? kRcCharaAlreadyMade : uint16_t(chara.MakeChara(rec));
+  KeepContext();
   SendPacket(MakePacket<TMsgLoginCreateCharAns>(result, chara));
 }
 
 void TLoginSession::MsgLoginDeleteCharReq() {
   AuthenticatedAccount().RemoveChara();
+  KeepContext();
   SendPacket(MakePacket<TMsgLoginDeleteCharAns>(kRcSuccess));
+}
+
+void TLoginSession::KeepContext() {
+  // Making or deleting a character resets its connection; while this session holds the login
+  // it stays the account's connection, so that a kick-out can still reach it.
+  if (FHoldsLogin) FChara->SetContext(this);
 }

@@ -34,6 +34,7 @@ class TLoginSession : public TSession, public ICharaConnection {
   TChara& AuthenticatedAccount() const;
   // Gives up the login this session holds on its account, if any.
   void ReleaseHold();
+  void KeepContext();
 
   void MsgCheckVersionNtf();
   void MsgLoginAuthenticationReq();

@@ -4,6 +4,8 @@
 #include "client/login_client.h"
 #include "support/test_server.h"
 
+#include <thread>
+
 namespace {
 
 using namespace client;
@@ -23,6 +25,25 @@ class LoginService : public testing::Test {
     auto checked = login->CheckVersion();
     EXPECT_TRUE(std::holds_alternative<int32_t>(checked));
     return login;
+  }
+
+  // A new account with a character, logged in on the returned connection (which holds it).
+  std::unique_ptr<TLoginClient> MakeAccountWithChara(const std::string& id, const std::string& name) {
+    auto login = Connect();
+    EXPECT_EQ(login->Authenticate("make_" + id, "pw").Result, 10012);
+    TCharaRequest rec;
+    rec.Name = name;
+    EXPECT_EQ(login->CreateChara(rec).Result, 1);
+    return login;
+  }
+
+  // The next frame's ID: a refused request answers nothing, so the answer to a phone check sent
+  // after it comes first.
+  static uint16_t NextAnswerAfter(TLoginClient& login, const TKelPacket& request) {
+    login.Connection().Send(request);
+    login.Connection().Send(TMsgLoginCheckPhoneReq(7));
+    auto frame = login.Connection().Receive();
+    return frame ? frame->ID : 0;
   }
 
   static TTestServer* Server;
@@ -85,6 +106,146 @@ TEST_F(LoginService, SchoolListEchoesTheWorldAndListsTwoSchools) {
 TEST_F(LoginService, PhoneCheckAcceptsAnyNumber) {
   auto login = Connect();
   for (int32_t number : {0, 9999, 12345, -1}) EXPECT_EQ(login->CheckPhone(number), 1) << number;
+}
+
+TEST_F(LoginService, AuthenticationAndRegistrationResults) {
+  auto login = Connect();
+  EXPECT_EQ(login->Authenticate("nobody", "pw").Result, 10002);
+  auto made = login->Authenticate("make_ayumi", "pw");
+  EXPECT_EQ(made.Result, 10012);
+  EXPECT_EQ(made.WorldName, "");
+  EXPECT_TRUE(made.Chara.Empty);
+
+  auto other = Connect();
+  EXPECT_EQ(other->Authenticate("make_ayumi", "pw").Result, 10015) << "exists";
+  EXPECT_EQ(other->Authenticate("make_a.b", "pw").Result, 10015) << "not a valid ID";
+  EXPECT_EQ(other->Authenticate("ayumi", "wrong").Result, 10003);
+  EXPECT_EQ(other->Authenticate("ayumi", "pw").Result, 10012) << "no character yet";
+}
+
+TEST_F(LoginService, RegistrationOffTreatsThePrefixAsPartOfTheId) {
+  TTestServer closed(TTestServer::TSettingsMap{{"MakeAccount", "0"}});
+  closed.Start();
+  TLoginClient login;
+  login.Connect("127.0.0.1", closed.Port("Login"));
+  login.CheckVersion();
+  EXPECT_EQ(login.Authenticate("make_bob", "pw").Result, 10002);
+  EXPECT_EQ(login.Authenticate("bob", "pw").Result, 10002);
+}
+
+TEST_F(LoginService, CharacterCreationAndTheNextLogin) {
+  auto login = Connect();
+  ASSERT_EQ(login->Authenticate("make_newbie", "pw").Result, 10012);
+  EXPECT_EQ(login->CheckCharName("新入生"), 1);
+  EXPECT_EQ(login->CheckPhone(12345), 1);
+  TCharaRequest rec;
+  rec.Name = "新入生";
+  rec.TelNumber4 = 12345;
+  auto refused = login->CreateChara(rec);
+  EXPECT_EQ(refused.Result, 10011);
+  EXPECT_TRUE(refused.Chara.Empty);
+
+  rec.TelNumber4 = 4321;
+  rec.School = 2;
+  rec.Sex = 2;
+  auto made = login->CreateChara(rec);
+  ASSERT_EQ(made.Result, 1);
+  EXPECT_EQ(made.Chara.Name, "新入生");
+  EXPECT_EQ(made.Chara.School, 2);
+  EXPECT_EQ(made.Chara.Level, 1);
+  EXPECT_EQ(made.Chara.TelNumber % 10000, 4321);
+  EXPECT_EQ(login->CheckCharName("新入生"), 10010);
+
+  // A second creation on the same account is refused and changes nothing.
+  rec.Name = "二人目";
+  auto again = login->CreateChara(rec);
+  EXPECT_EQ(again.Result, 0);
+  EXPECT_EQ(again.Chara.Name, "新入生");
+  EXPECT_EQ(again.Chara.ID, made.Chara.ID);
+  EXPECT_EQ(login->CheckCharName("二人目"), 1);
+  login.reset();
+
+  // The login service's end of the first connection lets the account in again.
+  for (int attempt = 0;; ++attempt) {
+    auto next = Connect();
+    auto ans = next->Authenticate("newbie", "pw");
+    if (ans.Result == 10005 && attempt < 100) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      continue;
+    }
+    ASSERT_EQ(ans.Result, 1);
+    EXPECT_EQ(ans.WorldName, "霧山");
+    EXPECT_EQ(ans.Chara.Name, "新入生");
+    EXPECT_EQ(ans.Chara.ID, made.Chara.ID);
+    EXPECT_EQ(ans.Chara.EquipTypes, made.Chara.EquipTypes);
+    break;
+  }
+}
+
+TEST_F(LoginService, SecondLoginIsRefusedUntilItKicksTheFirstOut) {
+  auto first = MakeAccountWithChara("taro", "太郎");
+  auto second = Connect();
+  EXPECT_EQ(second->Authenticate("taro", "pw").Result, 10005);
+
+  // After 10005 the session may not act for the account.
+  EXPECT_EQ(NextAnswerAfter(*second, TKelPacket(30106)), 30119);
+  TCharaRequest rec;
+  rec.Name = "乗っ取り";
+  EXPECT_EQ(NextAnswerAfter(*second, TMsgLoginCreateCharReq(rec)), 30119);
+  EXPECT_EQ(NextAnswerAfter(*second, TKelPacket(30122)), 30119);
+  EXPECT_EQ(second->CheckCharName("太郎"), 10010) << "the character is still there";
+
+  EXPECT_EQ(second->KickOut(), 1);
+  auto notice = first->Connection().ReceiveUntil(30110);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(BodyReader(*notice).ReadInt32(), 1);
+  EXPECT_TRUE(first->Connection().WaitClosed());
+
+  uint16_t result = 0;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    result = second->Authenticate("taro", "pw").Result;
+    if (result != 10005) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(result, 1);
+}
+
+TEST_F(LoginService, RequestsNeedingAnAccountAreRefusedOnASessionWithout) {
+  auto login = Connect();
+  TCharaRequest rec;
+  rec.Name = "名無し";
+  for (const TKelPacket* request :
+       {static_cast<const TKelPacket*>(new TKelPacket(30106)), static_cast<const TKelPacket*>(new TKelPacket(30108)),
+        static_cast<const TKelPacket*>(new TMsgLoginCreateCharReq(rec)),
+        static_cast<const TKelPacket*>(new TKelPacket(30122))}) {
+    std::unique_ptr<const TKelPacket> owned(request);
+    EXPECT_EQ(NextAnswerAfter(*login, *request), 30119) << request->ID();
+  }
+  EXPECT_TRUE(Server->WaitForError("Login: Exception occurred in \"ParsePacket(30106)\""));
+  EXPECT_EQ(login->CheckCharName("名無し"), 1);
+}
+
+TEST_F(LoginService, JoinAnswerTellsTheAddressThePortsAndAFreshKey) {
+  auto login = MakeAccountWithChara("hana", "花");
+  auto first = login->JoinGame();
+  EXPECT_EQ(first.Result, 1);
+  EXPECT_EQ(AddressText(first.SchoolAddress), "127.0.0.1");
+  EXPECT_EQ(AddressText(first.CommAddress), "127.0.0.1");
+  EXPECT_EQ(first.SchoolPort, Server->Port("School"));
+  EXPECT_EQ(first.CommPort, Server->Port("Comm"));
+  EXPECT_GE(first.ServerTime[0], 2024);
+  EXPECT_GE(first.ServerTime[1], 1);
+  EXPECT_LE(first.ServerTime[1], 12);
+  auto second = login->JoinGame();
+  EXPECT_NE(second.SessionKey, first.SessionKey) << "renewed at every answer";
+}
+
+TEST_F(LoginService, ShortAuthenticationBodyIsNotAnswered) {
+  auto login = Connect();
+  TKelPacket shortBody(30102);
+  shortBody.FillBuffer('a', 60);
+  EXPECT_EQ(NextAnswerAfter(*login, shortBody), 30119);
+  EXPECT_EQ(login->Authenticate("nobody", "pw").Result, 10002) << "the connection is still usable";
 }
 
 }  // namespace
