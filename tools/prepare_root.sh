@@ -12,3 +12,8 @@ for d in db score; do
     cp -r "$here/data/sample/$d/." "$root/$d/"
   fi
 done
+# The map database is built from its readable sources.
+if [ -d "$here/data/sample/maps" ]; then
+  mkdir -p "$root/db"
+  "$bin_dir/mapdb_build" "$root/db/map.db" "$here/data/sample/maps" >/dev/null
+fi

@@ -21,7 +21,7 @@ class TPeerClosed : public std::runtime_error {
 
 TFrameClient::~TFrameClient() { Close(); }
 
-void TFrameClient::Connect(const std::string& host, uint16_t port) {
+void TFrameClient::Connect(const std::string& host, uint16_t port, const std::string& sourceAddress) {
   Close();
   addrinfo hints{};
   hints.ai_family = AF_INET;
@@ -30,6 +30,16 @@ void TFrameClient::Connect(const std::string& host, uint16_t port) {
   if (getaddrinfo(host.c_str(), std::to_string(port).c_str(), &hints, &res) != 0 || !res)
     throw std::runtime_error("cannot resolve " + host);
   int s = socket(AF_INET, SOCK_STREAM, 0);
+  if (s >= 0 && !sourceAddress.empty()) {
+    sockaddr_in from{};
+    from.sin_family = AF_INET;
+    if (inet_pton(AF_INET, sourceAddress.c_str(), &from.sin_addr) != 1 ||
+        bind(s, reinterpret_cast<sockaddr*>(&from), sizeof from) != 0) {
+      close(s);
+      freeaddrinfo(res);
+      throw std::runtime_error("cannot bind to " + sourceAddress);
+    }
+  }
   int rc = s < 0 ? -1 : connect(s, res->ai_addr, res->ai_addrlen);
   freeaddrinfo(res);
   if (rc != 0) {

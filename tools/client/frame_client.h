@@ -23,8 +23,9 @@ class TFrameClient {
   TFrameClient(const TFrameClient&) = delete;
   TFrameClient& operator=(const TFrameClient&) = delete;
 
-  // Connects to host:port; throws std::runtime_error on failure.
-  void Connect(const std::string& host, uint16_t port);
+  // Connects to host:port, from sourceAddress when one is given (e.g. "127.0.0.2" to appear as
+  // another machine on loopback); throws std::runtime_error on failure.
+  void Connect(const std::string& host, uint16_t port, const std::string& sourceAddress = "");
   void Close();
   bool IsOpen() const { return FSocket >= 0; }
 

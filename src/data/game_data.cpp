@@ -1,0 +1,5 @@
+#include "data/game_data.h"
+
+TGameData::~TGameData() {
+  if (&ItemTables() == &Items) SetItemTables(nullptr);
+}

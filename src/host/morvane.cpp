@@ -1,0 +1,229 @@
+#include "host/morvane.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "commands/command_list.h"
+#include "commands/fortune_list.h"
+#include "host/console.h"
+#include "host/crash_reporter.h"
+#include "host/game_world.h"
+#include "host/log.h"
+#include "host/program_dir.h"
+#include "host/signal_watcher.h"
+#include "host/tick.h"
+#include "net/net_context.h"
+#include "net/net_pool.h"
+#include "net/server_base.h"
+
+namespace {
+
+TMorvane* gMorvane = nullptr;
+
+std::filesystem::path CmdFile() { return ProgramDir() / "save" / "Cmd.txt"; }
+std::filesystem::path TelNumberFile() { return ProgramDir() / "save" / "TelNumber.txt"; }
+std::filesystem::path KujiFile() { return ProgramDir() / "db" / "kuji.txt"; }
+
+// Every server in the order of creation, opening and closing.
+template <typename F>
+void ForEachServer(TServerSet& set, F f) {
+  for (auto* s : {&set.Admin, &set.Login, &set.School, &set.Attraction, &set.Comm})
+    if (*s) f(**s);
+}
+
+}  // namespace
+
+TMorvane& Morvane() { return *gMorvane; }
+
+TMorvane::TMorvane(THostWiring wiring) : FWiring(std::move(wiring)) { gMorvane = this; }
+
+std::filesystem::path TMorvane::SettingsFile() const { return ProgramDir() / "morvane.ini"; }
+
+std::string TMorvane::Title(const std::string& suffix) const {
+  return fmt::sprintf("%s build %.6d%s", kProgramName, kBuildNumber, "") + suffix;
+}
+
+void TMorvane::Initialize() {
+  InstallCrashReporter();
+  std::srand(unsigned(std::time(nullptr)));
+  // A peer that vanished mid-write is an error of that write, not the end of the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  // Before any other thread exists, so the stop signals reach only the watcher.
+  if (!BlockStopSignals()) Fatal("Server: シグナルハンドラを設定できませんでした");
+  FSignalWatcher = std::make_unique<TSignalWatcher>([this](int) { OnStopSignal(); });
+
+  SetConsoleTitle(Title());
+  PrintBanner(Title());
+  LogLine("\"Morvane\" 起動中...");
+
+  FFortuneList = std::make_unique<TFortuneList>();
+  FCommandList = std::make_unique<TCommandList>();
+  LoadConfig();
+
+  World().LoadDatabase();
+  World().LoadAccounts();
+
+  TAdvertisedAddresses addresses;
+  try {
+    addresses = ResolveAdvertisedAddresses(FSettings.LocalIP, FSettings.GlobalIP, FWiring.IpEchoUrl);
+  } catch (const std::exception& e) {
+    LogError(e.what());
+    Fatal("ホスト名からIPアドレスへの変換に失敗");
+  }
+  FNetPool = std::make_unique<TNetPool>();
+  FNetContext = std::make_unique<TNetContext>(TNetContext{FNetPool->Io(), FLock, FSettings.LocalTest, addresses});
+  FServers = FWiring.CreateServers(FSettings, *FNetContext);
+  FInitialized = true;
+}
+
+void TMorvane::Run() {
+  ForEachServer(FServers, [](TServerBase& s) { s.Open(); });
+  FWorldClock.Reset(TickCount());
+  FSaveTimeBasis = FWorldClock.Basis();
+
+  WarmUp();
+  LogLine("準備完了.");
+  if (FSettings.NoSave) LogLine("* 非保存設定です *");
+
+  uint32_t gaugeSum = 0;
+  int gaugeCount = 0;
+  while (!FTerminated) Frame(gaugeSum, gaugeCount);
+}
+
+void TMorvane::WarmUp() {
+  const std::string text = "フィールドを初期化しています...";
+  // On a terminal the percentage is rewritten in place; elsewhere only the final one is written.
+  bool terminal = StdoutIsTerminal();
+  LogLine(terminal ? text + "  0%" : text, false);
+  int shown = 0;
+  for (int pass = 1; pass <= kWarmUpPasses; ++pass) {
+    UpdateFields(true);
+    int percent = pass * 100 / kWarmUpPasses;
+    if (percent != shown && terminal) OverwriteTail(fmt::sprintf("%3d%%", percent));
+    shown = percent;
+  }
+  ConsoleWrite(terminal ? "\n" : "100%\n");
+}
+
+void TMorvane::UpdateFields(bool warmUp) {
+  int count = 0;
+  {
+    std::lock_guard lock(FLock);
+    count = World().FieldCount();
+  }
+  for (int i = 0; i < count; ++i) {
+    std::lock_guard lock(FLock);
+    try {
+      World().UpdateField(i, warmUp);
+    } catch (const std::exception& e) {
+      LogErrorFormat("Field: フレーム処理内でエラー(%s: %s)", World().FieldCode(i), e.what());
+    }
+  }
+}
+
+void TMorvane::Frame(uint32_t& gaugeSum, int& gaugeCount) {
+  try {
+    uint32_t t0 = TickCount();
+    UpdateFields(false);
+    {
+      std::lock_guard lock(FLock);
+      World().UpdateEpisodes();
+    }
+    if (uint32_t(TickCount() - FWorldClock.Basis()) >= kWorldClockStep) {
+      std::lock_guard lock(FLock);
+      SetWorldTime(uint8_t(FWorldClock.Phase() + 1));
+    }
+
+    uint32_t elapsed = TickCount() - t0;
+    if (elapsed < kFrameBudget) std::this_thread::sleep_for(std::chrono::milliseconds(kFrameBudget - elapsed));
+
+    gaugeSum += elapsed;
+    if (++gaugeCount == kGaugeFrames) {
+      SetConsoleTitle(Title(fmt::sprintf(" (%dms/frame)", int(gaugeSum / kGaugeFrames))));
+      gaugeSum = 0;
+      gaugeCount = 0;
+    }
+
+    if (uint32_t(TickCount() - FSaveTimeBasis) >= SaveInterval()) {
+      try {
+        std::lock_guard lock(FLock);
+        SaveAllAccounts();
+        FSaveTimeBasis = TickCount();
+      } catch (const std::exception& e) {
+        // The basis stays, so the save is tried again next frame.
+        LogErrorFormat("Server: 定期保存処理内でエラー(%s)", e.what());
+      }
+    }
+  } catch (const std::exception& e) {
+    LogErrorFormat("Server: フレーム処理内でエラー(%s)", e.what());
+  }
+}
+
+void TMorvane::SetWorldTime(uint8_t value) {
+  if (!FWorldClock.Set(value, TickCount())) return;
+  if (FServers.School && FWiring.WorldTimeNotice) FServers.School->BroadcastPacket(FWiring.WorldTimeNotice(value));
+}
+
+int TMorvane::PlayerCount() const { return FServers.Comm ? FServers.Comm->PlayerCount() : 0; }
+
+void TMorvane::BroadcastPacket(const IKelPacket& packet, const TConnection* excluded) {
+  if (FServers.School) FServers.School->BroadcastPacket(packet, excluded);
+  if (FServers.Attraction) FServers.Attraction->BroadcastPacket(packet, excluded);
+}
+
+void TMorvane::SaveAllAccounts() {
+  if (FSettings.NoSave) return;
+  std::lock_guard lock(FLock);
+  World().SaveAllAccounts();
+}
+
+void TMorvane::LoadConfig() {
+  FCommandList->LoadFromFile(CmdFile());
+  FFortuneList->Load(KujiFile());
+  FTelNumbers.Load(TelNumberFile());
+  FSettings.Load(SettingsFile());
+  SaveConfig();
+}
+
+void TMorvane::SaveConfig() {
+  // The lock keeps the phone-number counters still while they are written.
+  std::lock_guard lock(FLock);
+  if (!std::filesystem::exists(CmdFile())) FCommandList->SaveToFile(CmdFile());
+  FTelNumbers.Save(TelNumberFile());
+  FSettings.Save(SettingsFile());
+}
+
+void TMorvane::OnStopSignal() {
+  try {
+    SaveAllAccounts();
+  } catch (const std::exception& e) {
+    LogErrorFormat("Server: %s", e.what());
+  }
+  try {
+    SaveConfig();
+  } catch (const std::exception& e) {
+    LogErrorFormat("Server: %s", e.what());
+  }
+  Terminate();
+}
+
+TMorvane::~TMorvane() {
+  FSignalWatcher.reset();
+  ForEachServer(FServers, [](TServerBase& s) { s.Close(); });
+  if (FInitialized) {
+    try {
+      SaveAllAccounts();
+      SaveConfig();
+    } catch (const std::exception& e) {
+      LogErrorFormat("Server: %s", e.what());
+    }
+    FWiring.World->Release();
+  }
+  FCommandList.reset();
+  FFortuneList.reset();
+  FServers = {};
+  if (FNetPool) FNetPool->Stop();
+  if (gMorvane == this) gMorvane = nullptr;
+}

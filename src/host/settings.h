@@ -1,0 +1,47 @@
+// TSettings: the server's settings file (section "Server", 19 keys, code page 932), with the
+// defaults, the adjustments applied on reading, and a generated admin password.
+// Owned by TMorvane; read and written at start-up and shutdown, read by everyone afterwards.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+class TSettings {
+ public:
+  static constexpr uint32_t kMinSaveInterval = 300000;  // ms; periodic saves are never closer
+
+  std::string WorldName = "モルヴァン";
+  std::string LocalIP = "127.0.0.1";
+  std::string GlobalIP = "127.0.0.1";
+  uint16_t AdminPort = 10010;
+  uint16_t LoginPort = 10000;
+  uint16_t SchoolPort = 10002;
+  uint16_t AttractionPort = 10003;
+  uint16_t CommPort = 10004;
+  bool LocalTest = false;
+  bool NoSave = false;
+  uint32_t SaveInterval = 600000;  // ms, kept at kMinSaveInterval or more by SetSaveInterval
+  bool MakeAccount = true;
+  bool InOutNotify = false;
+  std::string AuthPassword;
+  bool OutputError = true;
+  std::string KujiTemplate = "[[NAME]]さんの今日の運勢は【[[RESULT]]】です.";
+  bool DefaultShout = false;
+  int32_t GeneratorRespawnTime = 5;  // seconds, 0 or more
+  int32_t FieldSpawnLimit = 200;     // 1 or more
+
+  // Stores the value, raised to kMinSaveInterval when below it.
+  void SetSaveInterval(uint32_t ms);
+
+  // Reads every key present in the file over the values in memory and applies the adjustments.
+  // A missing file leaves everything as it is; an unreadable value keeps the value in memory.
+  void Load(const std::filesystem::path& file);
+  // Generates AuthPassword when it is empty, then writes all keys in order. The file holds the
+  // admin password, so it is replaced atomically and readable by its owner only.
+  void Save(const std::filesystem::path& file);
+};
+
+// A password of `length` characters drawn uniformly from 0-9, a-z, A-Z with the operating
+// system's secure random source.
+std::string GeneratePassword(size_t length);

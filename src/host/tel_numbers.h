@@ -1,0 +1,26 @@
+// TTelNumbers: the phone-number counters, one unsigned 16-bit counter for each four-digit ending
+// 0..9999, persisted as save/TelNumber.txt (10000 decimal lines).
+// Owned by TMorvane; Issue runs under the global lock, Load/Save at start-up and shutdown.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+
+class TTelNumbers {
+ public:
+  static constexpr int kCount = 10000;
+
+  // ending + counter[ending] * 10000, then the counter goes up by one (wrapping at 65536).
+  // An ending above 9999 throws std::runtime_error("不正な電話番号です").
+  uint32_t Issue(uint16_t ending);
+
+  // Reads at most the first 10000 lines; a line that is not a number reads as 0, missing lines
+  // leave their counters as they are. A missing file changes nothing.
+  void Load(const std::filesystem::path& file);
+  // Writes all 10000 lines, creating the folder when missing.
+  void Save(const std::filesystem::path& file) const;
+
+ private:
+  std::array<uint16_t, kCount> FCounters{};
+};

@@ -1,0 +1,77 @@
+// TConnection: one accepted TCP connection of a service (the session's "context"): reads frames
+// without the global lock, hands each complete frame to its session under the lock, one at a
+// time in arrival order, and writes outgoing messages from a bounded queue without the lock.
+// Owned by shared pointers (its service's connection list and its pending I/O); all socket work
+// runs on the connection's strand. Send and Disconnect may be called from any thread.
+#pragma once
+
+#include <asio.hpp>
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "net/kel_packet.h"
+
+class TServerBase;
+class TSession;
+
+class TConnection : public std::enable_shared_from_this<TConnection> {
+ public:
+  // The largest body a client may send. Client messages are fixed layouts of under 1 KiB except
+  // those carrying counted UTF-16 texts (chat, the admin password, announcements), whose 16-bit
+  // byte count allows 64 KiB per text; 128 KiB covers a maximal text with the fields around it.
+  static constexpr int32_t kMaxFrameBody = 128 * 1024;
+  // The most bytes of queued, unsent messages a connection may hold. Entering a crowded field
+  // sends some hundred KiB at once; a peer that has stopped reading reaches this bound and is
+  // dropped instead of growing the server's memory.
+  static constexpr size_t kMaxUnsentBytes = 4 * 1024 * 1024;
+
+  TConnection(TServerBase& server, asio::ip::tcp::socket socket);
+  ~TConnection();
+  TConnection(const TConnection&) = delete;
+  TConnection& operator=(const TConnection&) = delete;
+
+  // Runs the connect handling, then starts reading.
+  void Start();
+  // Queues one frame; sent whole, after every frame queued before it. Nothing is sent once the
+  // connection is closing. A queue over kMaxUnsentBytes closes the connection.
+  void Send(const IKelPacket& packet);
+  // Discards unread input and closes the connection; the disconnect handling follows.
+  void Disconnect();
+  bool Connected() const { return !FClosing.load(); }
+  // The peer's IPv4 address as dotted text.
+  const std::string& PeerAddress() const { return FPeerAddress; }
+  // The session of this connection, or null (refused, or already ended). Use under the global lock.
+  TSession* Session() const { return FSession.get(); }
+  TServerBase& Server() const { return *FServer; }
+
+ private:
+  void Connect();
+  void ReadHeader();
+  void ReadBody();
+  void HandleFrame();
+  void ReadFailed(const std::error_code& ec);
+  void WriteNext();
+  void CloseSocket();
+  void Finish();
+
+  TServerBase* FServer;
+  asio::ip::tcp::socket FSocket;
+  std::string FPeerAddress;
+  std::unique_ptr<TSession> FSession;
+  std::atomic<bool> FClosing{false};
+  bool FFinished = false;  // strand only
+
+  uint8_t FHeader[TKelPacket::kHeaderSize];
+  std::vector<uint8_t> FFrame;  // ID and body of the frame being read
+
+  std::mutex FSendLock;
+  std::deque<IKelPacket> FSendQueue;  // front is being written while FWriting
+  size_t FUnsent = 0;
+  bool FWriting = false;
+};

@@ -1,0 +1,41 @@
+// TNetContext: what every service of the process shares: the io_context, the global lock that
+// serialises connect, message and disconnect handling with the world, the "LocalTest" rule and
+// the advertised addresses. Owned by TMorvane (or a test); fixed before the services open.
+#pragma once
+
+#include <asio.hpp>
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+
+// Two IPv4 addresses, each packed with the first number of the dotted text in the lowest byte.
+struct TAdvertisedAddresses {
+  static constexpr uint32_t kLoopback = 0x0100007F;  // 127.0.0.1
+  uint32_t Local = kLoopback;
+  uint32_t Global = kLoopback;
+};
+
+struct TNetContext {
+  asio::io_context& Io;
+  std::recursive_mutex& GlobalLock;
+  bool LocalTest = false;
+  TAdvertisedAddresses Addresses;
+};
+
+// The address a client with this peer address is to connect to for another service: loopback
+// for "127.0.0.1", the local address for a 192.168. peer, the global one for everyone else.
+uint32_t AdvertisedAddressFor(const std::string& peerAddress, const TAdvertisedAddresses& addresses);
+
+// Whether a peer may connect while "LocalTest" is on: loopback 127.0.0.1 and 192.168. only.
+bool IsLocalTestPeer(const std::string& peerAddress);
+
+// Works out the two advertised addresses from the "LocalIP" and "GlobalIP" settings: "auto"
+// (any case) means 127.0.0.1 for the local one and, for the global one, the body of an HTTP GET
+// to the address-echo service at echoUrl. Host names and dotted texts are resolved as IPv4.
+// Throws std::runtime_error when an address cannot be worked out.
+TAdvertisedAddresses ResolveAdvertisedAddresses(const std::string& localIP, const std::string& globalIP,
+                                                const std::string& echoUrl);
+
+// The address-echo service asked for "auto" unless the command line names another.
+inline constexpr const char* kDefaultIpEchoUrl = "http://checkip.amazonaws.com/";

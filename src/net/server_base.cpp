@@ -1,0 +1,124 @@
+#include "net/server_base.h"
+
+#include <future>
+
+#include "host/log.h"
+#include "net/connection.h"
+#include "net/session.h"
+
+TServerBase::TServerBase(std::string name, uint16_t port, TNetContext& context)
+    : FServerName(std::move(name)),
+      FPort(port),
+      FContext(context),
+      FAcceptStrand(asio::make_strand(context.Io)),
+      FAcceptor(FAcceptStrand) {}
+
+TServerBase::~TServerBase() { Close(); }
+
+void TServerBase::Open() {
+  std::error_code ec;
+  asio::ip::tcp::endpoint endpoint(asio::ip::tcp::v4(), FPort);
+  FAcceptor.open(endpoint.protocol(), ec);
+  if (!ec) FAcceptor.set_option(asio::socket_base::reuse_address(true), ec);
+  if (!ec) FAcceptor.bind(endpoint, ec);
+  if (ec == asio::error::address_in_use || ec == asio::error::access_denied)
+    FatalFormat("ポート番号 %d が他のアプリケーションと競合している可能性があります. 該当アプリケーションを終了するか, 使用するポート番号を変更してください.",
+                int(FPort));
+  if (!ec) FAcceptor.listen(asio::socket_base::max_listen_connections, ec);
+  if (ec) Fatal(ec.message());
+  {
+    std::lock_guard lock(FListLock);
+    FAccepting = true;
+  }
+  asio::post(FAcceptStrand, [this] { Accept(); });
+}
+
+void TServerBase::Accept() {
+  // Each accepted socket gets a strand of its own: its connection's serial context.
+  FAcceptor.async_accept(asio::make_strand(FContext.Io), [this](std::error_code ec, asio::ip::tcp::socket socket) {
+    if (ec == asio::error::operation_aborted || !FAcceptor.is_open()) {
+      std::lock_guard lock(FListLock);
+      FAccepting = false;
+      FListChanged.notify_all();
+      return;  // the service may be gone from here on
+    }
+    if (!ec) {
+      auto connection = std::make_shared<TConnection>(*this, std::move(socket));
+      {
+        std::lock_guard lock(FListLock);
+        FConnections.push_back(connection);
+      }
+      connection->Start();
+    } else {
+      // Out of descriptors and the like: the listener stays, the next accept may succeed.
+      LogErrorFormat("%s: %s", FServerName, ec.message());
+    }
+    Accept();
+  });
+}
+
+void TServerBase::Close() {
+  std::promise<void> closed;
+  bool accepting;
+  {
+    std::lock_guard lock(FListLock);
+    accepting = FAccepting;
+  }
+  if (accepting) {
+    asio::post(FAcceptStrand, [this, &closed] {
+      std::error_code ec;
+      FAcceptor.close(ec);
+      closed.set_value();
+    });
+    closed.get_future().wait();
+  } else if (FAcceptor.is_open()) {
+    std::error_code ec;
+    FAcceptor.close(ec);
+  }
+  std::unique_lock lock(FListLock);
+  for (auto& c : FConnections) c->Disconnect();
+  FListChanged.wait(lock, [this] { return FConnections.empty() && !FAccepting; });
+}
+
+std::unique_ptr<TSession> TServerBase::SessionFor(TConnection& connection) {
+  if (FContext.LocalTest && !IsLocalTestPeer(connection.PeerAddress())) return nullptr;
+  return BeforeSessionCreate(connection);
+}
+
+std::unique_ptr<TSession> TServerBase::BeforeSessionCreate(TConnection& connection) {
+  return std::make_unique<TSession>(*this, connection);
+}
+
+void TServerBase::EndSession(std::unique_ptr<TSession> session) {
+  try {
+    BeforeSessionDestroy(*session);
+  } catch (const std::exception& e) {
+    LogErrorFormat("%s: 切断処理内で例外を検出しました. (%s)", FServerName, e.what());
+  }
+  try {
+    if (session->FChara) session->ReleaseChara();
+  } catch (const std::exception& e) {
+    LogErrorFormat("%s: 切断処理内で例外を検出しました. (%s)", FServerName, e.what());
+  }
+}
+
+void TServerBase::Forget(TConnection* connection) {
+  std::lock_guard lock(FListLock);
+  std::erase_if(FConnections, [connection](const auto& c) { return c.get() == connection; });
+  FListChanged.notify_all();
+}
+
+uint32_t TServerBase::GetServerIP(const TConnection& connection) const {
+  return AdvertisedAddressFor(connection.PeerAddress(), FContext.Addresses);
+}
+
+void TServerBase::BroadcastPacket(const IKelPacket& packet, const TConnection* excluded) {
+  std::lock_guard lock(FListLock);
+  for (const auto& c : FConnections)
+    if (c.get() != excluded && c->Session()) c->Send(packet);
+}
+
+int TServerBase::PlayerCount() const {
+  std::lock_guard lock(FListLock);
+  return int(FConnections.size());
+}

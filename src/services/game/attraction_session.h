@@ -1,0 +1,13 @@
+// TAttractionSession: a client's connection to the attraction world, with its table of message handlers.
+// Owned by its connection; used under the global lock.
+#pragma once
+
+#include "net/session.h"
+
+class TAttractionSession : public TSession {
+ public:
+  using TSession::TSession;
+
+ protected:
+  void Dispatch(uint16_t id) override;
+};

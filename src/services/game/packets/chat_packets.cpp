@@ -1,0 +1,17 @@
+#include "services/game/packets/chat_packets.h"
+
+#include "world/chara.h"
+
+TMsgGameChatNtf::TMsgGameChatNtf(const TChara* speaker, TChatTextColor color, int32_t emotIcon,
+                                 int32_t formatNum, const std::vector<std::string>& formatArgs,
+                                 const std::string& text)
+    : TKelPacket(31075) {
+  WriteInt32(speaker ? speaker->ID : -1);
+  WriteInt32(int32_t(color));
+  WriteInt32(emotIcon);
+  WriteWStr(speaker ? speaker->Name : std::string(), 26);
+  WriteInt32(formatNum);
+  WriteWord(uint16_t(formatArgs.size()));
+  for (const std::string& arg : formatArgs) WriteWStrWithLen(arg);
+  WriteWStrWithLen(text);
+}

@@ -1,0 +1,8 @@
+#include "services/game/packets/time_messages.h"
+
+TMsgWorldTimeNtf::TMsgWorldTimeNtf(uint8_t season, uint8_t clock) : TKelPacket(kID) {
+  WriteByte(season);
+  WriteByte(clock);
+  FillBuffer(0xCC, 2);
+  WriteInt32(int32_t(season) * 15000);
+}

@@ -1,0 +1,16 @@
+// Server-to-client notices about time: the world clock of the school world.
+// Built by whoever holds the global lock; shared read-only afterwards.
+#pragma once
+
+#include <cstdint>
+
+#include "net/kel_packet.h"
+
+// 20005: the world clock. Season 3 on entering the world, 1 when the clock changes.
+class TMsgWorldTimeNtf : public TKelPacket {
+ public:
+  static constexpr uint16_t kID = 20005;
+  static constexpr uint8_t kSeasonEnter = 3;
+  static constexpr uint8_t kSeasonChange = 1;
+  TMsgWorldTimeNtf(uint8_t season, uint8_t clock);
+};

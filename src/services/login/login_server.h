@@ -1,0 +1,12 @@
+// TLoginServer: the login service: the client's first stop (authentication, characters, world list).
+// Owned by TMorvane; connect and disconnect handling run on the net threads under the global lock.
+#pragma once
+
+#include "net/server_base.h"
+#include "services/login/login_session.h"
+
+class TLoginServer : public TServerOf<TLoginSession> {
+ public:
+  static constexpr const char* kName = "Login";
+  TLoginServer(uint16_t port, TNetContext& context);
+};

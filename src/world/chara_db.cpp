@@ -1,0 +1,22 @@
+#include "world/chara_db.h"
+
+TChara& TCharaDB::Add(const std::string& accountID, const std::string& password) {
+  return *FItems.emplace_back(std::make_unique<TChara>(*this, accountID, password));
+}
+
+int TCharaDB::IndexOfAccountID(const std::string& accountID) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i]->AccountID() == accountID) return int(i);
+  return -1;
+}
+
+int TCharaDB::IndexOfCharaName(const std::string& charaName) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i]->HasChara() && FItems[i]->Name == charaName) return int(i);
+  return -1;
+}
+
+TChara* TCharaDB::TryGetByCharaID(int32_t id) const {
+  auto it = FIDDict.find(id);
+  return it == FIDDict.end() ? nullptr : it->second;
+}

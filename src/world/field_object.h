@@ -1,0 +1,81 @@
+// TFieldObject and its kinds: the fixed objects of a field (episode gates, vending machines,
+// lockers, hair dressers), loaded from the field's score files. Owned by the field's
+// TFieldObjectList; used under the global lock.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class TLobby;
+
+class TFieldObject {
+ public:
+  TFieldObject() = default;
+  TFieldObject(int32_t objectType, int32_t shellID) : ObjectType(objectType), ShellID(shellID) {}
+  virtual ~TFieldObject() = default;
+
+  int32_t ID = 0;
+  int32_t ObjectType = 0;
+  int32_t SubID = 0;
+  int32_t ClientID = 0;
+  int32_t ShellID = 0;
+  float X = 0, Y = 0;
+  uint8_t Dir = 0;
+  uint8_t Visible = 0;
+  uint8_t Usable = 0;
+};
+
+// The way into an episode's lobby. The lobby itself is made and owned by the lobby code.
+class TEpisodeGate : public TFieldObject {
+ public:
+  TEpisodeGate() : TFieldObject(2, 99) {}
+  TLobby* FLobby = nullptr;
+};
+
+struct TVMachineProduct {
+  int32_t ItemType = 0;
+  int32_t Amount = 0;
+  bool Secret = false;
+};
+
+class TVMachine : public TFieldObject {
+ public:
+  TVMachine() : TFieldObject(3, 42) {}
+
+  // Refills the machine when it is empty and has products.
+  void Fill();
+  // A product chosen uniformly, or null when the machine is empty or has none.
+  const TVMachineProduct* RandomOne() const;
+
+  std::vector<std::unique_ptr<TVMachineProduct>> ProductList;
+  int32_t TotalAmount = 0;
+  int32_t MaxTotalAmount = 0;
+  int64_t Price = 100;
+};
+
+class TLocker : public TFieldObject {
+ public:
+  TLocker() : TFieldObject(4, 0) {}
+};
+
+class THairDresser : public TFieldObject {
+ public:
+  THairDresser() : TFieldObject(6, 0) {}
+};
+
+class TFieldObjectList {
+ public:
+  void Add(std::unique_ptr<TFieldObject> object) { FItems.push_back(std::move(object)); }
+  // First index or -1.
+  int IndexOfObjectID(int32_t objectID) const;
+  int IndexOfObjectSubID(int32_t subID) const;
+
+  size_t Count() const { return FItems.size(); }
+  TFieldObject& operator[](size_t i) const { return *FItems[i]; }
+  auto begin() const { return FItems.begin(); }
+  auto end() const { return FItems.end(); }
+
+ private:
+  std::vector<std::unique_ptr<TFieldObject>> FItems;
+};

@@ -1,0 +1,37 @@
+// TGameWorld: the game world the host drives: data containers, the world fields, episodes and
+// accounts. Owned by TMorvane through IGameWorld; used under the global lock.
+// The store code fills in the account operations.
+#pragma once
+
+#include <memory>
+
+#include "data/game_data.h"
+#include "host/game_world.h"
+#include "world/chara_db.h"
+#include "world/field_list.h"
+
+class TGameWorld : public IGameWorld {
+ public:
+  TGameWorld();
+  ~TGameWorld() override;
+
+  // Runs the loading sequence on the program folder, making a world field for every usable
+  // field row; its failures propagate and end start-up.
+  void LoadDatabase() override;
+  void LoadAccounts() override {}
+  int FieldCount() const override { return int(FFields.Count()); }
+  std::string FieldCode(int index) const override { return FFields[size_t(index)].Code(); }
+  void UpdateField(int index, bool warmUp) override { FFields[size_t(index)].UpdateAll(warmUp); }
+  void UpdateEpisodes() override {}
+  void SaveAllAccounts() override {}
+  void Release() override {}
+
+  const TGameData& Data() const { return FData; }
+  TFieldList& Fields() { return FFields; }
+  TCharaDB& Charas() { return *FCharas; }
+
+ private:
+  TGameData FData;
+  TFieldList FFields;
+  std::unique_ptr<TCharaDB> FCharas;
+};

@@ -1,0 +1,49 @@
+// TWorldEnv: the game data and host services that characters and fields rely on, gathered once
+// by the game world before anything runs (tests build a small one). Read under the global lock.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+
+#include "data/status_table.h"
+#include "world/chara.h"
+
+class TFieldList;
+
+// The places that are not plain fields (lobby, wait room, episode) are kept by the lobby and
+// episode code; it plugs in here. Without it those states hold no membership and send nothing.
+class IPlaceRules {
+ public:
+  virtual ~IPlaceRules() = default;
+  virtual void LeaveLobby(TChara& chara, TFieldState next) = 0;
+  virtual void EnterLobby(TChara& chara) = 0;
+  // False when the leave is complete and the state change must stop (arrival at an episode).
+  virtual bool LeaveRoom(TChara& chara, TFieldState next) = 0;
+  virtual void EnterRoom(TChara& chara) = 0;
+  virtual void LeaveEpisode(TChara& chara) = 0;
+  virtual void EnterEpisode(TChara& chara) = 0;
+  // Cleans the character's room membership after a failed leave.
+  virtual void DropRoom(TChara& chara) = 0;
+  virtual void SendToLobby(const TChara& chara, const IKelPacket& packet, const TChara* excluded) = 0;
+  virtual void SendToRoom(const TChara& chara, const IKelPacket& packet, const TChara* excluded) = 0;
+  // The field list of the episode the character plays, or null.
+  virtual TFieldList* EpisodeFields(const TChara& chara) = 0;
+  // The field ID of the character's wait room.
+  virtual int32_t RoomFieldID(const TChara& chara) = 0;
+};
+
+struct TWorldEnv {
+  TFieldList* Fields = nullptr;
+  // The base statuses of a level 1..300 (the status table).
+  std::function<TStatusEntry(int level)> StatusOf;
+  // Run-time character IDs, from 256.
+  std::function<int32_t()> NextCharaID;
+  // A phone number ending in the given four digits; throws for an ending above 9999.
+  std::function<int32_t(uint16_t)> IssueTelNumber;
+  // The current "DefaultShout" setting.
+  std::function<bool()> DefaultShout;
+  // The script hook "system.onmakechar": true when the script has equipped the new character.
+  std::function<bool(TChara&)> OnMakeChara;
+  IPlaceRules* Places = nullptr;
+};

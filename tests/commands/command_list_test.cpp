@@ -1,0 +1,55 @@
+// The permission file of the operator commands.
+#include "commands/command_list.h"
+
+#include <gtest/gtest.h>
+
+#include "commands/fortune_list.h"
+#include "host/code_page.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+TEST(CommandList, PermissionFileAdjustsValidLevelsAndIsRewrittenClean) {
+  TTempDir dir;
+  auto file = dir / "save" / "Cmd.txt";
+  WriteFile(file, "spawn=1\r\ntime=3\r\nkick=x\r\nbogus=1\r\nlist=2\r\n");
+  TCommandList list;
+  list.LoadFromFile(file);
+  EXPECT_EQ(list.Level("spawn"), 1);
+  EXPECT_EQ(list.Level("list"), 2);
+  EXPECT_EQ(list.Level("time"), 2) << "level 3 leaves the default";
+  EXPECT_EQ(list.Level("kick"), 2) << "a non-number leaves the default";
+  EXPECT_EQ(list.Level("bogus"), -1);
+
+  std::string written = ReadFile(file);
+  EXPECT_NE(written.find("spawn=1\r\n"), std::string::npos);
+  EXPECT_NE(written.find("time=2\r\n"), std::string::npos);
+  EXPECT_NE(written.find("beitem=0\r\n"), std::string::npos) << "commands missing from the file appear";
+  EXPECT_EQ(written.find("bogus"), std::string::npos);
+}
+
+TEST(CommandList, MissingFileIsWrittenWithDefaults) {
+  TTempDir dir;
+  TCommandList list;
+  list.LoadFromFile(dir / "save" / "Cmd.txt");
+  std::string written = ReadFile(dir / "save" / "Cmd.txt");
+  EXPECT_NE(written.find("debug=2\r\n"), std::string::npos);
+  EXPECT_NE(written.find("kuji=0\r\n"), std::string::npos);
+}
+
+TEST(FortuneList, ReadsCodePage932LinesOrFallsBackToOneEntry) {
+  TTempDir dir;
+  TFortuneList fortunes;
+  fortunes.Load(dir / "kuji.txt");
+  EXPECT_EQ(fortunes.Entries(), std::vector<std::string>{TFortuneList::kDefaultEntry});
+
+  WriteFile(dir / "kuji.txt", Utf8ToCp932("吉\r\n\r\n凶\r\n"));
+  fortunes.Load(dir / "kuji.txt");
+  EXPECT_EQ(fortunes.Entries(), (std::vector<std::string>{"吉", "凶"}));
+
+  WriteFile(dir / "kuji.txt", "\r\n");
+  fortunes.Load(dir / "kuji.txt");
+  EXPECT_EQ(fortunes.Entries().size(), 1u) << "an empty file would leave nothing to draw";
+}
+
+}  // namespace

@@ -1,0 +1,69 @@
+// The server process as the operator sees it: start, stop on a signal, and the fatal stop.
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "host/code_page.h"
+#include "support/test_server.h"
+
+namespace {
+
+std::string LastLine(const std::string& text) {
+  std::string t = text;
+  while (!t.empty() && (t.back() == '\n' || t.back() == '\r')) t.pop_back();
+  size_t at = t.find_last_of('\n');
+  return at == std::string::npos ? t : t.substr(at + 1);
+}
+
+TEST(ServerProcess, StopSignalEndsWithCodeZeroAfterRewritingSettingsAndCounters) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    TTestServer server({{"SaveInterval", "1000"}, {"Stray", "1"}});
+    server.Start();
+    EXPECT_NE(server.Stdout().find("\"Morvane\" 起動中..."), std::string::npos);
+    std::filesystem::remove(server.Root() / "morvane.ini");
+    std::filesystem::remove(server.Root() / "save" / "TelNumber.txt");
+
+    server.Signal(sig);
+    EXPECT_EQ(server.WaitExit(), 0);
+
+    std::string settings = Cp932ToUtf8(ReadFile(server.Root() / "morvane.ini"));
+    EXPECT_NE(settings.find("SaveInterval=300000\r\n"), std::string::npos);
+    EXPECT_NE(settings.find("SchoolPort=" + std::to_string(server.Port("School")) + "\r\n"), std::string::npos);
+    EXPECT_EQ(settings.find("Stray"), std::string::npos);
+    struct stat st {};
+    ASSERT_EQ(stat((server.Root() / "morvane.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    std::string counters = ReadFile(server.Root() / "save" / "TelNumber.txt");
+    EXPECT_EQ(std::count(counters.begin(), counters.end(), '\n'), 10000);
+    EXPECT_TRUE(std::filesystem::exists(server.Root() / "save" / "Cmd.txt"));
+  }
+}
+
+TEST(ServerProcess, PortInUseIsFatalOnStandardErrorAndInTheErrorLog) {
+  TTestServer server;
+  // Taken on all addresses, as the server itself would listen.
+  int blocker = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_port = htons(server.Port("Comm"));
+  ASSERT_EQ(bind(blocker, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(blocker, 1), 0);
+
+  server.Launch();
+  EXPECT_EQ(server.WaitExit(), 1);
+  close(blocker);
+
+  std::string line = "ポート番号 " + std::to_string(server.Port("Comm")) +
+                     " が他のアプリケーションと競合している可能性があります. "
+                     "該当アプリケーションを終了するか, 使用するポート番号を変更してください.";
+  EXPECT_NE(server.Stderr().find(line), std::string::npos) << server.Stderr();
+  std::string last = LastLine(server.ErrorLog());
+  EXPECT_TRUE(last.ends_with("] " + line)) << last;
+  EXPECT_EQ(server.Stdout().find("準備完了."), std::string::npos);
+}
+
+}  // namespace

@@ -1,0 +1,109 @@
+#include "support/test_server.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <thread>
+
+#include "host/code_page.h"
+
+namespace {
+
+const char* const kServices[] = {"Admin", "Login", "School", "Attraction", "Comm"};
+
+}  // namespace
+
+TTestServer::TTestServer(const TSettingsMap& settings) {
+  std::string prepare = std::string(SOURCE_DIR) + "/tools/prepare_root.sh '" + TOOLS_BIN_DIR + "' '" +
+                        Root().string() + "' >/dev/null";
+  if (std::system(prepare.c_str()) != 0) throw std::runtime_error("prepare_root.sh failed");
+
+  TSettingsMap all;
+  for (const char* service : kServices) {
+    FPorts[service] = FreeLoopbackPort();
+    all[std::string(service) + "Port"] = std::to_string(FPorts[service]);
+  }
+  for (const auto& [key, value] : settings) all[key] = value;
+  std::string ini = "[Server]\r\n";
+  for (const auto& [key, value] : all) ini += key + "=" + value + "\r\n";
+  WriteFile(Root() / "morvane.ini", Utf8ToCp932(ini));
+}
+
+TTestServer::~TTestServer() {
+  if (FPid > 0 && FExitCode < 0) {
+    kill(FPid, SIGKILL);
+    waitpid(FPid, nullptr, 0);
+  }
+}
+
+void TTestServer::Launch() {
+  pid_t pid = fork();
+  if (pid < 0) throw std::runtime_error("fork failed");
+  if (pid == 0) {
+    if (chdir(Root().c_str()) != 0) _exit(127);
+    int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    int err = open("stderr.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    dup2(out, STDOUT_FILENO);
+    dup2(err, STDERR_FILENO);
+    // Signals blocked in the test runner would stay blocked in the server.
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    execl(MORVANE_BIN, MORVANE_BIN, "--root", Root().c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  FPid = pid;
+}
+
+void TTestServer::Start() {
+  Launch();
+  auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+  while (Stdout().find("準備完了.") == std::string::npos) {
+    if (WaitExit(std::chrono::milliseconds(0)) >= 0)
+      throw std::runtime_error("morvane ended during start-up with exit code " + std::to_string(FExitCode) +
+                               ":\n" + Stderr());
+    if (std::chrono::steady_clock::now() > deadline)
+      throw std::runtime_error("morvane did not report ready in time:\n" + Stdout() + Stderr());
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+std::unique_ptr<TFrameClient> TTestServer::Connect(const std::string& service) const {
+  auto client = std::make_unique<TFrameClient>();
+  client->Connect("127.0.0.1", Port(service));
+  return client;
+}
+
+std::string TTestServer::Stdout() const { return ReadFile(Root() / "stdout.txt"); }
+std::string TTestServer::Stderr() const { return ReadFile(Root() / "stderr.txt"); }
+std::string TTestServer::ErrorLog() const { return Cp932ToUtf8(ReadFile(Root() / "error.log")); }
+
+bool TTestServer::WaitForError(const std::string& text, std::chrono::milliseconds timeout) const {
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  while (Stderr().find(text) == std::string::npos) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return true;
+}
+
+void TTestServer::Signal(int signal) const {
+  if (FPid > 0 && FExitCode < 0) kill(FPid, signal);
+}
+
+int TTestServer::WaitExit(std::chrono::milliseconds timeout) {
+  if (FExitCode >= 0 || FPid <= 0) return FExitCode;
+  auto deadline = std::chrono::steady_clock::now() + timeout;
+  for (;;) {
+    int status = 0;
+    if (waitpid(FPid, &status, WNOHANG) == FPid) {
+      FExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      return FExitCode;
+    }
+    if (std::chrono::steady_clock::now() >= deadline) return -1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+}
