@@ -75,7 +75,9 @@ void TConnection::HandleFrame() {
     std::lock_guard lock(FServer->Context().GlobalLock);
     if (FSession) FSession->Receive(FFrame);
   }
-  if (FClosing) return Finish();
+  // A handler that closed the connection may have queued a last message (an alert, a kick-out
+  // notice) just before: the write it posted runs first, then the connection ends.
+  if (FClosing) return asio::post(FSocket.get_executor(), [self = shared_from_this()] { self->Finish(); });
   ReadHeader();
 }
 

@@ -8,6 +8,9 @@ class TAttractionSession : public TSession {
  public:
   using TSession::TSession;
 
+  // The dispatch table: message ID to handler.
+  static const THandlerTable<TAttractionSession>& Handlers();
+
  protected:
   void Dispatch(uint16_t id) override;
 };

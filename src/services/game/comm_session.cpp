@@ -1,7 +1,13 @@
 #include "services/game/comm_session.h"
 
+#include "services/game/catalogue.h"
+
+const TSession::THandlerTable<TCommSession>& TCommSession::Handlers() {
+  // The requests of this service that have a handler; the others in range are dropped.
+  static const auto handlers = CatalogueHandlers<TCommSession>(skComm, {});
+  return handlers;
+}
+
 void TCommSession::Dispatch(uint16_t id) {
-  // The messages this service handles, by ID.
-  static const THandlerTable<TCommSession> handlers = {};
-  if (!DispatchIn(handlers, *this, id)) TSession::Dispatch(id);
+  if (!DispatchIn(Handlers(), *this, id)) TSession::Dispatch(id);
 }

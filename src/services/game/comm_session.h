@@ -8,6 +8,9 @@ class TCommSession : public TSession {
  public:
   using TSession::TSession;
 
+  // The dispatch table: message ID to handler.
+  static const THandlerTable<TCommSession>& Handlers();
+
  protected:
   void Dispatch(uint16_t id) override;
 };

@@ -8,6 +8,9 @@ class TSchoolSession : public TSession {
  public:
   using TSession::TSession;
 
+  // The dispatch table: message ID to handler.
+  static const THandlerTable<TSchoolSession>& Handlers();
+
  protected:
   void Dispatch(uint16_t id) override;
 };

@@ -1,0 +1,172 @@
+#include "client/login_messages.h"
+
+#include <algorithm>
+
+#include "store/password.h"
+
+namespace client {
+
+namespace {
+constexpr int kAccountIDBytes = 50;
+constexpr int kPasswordBytes = 34;
+constexpr int kCharaNameBytes = 26;
+constexpr int kCreateNameBytes = 28;
+constexpr int kDispInfoBytes = 356;
+constexpr int kEquipPositions = 9;
+constexpr int kReinforceSlotBytes = 20;
+constexpr int kWorldNameBytes = 24;
+constexpr int kWorldEntries = 100;
+constexpr int kSchoolNameBytes = 68;
+constexpr int kSchoolEntries = 10;
+
+std::vector<std::string> ReadFormatArgs(TPacketReader& r) {
+  std::vector<std::string> args(r.ReadWord());
+  for (std::string& a : args) a = r.ReadWStrWithLen();
+  return args;
+}
+}  // namespace
+
+TMsgCheckVersionNtf::TMsgCheckVersionNtf(int32_t version) : TKelPacket(kCheckVersionNtf) { WriteInt32(version); }
+
+TMsgLoginAuthenticationReq::TMsgLoginAuthenticationReq(const std::string& accountID, const std::string& password)
+    : TKelPacket(kAuthenticationReq) {
+  WriteWStr(accountID, kAccountIDBytes);
+  WriteAStr(PasswordDigest(password), kPasswordBytes);
+}
+
+TMsgLoginSchoolListReq::TMsgLoginSchoolListReq(int32_t worldID) : TKelPacket(kSchoolListReq) { WriteInt32(worldID); }
+
+TMsgLoginCheckCharNameReq::TMsgLoginCheckCharNameReq(const std::string& name) : TKelPacket(kCheckCharNameReq) {
+  WriteWStr(name, kCharaNameBytes);
+}
+
+TMsgLoginCheckPhoneReq::TMsgLoginCheckPhoneReq(int32_t number) : TKelPacket(kCheckPhoneReq) { WriteInt32(number); }
+
+TMsgLoginCreateCharReq::TMsgLoginCreateCharReq(const TCharaRequest& rec) : TKelPacket(kCreateCharReq) {
+  WriteInt32(0);
+  WriteWStr(rec.Name, kCreateNameBytes);
+  WriteInt32(rec.TelNumber4);
+  WriteInt32(rec.Sex);
+  WriteInt32(rec.School);
+  WriteInt32(rec.Face);
+  WriteInt32(rec.Hair);
+  WriteInt32(rec.Skin);
+  WriteByte(rec.BirthMonth);
+  WriteByte(rec.BirthDay);
+  WriteByte(rec.BloodType);
+}
+
+TPacketReader BodyReader(const TFrame& frame) {
+  std::vector<uint8_t> idAndBody(frame.Body.size() + 2);
+  idAndBody[0] = uint8_t(frame.ID);
+  idAndBody[1] = uint8_t(frame.ID >> 8);
+  std::copy(frame.Body.begin(), frame.Body.end(), idAndBody.begin() + 2);
+  TPacketReader reader;
+  reader.Assign(std::move(idAndBody));
+  reader.ReadID();
+  return reader;
+}
+
+TCharDispInfo ReadCharDispInfo(TPacketReader& r) {
+  size_t start = r.Position();
+  TCharDispInfo info;
+  info.ID = r.ReadInt32();
+  info.Grade = r.ReadInt32();
+  info.Name = r.ReadWStr(kCharaNameBytes);
+  r.ReadSeek(2);
+  info.School = r.ReadInt32();
+  r.ReadSeek(4);
+  info.TelNumber = r.ReadInt32();
+  info.Taff = r.ReadInt64();
+  info.Sex = r.ReadInt32();
+  info.Face = r.ReadInt32();
+  info.Hair = r.ReadInt32();
+  info.Skin = r.ReadInt32();
+  info.Nick = r.ReadWStr(kCharaNameBytes);
+  r.ReadSeek(2);
+  info.Level = r.ReadInt32();
+  for (int32_t& t : info.EquipTypes) t = r.ReadInt32();
+  for (bool& s : info.EquipStar) s = r.ReadLongBool();
+  r.ReadSeek(kEquipPositions * kReinforceSlotBytes);
+  if (r.Position() - start != size_t(kDispInfoBytes)) throw TReadError();
+  info.Empty = info.ID == 0 && info.Name.empty() && info.Level == 0;
+  return info;
+}
+
+TAlertMsg ParseAlertMsg(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  TAlertMsg alert;
+  alert.TitleFormat = r.ReadInt32();
+  alert.TitleArgs = ReadFormatArgs(r);
+  alert.TextFormat = r.ReadInt32();
+  alert.TextArgs = ReadFormatArgs(r);
+  alert.TitleMsg = r.ReadWStrWithLen();
+  alert.TextMsg = r.ReadWStrWithLen();
+  return alert;
+}
+
+TAuthenticationAns ParseAuthenticationAns(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  TAuthenticationAns ans;
+  ans.Result = uint16_t(r.ReadInt32());
+  ans.WorldName = r.ReadWStr(22);
+  r.ReadSeek(66);
+  if (ans.Result == 1) ans.Chara = ReadCharDispInfo(r);
+  return ans;
+}
+
+TCreateCharAns ParseCreateCharAns(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  TCreateCharAns ans;
+  ans.Result = uint16_t(r.ReadInt32());
+  ans.Chara = ReadCharDispInfo(r);
+  return ans;
+}
+
+TJoinGameAns ParseJoinGameAns(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  TJoinGameAns ans;
+  ans.Result = uint16_t(r.ReadInt32());
+  r.ReadSeek(8);
+  for (uint16_t& v : ans.ServerTime) v = r.ReadWord();
+  ans.SessionKey = r.ReadInt32();
+  ans.SchoolAddress = uint32_t(r.ReadInt32());
+  ans.SchoolPort = r.ReadInt32();
+  ans.CommAddress = uint32_t(r.ReadInt32());
+  ans.CommPort = r.ReadInt32();
+  return ans;
+}
+
+std::vector<TWorldEntry> ParseWorldListNtf(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  r.ReadSeek(8);
+  std::vector<TWorldEntry> worlds(kWorldEntries);
+  for (TWorldEntry& w : worlds) {
+    w.Name = r.ReadWStr(kWorldNameBytes);
+    w.Code = r.ReadInt32();
+    w.Flag = r.ReadInt32();
+  }
+  return worlds;
+}
+
+TSchoolList ParseSchoolListNtf(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  TSchoolList list;
+  r.ReadSeek(4);
+  list.WorldID = r.ReadInt32();
+  list.Count = r.ReadInt32();
+  for (int i = 0; i < kSchoolEntries; ++i) {
+    int32_t id = r.ReadInt32();
+    list.Schools.emplace_back(id, r.ReadWStr(kSchoolNameBytes));
+  }
+  return list;
+}
+
+uint16_t ParseResult(const TFrame& frame) { return uint16_t(BodyReader(frame).ReadInt32()); }
+
+std::string AddressText(uint32_t a) {
+  return std::to_string(a & 0xFF) + "." + std::to_string((a >> 8) & 0xFF) + "." + std::to_string((a >> 16) & 0xFF) +
+         "." + std::to_string(a >> 24);
+}
+
+}  // namespace client

@@ -1,0 +1,149 @@
+// Our client's side of the login protocol: the requests the game client sends to the login
+// service, and parsers for the answers it reads. Used by the tests, the load bots and the
+// command-line client; plain values, any thread.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "client/frame_client.h"
+#include "net/kel_packet.h"
+#include "net/packet_reader.h"
+
+namespace client {
+
+// Message IDs of the login service.
+enum TLoginMessageID : uint16_t {
+  kCheckVersionNtf = 20001,
+  kAlertMsgNtf = 20004,
+  kAuthTypeNtf = 30101,
+  kAuthenticationReq = 30102,
+  kAuthenticationAns = 30103,
+  kJoinGameReq = 30106,
+  kJoinGameAns = 30107,
+  kKickOutReq = 30108,
+  kKickOutAns = 30109,
+  kKickOutNtf = 30110,
+  kWorldListReq = 30111,
+  kWorldListAns = 30112,
+  kWorldListNtf = 30113,
+  kSchoolListReq = 30114,
+  kSchoolListNtf = 30115,
+  kCheckCharNameReq = 30116,
+  kCheckCharNameAns = 30117,
+  kCheckPhoneReq = 30118,
+  kCheckPhoneAns = 30119,
+  kCreateCharReq = 30120,
+  kCreateCharAns = 30121,
+  kDeleteCharReq = 30122,
+  kDeleteCharAns = 30123,
+  kResumeNtf = 30126,
+};
+
+// The version the login service expects.
+constexpr int32_t kClientVersion = 2006091301;
+
+// What the player chooses when making a character.
+struct TCharaRequest {
+  std::string Name;
+  int32_t TelNumber4 = 0;
+  int32_t Sex = 1, School = 1, Face = 1, Hair = 1, Skin = 1;
+  uint8_t BirthMonth = 4, BirthDay = 1, BloodType = 1;
+};
+
+// --- Requests ---
+class TMsgCheckVersionNtf : public TKelPacket {
+ public:
+  explicit TMsgCheckVersionNtf(int32_t version);
+};
+// The password is sent as the client sends it: its MD5 digest in hex.
+class TMsgLoginAuthenticationReq : public TKelPacket {
+ public:
+  TMsgLoginAuthenticationReq(const std::string& accountID, const std::string& password);
+};
+class TMsgLoginSchoolListReq : public TKelPacket {
+ public:
+  explicit TMsgLoginSchoolListReq(int32_t worldID);
+};
+class TMsgLoginCheckCharNameReq : public TKelPacket {
+ public:
+  explicit TMsgLoginCheckCharNameReq(const std::string& name);
+};
+class TMsgLoginCheckPhoneReq : public TKelPacket {
+ public:
+  explicit TMsgLoginCheckPhoneReq(int32_t number);
+};
+class TMsgLoginCreateCharReq : public TKelPacket {
+ public:
+  explicit TMsgLoginCreateCharReq(const TCharaRequest& rec);
+};
+
+// --- Answers ---
+// The 356-byte character card; Empty when the account has no character (all bytes zero).
+struct TCharDispInfo {
+  bool Empty = true;
+  int32_t ID = 0, Grade = 0;
+  std::string Name;
+  int32_t School = 0, TelNumber = 0;
+  int64_t Taff = 0;
+  int32_t Sex = 0, Face = 0, Hair = 0, Skin = 0;
+  std::string Nick;
+  int32_t Level = 0;
+  std::array<int32_t, 9> EquipTypes{};  // equipment positions 1..9
+  std::array<bool, 9> EquipStar{};
+};
+
+struct TAlertMsg {
+  int32_t TitleFormat = 0, TextFormat = 0;
+  std::vector<std::string> TitleArgs, TextArgs;
+  std::string TitleMsg, TextMsg;
+};
+
+struct TAuthenticationAns {
+  uint16_t Result = 0;
+  std::string WorldName;
+  TCharDispInfo Chara;
+};
+
+struct TCreateCharAns {
+  uint16_t Result = 0;
+  TCharDispInfo Chara;
+};
+
+struct TJoinGameAns {
+  uint16_t Result = 0;
+  std::array<uint16_t, 8> ServerTime{};  // year, month, weekday, day, hour, minute, second, ms
+  int32_t SessionKey = 0;
+  uint32_t SchoolAddress = 0, CommAddress = 0;  // first number of the dotted text in the low byte
+  int32_t SchoolPort = 0, CommPort = 0;
+};
+
+struct TWorldEntry {
+  std::string Name;
+  int32_t Code = 0, Flag = 0;
+};
+
+struct TSchoolList {
+  int32_t WorldID = 0;
+  int32_t Count = 0;
+  std::vector<std::pair<int32_t, std::string>> Schools;  // all ten entries
+};
+
+// A reader over a received frame's body.
+TPacketReader BodyReader(const TFrame& frame);
+TCharDispInfo ReadCharDispInfo(TPacketReader& reader);
+TAlertMsg ParseAlertMsg(const TFrame& frame);
+TAuthenticationAns ParseAuthenticationAns(const TFrame& frame);
+TCreateCharAns ParseCreateCharAns(const TFrame& frame);
+TJoinGameAns ParseJoinGameAns(const TFrame& frame);
+std::vector<TWorldEntry> ParseWorldListNtf(const TFrame& frame);
+TSchoolList ParseSchoolListNtf(const TFrame& frame);
+// The RC at the start of a body.
+uint16_t ParseResult(const TFrame& frame);
+// Dotted text of an address packed with the first number in the low byte.
+std::string AddressText(uint32_t address);
+
+}  // namespace client
