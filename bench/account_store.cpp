@@ -93,16 +93,23 @@ struct TQuietStdout {
   int Saved;
 };
 
+// The accounts, stored once (so their rows exist) in the open store.
+std::unique_ptr<TCharaDB> StoreAccounts(TAccountDB& db, int32_t& nextID) {
+  auto charas = NewCharaDB(nextID);
+  FillAccounts(*charas, HashPassword("benchmark"));
+  db.Open();
+  TQuietStdout quiet;
+  db.SaveAllAccounts(*charas);
+  return charas;
+}
+
 void BM_SaveAllAccounts10000Changed(benchmark::State& state) {
   TBenchItems items;
   TBenchStore store;
   int32_t nextID = 256;
-  auto charas = NewCharaDB(nextID);
-  FillAccounts(*charas, HashPassword("benchmark"));
   TAccountDB db(store.File());
-  db.Open();
+  auto charas = StoreAccounts(db, nextID);
   TQuietStdout quiet;
-  db.SaveAllAccounts(*charas);  // the rows exist; every pass below updates all of them
   for (auto _ : state) {
     state.PauseTiming();
     for (auto& chara : *charas) chara->SetModified(true);
@@ -118,12 +125,8 @@ void BM_MemoryPerLoadedAccount(benchmark::State& state) {
   TBenchStore store;
   int32_t nextID = 256;
   {
-    auto charas = NewCharaDB(nextID);
-    FillAccounts(*charas, HashPassword("benchmark"));
     TAccountDB db(store.File());
-    db.Open();
-    TQuietStdout quiet;
-    db.SaveAllAccounts(*charas);
+    StoreAccounts(db, nextID);
   }
   double perAccount = 0;
   for (auto _ : state) {
