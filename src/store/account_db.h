@@ -11,6 +11,11 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+
+#include "store/chara_document.h"
+
+class TCharaDB;
 
 // An error of opening or using the store; its message is the line shown to the operator.
 class TAccountDBError : public std::runtime_error {
@@ -48,6 +53,21 @@ class TAccountDB {
   bool Update(std::string_view accountID, std::u16string_view document);
   bool Delete(std::string_view accountID);
 
+  // Opens the store and fills the account list. On a first start (no database file) the
+  // accounts of the old single-file store importFile are imported, all or nothing: the new
+  // database appears only once every account is in it. Throws TAccountDBError when the store
+  // cannot be opened or read, or when the import fails.
+  void LoadAllAccounts(TCharaDB& charas, const TSkillLookup& skills,
+                       const std::filesystem::path& importFile);
+  // Writes every changed account in one transaction; an account's flags are cleared only once
+  // the transaction is committed. Throws when the pass failed (after committing what was
+  // written, when it was an error of one account's write).
+  void SaveAllAccounts(TCharaDB& charas);
+  // Accounts whose stored document could not be read whole are never written over it.
+  bool IsKeptAsStored(const std::string& accountID) const {
+    return FKeptAsStored.contains(accountID);
+  }
+
   // Calls row(document) for every stored document, in the order SQLite returns them.
   // Throws TAccountDBError when the SELECT cannot be prepared.
   void ForEachDocument(const std::function<void(std::u16string_view document)>& row);
@@ -57,6 +77,8 @@ class TAccountDB {
   bool Write(sqlite3_stmt* statement, const char* what, std::string_view accountID,
              std::u16string_view document, bool documentFirst);
   bool Step(sqlite3_stmt* statement);
+  void Import(TCharaDB& charas, const TSkillLookup& skills, const std::filesystem::path& importFile);
+  void LoadRows(TCharaDB& charas, const TSkillLookup& skills);
   void Execute(std::u16string_view sql, const char* prepareFailure, const char* stepFailure);
 
   std::filesystem::path FFile;
@@ -68,4 +90,5 @@ class TAccountDB {
   sqlite3_stmt* FStmtUpdate = nullptr;
   sqlite3_stmt* FStmtDelete = nullptr;
   bool FImportNeeded = false;
+  std::unordered_set<std::string> FKeptAsStored;
 };

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <cctype>
+#include <ctime>
 
 namespace {
 
@@ -24,17 +25,18 @@ bool Expect(std::string_view text, size_t& pos, char c) {
 
 }  // namespace
 
-std::string FormatStoredTime(std::chrono::local_seconds time) {
+std::string FormatStoredTime(TStoredTime time) {
   using namespace std::chrono;
-  auto day = floor<days>(time);
+  auto secondsSinceEpoch = floor<seconds>(time);
+  auto day = floor<days>(secondsSinceEpoch);
   year_month_day date{day};
-  hh_mm_ss clock{time - day};
-  return fmt::format("{:04d}-{:02d}-{:02d} {:02d}:{:02d}:{:02d}", static_cast<int>(date.year()),
+  hh_mm_ss clock{secondsSinceEpoch - day};
+  return fmt::format("{:04d}-{:02d}-{:02d}T{:02d}:{:02d}:{:02d}Z", static_cast<int>(date.year()),
                      static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
                      clock.hours().count(), clock.minutes().count(), clock.seconds().count());
 }
 
-std::optional<std::chrono::local_seconds> ParseStoredTime(std::string_view text) {
+std::optional<TStoredTime> ParseStoredTime(std::string_view text) {
   using namespace std::chrono;
   size_t pos = 0;
   int y, m, d;
@@ -46,14 +48,28 @@ std::optional<std::chrono::local_seconds> ParseStoredTime(std::string_view text)
   year_month_day date{year{y}, month{static_cast<unsigned>(m)}, day{static_cast<unsigned>(d)}};
   if (!date.ok()) return std::nullopt;
   int h = 0, n = 0, s = 0;
+  bool utc = false;
   if (pos < text.size()) {
     if (text[pos] != ' ' && text[pos] != 'T') return std::nullopt;
     ++pos;
     if (!ReadNumber(text, pos, 2, h) || !Expect(text, pos, ':') || !ReadNumber(text, pos, 2, n))
       return std::nullopt;
-    if (pos < text.size() && (!Expect(text, pos, ':') || !ReadNumber(text, pos, 2, s)))
+    if (pos < text.size() && text[pos] == ':' && (!Expect(text, pos, ':') || !ReadNumber(text, pos, 2, s)))
       return std::nullopt;
+    utc = pos < text.size() && text[pos] == 'Z';
+    if (utc) ++pos;
     if (pos != text.size() || h > 23 || n > 59 || s > 59) return std::nullopt;
   }
-  return local_days{date} + hours{h} + minutes{n} + seconds{s};
+  // The ISO form is UTC; the old dashed form never had a zone, so only 'Z' marks UTC.
+  if (utc) return sys_days{date} + hours{h} + minutes{n} + seconds{s};
+  if (date == year{1899} / December / 30 && h == 0 && n == 0 && s == 0) return TStoredTime{};
+  std::tm local{};
+  local.tm_year = y - 1900;
+  local.tm_mon = m - 1;
+  local.tm_mday = d;
+  local.tm_hour = h;
+  local.tm_min = n;
+  local.tm_sec = s;
+  local.tm_isdst = -1;
+  return system_clock::from_time_t(std::mktime(&local));
 }

@@ -1,7 +1,7 @@
-// The text form of date-time values in account documents: "yyyy-mm-dd hh:nn:ss", the same on
-// every machine whatever its locale. Documents written before read back too: they hold the
-// Japanese short form "yyyy/mm/dd hh:nn:ss" (the time part left out at midnight).
-// Stateless free functions, safe from any thread.
+// The text form of date-time values in account documents: ISO 8601 in UTC,
+// "yyyy-mm-ddThh:nn:ssZ", the same on every machine whatever its locale or time zone.
+// Documents written before read back too: they hold local time in the Japanese short form
+// "yyyy/mm/dd hh:nn:ss" (the time part left out at midnight). Stateless; safe from any thread.
 #pragma once
 
 #include <chrono>
@@ -9,6 +9,9 @@
 #include <string>
 #include <string_view>
 
-std::string FormatStoredTime(std::chrono::local_seconds time);
-// Nothing when the text is not a valid date-time in either form.
-std::optional<std::chrono::local_seconds> ParseStoredTime(std::string_view text);
+using TStoredTime = std::chrono::system_clock::time_point;
+
+std::string FormatStoredTime(TStoredTime time);
+// Nothing when the text is not a valid date-time in either form. The old form's zero date
+// (1899/12/30, midnight) reads as the zero time point.
+std::optional<TStoredTime> ParseStoredTime(std::string_view text);

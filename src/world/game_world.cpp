@@ -24,3 +24,17 @@ void TGameWorld::LoadDatabase() {
   };
   ::LoadDatabase(FData, ProgramDir(), hooks);
 }
+
+void TGameWorld::LoadAccounts() {
+  FAccountDB = std::make_unique<TAccountDB>(ProgramDir() / "save" / "Account.db");
+  TSkillLookup skills = [this](int32_t itemType) { return FData.SkillLevels.Find(itemType); };
+  FAccountDB->LoadAllAccounts(*FCharas, skills, ProgramDir() / "save" / "Account.xml");
+}
+
+void TGameWorld::SaveAllAccounts() {
+  if (FAccountDB) FAccountDB->SaveAllAccounts(*FCharas);
+}
+
+void TGameWorld::Release() {
+  if (FAccountDB) FAccountDB->Close();
+}

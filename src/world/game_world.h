@@ -1,12 +1,13 @@
 // TGameWorld: the game world the host drives: data containers, the world fields, episodes and
 // accounts. Owned by TMorvane through IGameWorld; used under the global lock.
-// The store code fills in the account operations.
+// The account list is loaded from and saved to the account store (save/Account.db).
 #pragma once
 
 #include <memory>
 
 #include "data/game_data.h"
 #include "host/game_world.h"
+#include "store/account_db.h"
 #include "world/chara_db.h"
 #include "world/field_list.h"
 
@@ -18,20 +19,23 @@ class TGameWorld : public IGameWorld {
   // Runs the loading sequence on the program folder, making a world field for every usable
   // field row; its failures propagate and end start-up.
   void LoadDatabase() override;
-  void LoadAccounts() override {}
+  // Opens the store and loads every account (importing save/Account.xml on a first start).
+  void LoadAccounts() override;
   int FieldCount() const override { return int(FFields.Count()); }
   std::string FieldCode(int index) const override { return FFields[size_t(index)].Code(); }
   void UpdateField(int index, bool warmUp) override { FFields[size_t(index)].UpdateAll(warmUp); }
   void UpdateEpisodes() override {}
-  void SaveAllAccounts() override {}
-  void Release() override {}
+  void SaveAllAccounts() override;
+  void Release() override;
 
   const TGameData& Data() const { return FData; }
   TFieldList& Fields() { return FFields; }
   TCharaDB& Charas() { return *FCharas; }
+  TAccountDB& AccountDB() { return *FAccountDB; }
 
  private:
   TGameData FData;
   TFieldList FFields;
   std::unique_ptr<TCharaDB> FCharas;
+  std::unique_ptr<TAccountDB> FAccountDB;
 };
