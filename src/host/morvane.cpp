@@ -1,5 +1,6 @@
 #include "host/morvane.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
@@ -90,6 +91,8 @@ void TMorvane::Run() {
   uint32_t gaugeSum = 0;
   int gaugeCount = 0;
   while (!FTerminated) Frame(gaugeSum, gaugeCount);
+  // How long the world waited at worst (handlers hold the lock the frame needs); for tuning.
+  LogFormat("Server: 最長フレーム %dms", int(FLongestFrame));
 }
 
 void TMorvane::WarmUp() {
@@ -137,6 +140,7 @@ void TMorvane::Frame(uint32_t& gaugeSum, int& gaugeCount) {
     }
 
     uint32_t elapsed = TickCount() - t0;
+    FLongestFrame = std::max(FLongestFrame, elapsed);
     if (elapsed < kFrameBudget) std::this_thread::sleep_for(std::chrono::milliseconds(kFrameBudget - elapsed));
 
     gaugeSum += elapsed;

@@ -130,6 +130,7 @@ class TMorvane {
 
   TWorldClock FWorldClock;
   uint32_t FSaveTimeBasis = 0;
+  uint32_t FLongestFrame = 0;  // ms, of the frame loop since Run began
 
   uint32_t FNextCharaID = 256;
   uint64_t FNextBeItemSerial = 1;
