@@ -83,7 +83,8 @@ int Run(client::TLoginClient& login, const std::string& command, std::vector<std
   }
   if (args.size() < 2) return Usage();
   int exitCode = 0;
-  if (command == "register") return Authenticate(login, "make_" + args[0], args[1], exitCode), exitCode == 0 ? 0 : 1;
+  // A new account answers 10012: it has no character yet.
+  if (command == "register") return Authenticate(login, "make_" + args[0], args[1], exitCode) ? 0 : 1;
   bool held = Authenticate(login, args[0], args[1], exitCode);
   if (command == "login") return exitCode;
   if (command == "kickout") return Result("kick out", login.KickOut());
