@@ -113,35 +113,41 @@ void TConnection::Send(const IKelPacket& packet) {
 }
 
 void TConnection::WriteNext() {
-  IKelPacket packet;
+  // The frames at the front of the queue go out in one gathered write: a busy area queues many
+  // small notices per connection, and one system call each would bound the server's output.
+  std::vector<asio::const_buffer> buffers;
   {
     std::lock_guard lock(FSendLock);
     if (FSendQueue.empty() || FFinished) {
       FWriting = false;
       return;
     }
-    packet = FSendQueue.front();
+    size_t bytes = 0;
+    for (const IKelPacket& packet : FSendQueue) {
+      if (buffers.size() == kMaxGatheredFrames || bytes >= kMaxGatheredBytes) break;
+      auto frame = packet->Frame();
+      buffers.emplace_back(frame.data(), frame.size());
+      bytes += frame.size();
+    }
   }
-  auto frame = packet->Frame();
-  // The queue keeps the message alive until the write completes; no copy is made.
-  asio::async_write(FSocket, asio::buffer(frame.data(), frame.size()),
-                    [self = shared_from_this()](std::error_code ec, size_t) {
-                      {
-                        std::lock_guard lock(self->FSendLock);
-                        if (!self->FSendQueue.empty()) {
-                          self->FUnsent -= self->FSendQueue.front()->Frame().size();
-                          self->FSendQueue.pop_front();
-                        }
-                        if (ec) {
-                          self->FSendQueue.clear();
-                          self->FUnsent = 0;
-                          self->FWriting = false;
-                        }
-                      }
-                      // A failed write ends the connection through the read side.
-                      if (ec) return self->Disconnect();
-                      self->WriteNext();
-                    });
+  // The queue keeps the messages alive until the write completes; no copy is made.
+  asio::async_write(FSocket, buffers, [self = shared_from_this(), count = buffers.size()](std::error_code ec, size_t) {
+    {
+      std::lock_guard lock(self->FSendLock);
+      for (size_t i = 0; i < count && !self->FSendQueue.empty(); ++i) {
+        self->FUnsent -= self->FSendQueue.front()->Frame().size();
+        self->FSendQueue.pop_front();
+      }
+      if (ec) {
+        self->FSendQueue.clear();
+        self->FUnsent = 0;
+        self->FWriting = false;
+      }
+    }
+    // A failed write ends the connection through the read side.
+    if (ec) return self->Disconnect();
+    self->WriteNext();
+  });
 }
 
 void TConnection::Disconnect() {

@@ -30,6 +30,9 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
   // sends some hundred KiB at once; a peer that has stopped reading reaches this bound and is
   // dropped instead of growing the server's memory.
   static constexpr size_t kMaxUnsentBytes = 4 * 1024 * 1024;
+  // One write takes at most this many queued frames, or stops once it holds this many bytes.
+  static constexpr size_t kMaxGatheredFrames = 64;
+  static constexpr size_t kMaxGatheredBytes = 64 * 1024;
 
   TConnection(TServerBase& server, asio::ip::tcp::socket socket);
   ~TConnection();

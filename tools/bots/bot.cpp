@@ -168,9 +168,14 @@ void TBot::HandleFrame(TLink& link, uint16_t id, const uint8_t* body, size_t siz
       }
       break;
     case WorldMsg::kChatNtf: {
-      TChatLine line = ReadChatNtf(TFrame{id, std::vector<uint8_t>(body, body + size)});
-      if (line.Text.rfind(kChatPrefix, 0) == 0) {
-        int64_t sent = std::strtoll(line.Text.c_str() + std::strlen(kChatPrefix), nullptr, 10);
+      // Only the bots' own lines carry a time: read the text in place (it follows the fixed
+      // head, an argument count that is 0 for them, and its length).
+      constexpr size_t kTextAt = 4 + 4 + 4 + 26 + 4 + 2 + 2;
+      if (size < kTextAt || body[kTextAt - 4] != 0 || body[kTextAt - 3] != 0) break;
+      std::string text;
+      for (size_t i = kTextAt; i + 1 < size && body[i] != 0 && text.size() < 32; i += 2) text += char(body[i]);
+      if (text.rfind(kChatPrefix, 0) == 0) {
+        int64_t sent = std::strtoll(text.c_str() + std::strlen(kChatPrefix), nullptr, 10);
         stats.ChatDelivery.Add(double(MicrosNow() - sent) / 1000.0);
       }
       break;

@@ -24,7 +24,7 @@ void TBotStats::Merge(const TBotStats& other) {
   FramesSent += other.FramesSent;
   FramesReceived += other.FramesReceived;
   BytesReceived += other.BytesReceived;
-  for (const auto& [id, n] : other.ReceivedByID) ReceivedByID[id] += n;
+  for (size_t id = 0; id < ReceivedByID.size(); ++id) ReceivedByID[id] += other.ReceivedByID[id];
   TimeRoundTrip.Merge(other.TimeRoundTrip);
   ChatDelivery.Merge(other.ChatDelivery);
   for (const auto& [kind, n] : other.Errors) Errors[kind] += n;

@@ -26,7 +26,7 @@ struct TBotStats {
   uint64_t FramesSent = 0;
   uint64_t FramesReceived = 0;
   uint64_t BytesReceived = 0;
-  std::map<uint16_t, uint64_t> ReceivedByID;
+  std::vector<uint64_t> ReceivedByID = std::vector<uint64_t>(65536, 0);  // by message ID
   TLatencySamples TimeRoundTrip;  // 20006 request to its answer, ms
   TLatencySamples ChatDelivery;   // a bot's chat line until another bot reads it, ms
   std::map<std::string, uint64_t> Errors;

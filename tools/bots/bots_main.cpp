@@ -2,6 +2,7 @@
 // join, enter the school and community services, then walk at random inside an area, chat and
 // ask the server clock until the time is up; the program then reports messages per second,
 // latency percentiles and errors, and (given the server's process ID) its CPU and memory.
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -65,6 +66,13 @@ TProcSample SampleProcess(pid_t pid) {
   while (std::getline(status, line))
     if (line.rfind("VmRSS:", 0) == 0) sample.RssKiB = std::stol(line.substr(6));
   return sample;
+}
+
+double OwnCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 std::string RandomPrefix() {
@@ -191,6 +199,7 @@ int main(int argc, char** argv) {
   TProcSample before = serverPid ? SampleProcess(serverPid) : TProcSample{};
   long maxRss = before.RssKiB;
   auto start = TBotClock::now();
+  double ownCpuBefore = OwnCpuSeconds();
   auto until = start + std::chrono::seconds(seconds);
   std::vector<std::thread> runners;
   for (auto& loop : loops) runners.emplace_back([&, l = loop.get()] { l->Run(until, stop); });
@@ -201,6 +210,7 @@ int main(int argc, char** argv) {
   for (auto& r : runners) r.join();
   double runSeconds = std::chrono::duration<double>(TBotClock::now() - start).count();
   TProcSample after = serverPid ? SampleProcess(serverPid) : TProcSample{};
+  double ownCpu = OwnCpuSeconds() - ownCpuBefore;
 
   TBotStats run;
   for (auto& loop : loops) run.Merge(loop->Stats());
@@ -213,8 +223,8 @@ int main(int argc, char** argv) {
   std::printf("sent: %llu frames (%.0f/s)\n", (unsigned long long)run.FramesSent, double(run.FramesSent) / runSeconds);
   std::printf("received: %llu frames (%.0f/s), %.1f MiB\n", (unsigned long long)run.FramesReceived,
               double(run.FramesReceived) / runSeconds, double(run.BytesReceived) / 1048576.0);
-  for (const auto& [id, n] : run.ReceivedByID)
-    std::printf("  %5u: %llu (%.0f/s)\n", unsigned(id), (unsigned long long)n, double(n) / runSeconds);
+  for (size_t id = 0; id < run.ReceivedByID.size(); ++id)
+    if (uint64_t n = run.ReceivedByID[id]) std::printf("  %5u: %llu (%.0f/s)\n", unsigned(id), (unsigned long long)n, double(n) / runSeconds);
   auto printLatency = [](const char* name, TLatencySamples& s) {
     std::printf("%s ms: p50 %.2f, p90 %.2f, p99 %.2f, max %.2f (%zu samples)\n", name, s.Percentile(0.5),
                 s.Percentile(0.9), s.Percentile(0.99), s.Max(), s.Count());
@@ -229,5 +239,6 @@ int main(int argc, char** argv) {
     std::printf("server: %.0f%% of one core during the run, resident memory %.1f MiB at the end, %.1f MiB at most\n",
                 100.0 * (after.CpuSeconds - before.CpuSeconds) / runSeconds, double(after.RssKiB) / 1024.0,
                 double(maxRss) / 1024.0);
+  std::printf("bots: %.0f%% of one core during the run\n", 100.0 * ownCpu / runSeconds);
   return setup.ErrorCount() + run.ErrorCount() == 0 ? 0 : 1;
 }
