@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "host/global_lock.h"
 #include "host/settings.h"
 #include "host/tel_numbers.h"
 #include "host/world_clock.h"
@@ -66,7 +67,7 @@ class TMorvane {
 
   void Enter() { FLock.lock(); }
   void Leave() { FLock.unlock(); }
-  std::recursive_mutex& Lock() { return FLock; }
+  TGlobalLock& Lock() { return FLock; }
 
   TSettings& Settings() { return FSettings; }
   IGameWorld& World() { return *FWiring.World; }
@@ -116,7 +117,7 @@ class TMorvane {
   std::string Title(const std::string& suffix = "") const;
 
   THostWiring FWiring;
-  std::recursive_mutex FLock;
+  TGlobalLock FLock;
   std::atomic<bool> FTerminated{false};
   bool FInitialized = false;
   TSettings FSettings;
