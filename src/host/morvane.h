@@ -104,8 +104,10 @@ class TMorvane {
   uint64_t NextBeItemSerial() { return FNextBeItemSerial++; }
   uint64_t NextStarBeItemSerial() { return FNextStarBeItemSerial++; }
   uint32_t NextRoomSerial() { return FNextRoomSerial++; }
-  // A phone number ending in `ending` never issued before. Throws for an ending above 9999.
-  uint32_t IssueTelNumber(uint16_t ending) { return FTelNumbers.Issue(ending); }
+  // A phone number ending in `ending` never issued before, also across a crash: the counters
+  // file is rewritten before the number is given. Throws for an ending above 9999, or when the
+  // counters file cannot be written (then no number is used up).
+  uint32_t IssueTelNumber(uint16_t ending);
 
   std::filesystem::path SettingsFile() const;
 
