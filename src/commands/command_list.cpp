@@ -1,40 +1,111 @@
 #include "commands/command_list.h"
 
 #include <charconv>
+#include <functional>
+#include <stdexcept>
 
+#include "commands/chat_commands.h"
+#include "commands/config_commands.h"
+#include "commands/info_commands.h"
+#include "commands/move_commands.h"
 #include "host/text_file.h"
+#include "net/session.h"
 
 namespace {
 
-constexpr uint8_t kPlayer = 0;
-constexpr uint8_t kGameMaster = 2;
+using TFactory = std::function<std::unique_ptr<TCommand>()>;
 
-// The commands in registration order with their default levels.
-const std::vector<std::pair<const char*, uint8_t>>& DefaultLevels() {
-  static const std::vector<std::pair<const char*, uint8_t>> table = {
-      {"list", kPlayer},       {"version", kPlayer}, {"where", kPlayer},     {"player", kPlayer},
-      {"kuji", kPlayer},       {"speed", kPlayer},   {"time", kGameMaster},  {"tag", kPlayer},
-      {"bgm", kPlayer},        {"se", kPlayer},      {"nick", kPlayer},      {"beitem", kPlayer},
-      {"coitem", kPlayer},     {"enitem", kPlayer},  {"taff", kPlayer},      {"goto", kPlayer},
-      {"call", kPlayer},       {"chase", kPlayer},   {"save", kPlayer},      {"return", kPlayer},
-      {"memo", kPlayer},       {"a", kPlayer},       {"an", kPlayer},        {"wis", kPlayer},
-      {"shout", kPlayer},      {"charge", kPlayer},  {"spawn", kPlayer},     {"reload", kGameMaster},
-      {"kick", kGameMaster},   {"allow", kGameMaster}, {"deny", kGameMaster}, {"getvar", kGameMaster},
-      {"setvar", kGameMaster}, {"delvar", kGameMaster}, {"debug", kGameMaster},
+// One entry of the registry: a command class, or the name and default level of a command whose
+// body comes later.
+struct TRegistration {
+  TFactory Create;
+  const char* PlannedName = nullptr;
+  TAuthType PlannedLevel = TAuthType::atNone;
+};
+
+template <class TCmd>
+TRegistration Built() {
+  return {[] { return std::unique_ptr<TCommand>(new TCmd()); }};
+}
+
+TRegistration Planned(const char* name, TAuthType level = TAuthType::atNone) {
+  return {nullptr, name, level};
+}
+
+// The command classes in registration order: the order of the list command's output.
+const std::vector<TRegistration>& Registry() {
+  constexpr TAuthType kGM = TAuthType::atGM;
+  static const std::vector<TRegistration> registry = {
+      Built<TListCmd>(),      Built<TVersionCmd>(),   Built<TWhereCmd>(),   Built<TPlayerCmd>(),
+      Planned("kuji"),        Planned("speed"),       Built<TTimeCmd>(),    Planned("tag"),
+      Planned("bgm"),         Planned("se"),          Planned("nick"),      Planned("beitem"),
+      Planned("coitem"),      Planned("enitem"),      Planned("taff"),      Built<TGoToCmd>(),
+      Planned("call"),        Planned("chase"),       Planned("save"),      Planned("return"),
+      Planned("memo"),        Planned("a"),           Planned("an"),        Built<TWisCmd>(),
+      Built<TShoutCmd>(),     Planned("charge"),      Planned("spawn"),     Planned("reload", kGM),
+      Planned("kick", kGM),   Planned("allow", kGM),  Planned("deny", kGM), Planned("getvar", kGM),
+      Planned("setvar", kGM), Planned("delvar", kGM), Planned("debug", kGM),
   };
-  return table;
+  return registry;
 }
 
 }  // namespace
 
 TCommandList::TCommandList() {
-  for (const auto& [name, level] : DefaultLevels()) FEntries.push_back({name, level});
+  for (const TRegistration& r : Registry()) {
+    if (r.Create) {
+      Add(r.Create());
+    } else {
+      if (Level(r.PlannedName) >= 0) throw std::runtime_error(std::string("command registered twice: ") + r.PlannedName);
+      FPlanned.push_back({r.PlannedName, r.PlannedLevel});
+      FNames.push_back(r.PlannedName);
+    }
+  }
+}
+
+TCommandList::~TCommandList() = default;
+
+void TCommandList::Add(std::unique_ptr<TCommand> command) {
+  std::string name = command->Name();
+  if (Level(name) >= 0) throw std::runtime_error("command registered twice: " + name);
+  FList.push_back(command.get());
+  FNames.push_back(name);
+  FDict.emplace(name, std::move(command));
+}
+
+TCommand* TCommandList::Find(std::string_view name) const {
+  auto it = FDict.find(name);
+  return it == FDict.end() ? nullptr : it->second.get();
 }
 
 int TCommandList::Level(std::string_view name) const {
-  for (const TEntry& e : FEntries)
-    if (e.Name == name) return e.Level;
+  if (TCommand* command = Find(name)) return int(command->GetLevel());
+  for (const TPlanned& p : FPlanned)
+    if (p.Name == name) return int(p.Level);
   return -1;
+}
+
+void TCommandList::SetLevel(std::string_view name, TAuthType level) {
+  if (TCommand* command = Find(name)) command->SetLevel(level);
+  for (TPlanned& p : FPlanned)
+    if (p.Name == name) p.Level = level;
+}
+
+void TCommandList::DispatchCommand(TSession& session, std::string_view line) {
+  FArgs.SetCommandLine(line);
+  TCommand* command = Find(FArgs.Name());
+  if (!command) {
+    session.SendPacket(MakePacket<TMsgGameChatNtf>(
+        fmt::sprintf("存在しないコマンドです. (%s)", FArgs.Name()), TChatTextColor::ctcRed));
+    return;
+  }
+  if (!command->IsUsable(session)) {
+    session.SendPacket(MakePacket<TMsgGameChatNtf>(
+        fmt::sprintf("コマンドの使用権限がありません. (%s)", FArgs.Name()), TChatTextColor::ctcRed));
+    return;
+  }
+  command->SetSession(&session);
+  command->Execute(FArgs);
 }
 
 void TCommandList::LoadFromFile(const std::filesystem::path& file) {
@@ -48,8 +119,7 @@ void TCommandList::LoadFromFile(const std::filesystem::path& file) {
       int level = -1;
       auto [p, ec] = std::from_chars(value.data(), value.data() + value.size(), level);
       if (ec != std::errc() || p != value.data() + value.size() || level < 0 || level > kMaxLevel) continue;
-      for (TEntry& e : FEntries)
-        if (e.Name == name) e.Level = uint8_t(level);
+      SetLevel(name, TAuthType(level));
     }
   }
   SaveToFile(file);
@@ -57,6 +127,6 @@ void TCommandList::LoadFromFile(const std::filesystem::path& file) {
 
 void TCommandList::SaveToFile(const std::filesystem::path& file) const {
   std::string out;
-  for (const TEntry& e : FEntries) out += e.Name + "=" + std::to_string(e.Level) + "\r\n";
+  for (const std::string& name : FNames) out += name + "=" + std::to_string(Level(name)) + "\r\n";
   WriteFileAtomic(file, out);
 }

@@ -1,24 +1,43 @@
-// TCommandList: the operator chat commands by name with the permission level each one needs
-// (0 player, 1 navigator, 2 game master), adjustable through save/Cmd.txt.
-// Owned by TMorvane from start-up to shutdown; levels change only while loading at start-up.
-// For now it holds the permission table; the command classes plug in beside it.
+// TCommandList: the operator chat commands by name, in registration order, with the permission
+// level each one needs (0 player, 1 navigator, 2 game master), adjustable through save/Cmd.txt,
+// and the dispatch of a "/" chat line to its command.
+// Owned by TMorvane from start-up to shutdown; levels change only while loading at start-up;
+// dispatch runs inside the chat handler under the global lock.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "commands/args.h"
+#include "commands/command.h"
+
+class TSession;
 
 class TCommandList {
  public:
   static constexpr uint8_t kMaxLevel = 2;
 
-  // Every command with its default level, in registration order.
+  // One instance of every registered command class, in registration order. Two commands of one
+  // name are an error.
   TCommandList();
+  ~TCommandList();
 
   // The level a command needs, or -1 when there is no such command.
   int Level(std::string_view name) const;
+  // The command of that name, or null (also for a command that has no body yet).
+  TCommand* Find(std::string_view name) const;
+  // The commands with a body, in registration order.
+  const std::vector<TCommand*>& List() const { return FList; }
+
+  // Runs a chat command line (the chat text after its "/") for the session's character: an
+  // unknown name and a missing permission are answered in red; errors of the command itself
+  // reach the message handler.
+  void DispatchCommand(TSession& session, std::string_view line);
 
   // The permission file at start-up: written with the current levels when missing, read (each
   // line "name=level"; lines naming no command or giving no whole number 0..2 are ignored), then
@@ -27,9 +46,19 @@ class TCommandList {
   void SaveToFile(const std::filesystem::path& file) const;
 
  private:
-  struct TEntry {
+  // A command of the set whose body is not written yet: it keeps its line in the permission
+  // file but is not dispatched.
+  struct TPlanned {
     std::string Name;
-    uint8_t Level;
+    TAuthType Level;
   };
-  std::vector<TEntry> FEntries;
+  void Add(std::unique_ptr<TCommand> command);
+  void SetLevel(std::string_view name, TAuthType level);
+
+  TArgs FArgs;
+  std::map<std::string, std::unique_ptr<TCommand>, std::less<>> FDict;
+  std::vector<TCommand*> FList;
+  std::vector<TPlanned> FPlanned;
+  // Every name in registration order, built or planned, for the permission file.
+  std::vector<std::string> FNames;
 };

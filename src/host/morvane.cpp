@@ -85,6 +85,7 @@ void TMorvane::Run() {
   FSaveTimeBasis = FWorldClock.Basis();
 
   WarmUp();
+  FFrameTimesBasis = TickCount();
   LogLine("準備完了.");
   if (FSettings.NoSave) LogLine("* 非保存設定です *");
 
@@ -93,6 +94,7 @@ void TMorvane::Run() {
   while (!FTerminated) Frame(gaugeSum, gaugeCount);
   // How long the world waited at worst (handlers hold the lock the frame needs); for tuning.
   LogFormat("Server: 最長フレーム %dms", int(FLongestFrame));
+  if (FFrameTimes.Count() > 0) LogFormat("Server: %s", FFrameTimes.TakeSummary());
 }
 
 void TMorvane::WarmUp() {
@@ -129,6 +131,7 @@ void TMorvane::UpdateFields(bool warmUp) {
 void TMorvane::Frame(uint32_t& gaugeSum, int& gaugeCount) {
   try {
     uint32_t t0 = TickCount();
+    auto start = std::chrono::steady_clock::now();
     UpdateFields(false);
     {
       std::lock_guard lock(FLock);
@@ -141,6 +144,12 @@ void TMorvane::Frame(uint32_t& gaugeSum, int& gaugeCount) {
 
     uint32_t elapsed = TickCount() - t0;
     FLongestFrame = std::max(FLongestFrame, elapsed);
+    FFrameTimes.Add(uint32_t(std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start).count()));
+    if (uint32_t(TickCount() - FFrameTimesBasis) >= kFrameTimesPeriod) {
+      LogFormat("Server: %s", FFrameTimes.TakeSummary());
+      FFrameTimesBasis = TickCount();
+    }
     if (elapsed < kFrameBudget) std::this_thread::sleep_for(std::chrono::milliseconds(kFrameBudget - elapsed));
 
     gaugeSum += elapsed;

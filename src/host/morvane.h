@@ -13,6 +13,7 @@
 #include <mutex>
 #include <string>
 
+#include "host/frame_times.h"
 #include "host/global_lock.h"
 #include "host/settings.h"
 #include "host/tel_numbers.h"
@@ -134,6 +135,10 @@ class TMorvane {
   TWorldClock FWorldClock;
   uint32_t FSaveTimeBasis = 0;
   uint32_t FLongestFrame = 0;  // ms, of the frame loop since Run began
+  // The frame times of each minute, logged for tuning.
+  static constexpr uint32_t kFrameTimesPeriod = 60000;
+  TFrameTimes FFrameTimes;
+  uint32_t FFrameTimesBasis = 0;
 
   uint32_t FNextCharaID = 256;
   uint64_t FNextBeItemSerial = 1;

@@ -140,13 +140,19 @@ void TChara::SetState(int32_t value) {
 }
 
 void TChara::SetTitleID(int32_t value) {
-  bool changed = value != FTitleID;
-  FTitleID = value;
-  if (!changed || FFieldState == TFieldState::fsNone) return;
-  if (value != 0)
+  if (value == FTitleID) return;
+  if (FFieldState == TFieldState::fsNone) {
+    FTitleID = value;
+    return;
+  }
+  if (value != 0) {
+    FTitleID = value;
     SendPacketToArea(MakePacket<TMsgGameEquipTitleAns>(1, *this), nullptr);
-  else
+  } else {
+    // The strip notice names the title being taken off.
     SendPacketToArea(MakePacket<TMsgGameStripTitleAns>(1, *this), nullptr);
+    FTitleID = 0;
+  }
 }
 
 void TChara::SetPoint(TMapPoint value) {

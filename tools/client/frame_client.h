@@ -28,6 +28,12 @@ class TFrameClient {
   void Connect(const std::string& host, uint16_t port, const std::string& sourceAddress = "");
   void Close();
   bool IsOpen() const { return FSocket >= 0; }
+  // Hands the connected socket over to the caller (who closes it) and forgets it.
+  int ReleaseSocket() {
+    int s = FSocket;
+    FSocket = -1;
+    return s;
+  }
 
   void Send(const TKelPacket& packet);
   // Sends raw bytes as they are (for malformed frames in tests).

@@ -1,13 +1,89 @@
 #include "services/game/comm_session.h"
 
+#include <stdexcept>
+
+#include "host/log.h"
+#include "host/morvane.h"
+#include "net/server_base.h"
+#include "services/game/packets/chat_packets.h"
+#include "services/game/packets/community_packets.h"
 #include "services/game/catalogue.h"
+#include "world/chara.h"
+#include "world/chara_db.h"
+
+namespace {
+// The client's texts "<name> arrived" and "<name> left", shown in blue.
+constexpr int32_t kArrivalText = 710;
+constexpr int32_t kDepartureText = 711;
+constexpr uint16_t kCharaNotFound = 10045;
+
+IKelPacket InOutNotice(int32_t textNumber, const TChara& chara) {
+  return MakePacket<TMsgGameChatNtf>(nullptr, TChatTextColor::ctcBlue, 0, textNumber,
+                                     std::vector<std::string>{chara.Name}, "");
+}
+}  // namespace
 
 const TSession::THandlerTable<TCommSession>& TCommSession::Handlers() {
   // The requests of this service that have a handler; the others in range are dropped.
-  static const auto handlers = CatalogueHandlers<TCommSession>(skComm, {});
+  static const auto handlers = CatalogueHandlers<TCommSession>(skComm, {
+      {21009, &TCommSession::MsgEnterSvrReq},
+      {30504, &TCommSession::MsgCommFriendProposeReq},
+      {30553, &TCommSession::MsgCommEchoReq},
+  });
   return handlers;
 }
 
 void TCommSession::Dispatch(uint16_t id) {
   if (!DispatchIn(Handlers(), *this, id)) TSession::Dispatch(id);
+}
+
+TChara& TCommSession::Chara() const {
+  if (!FChara) throw std::runtime_error("no character has entered on this connection");
+  return *FChara;
+}
+
+void TCommSession::MsgEnterSvrReq() {
+  TChara* chara = ReadEnterSvrReq();
+  if (!chara) {
+    Disconnect();
+    return;
+  }
+  FChara = chara;
+  chara->SetCommContext(this);
+  chara->SetCommLogin(true);
+  if (Morvane().Settings().InOutNotify)
+    BroadcastPacket(InOutNotice(kArrivalText, *chara), ConnectionOf(chara->Context()));
+
+  // Friends whose characters are gone leave the list for good.
+  TCharaDB& charas = chara->Owner();
+  std::vector<const TChara*> friends;
+  std::erase_if(chara->FriendList, [&](int32_t id) {
+    TChara* f = charas.TryGetByCharaID(id);
+    if (f) friends.push_back(f);
+    return f == nullptr;
+  });
+  chara->SendPacketComm(MakePacket<TMsgTransJoinCmsAns>(*chara, friends));
+}
+
+void TCommSession::MsgCommFriendProposeReq() {
+  int32_t charaID = FRecvBuf.ReadInt32();
+  if (Chara().Owner().TryGetByCharaID(charaID)) return;
+  SendPacket(MakePacket<TMsgCommFriendProposeAns>(kCharaNotFound, nullptr));
+}
+
+void TCommSession::MsgCommEchoReq() { Chara().SendPacketComm(MakePacket<TMsgCommEchoNtf>()); }
+
+void TCommSession::ReleaseChara() {
+  TChara& chara = *FChara;
+  chara.AccLogin = false;
+  // Another community connection of the same character has taken over: not this one's to end.
+  if (chara.CommContext() != static_cast<ICharaConnection*>(this)) return;
+  if (Morvane().Settings().InOutNotify) {
+    try {
+      Server().BroadcastPacket(InOutNotice(kDepartureText, chara), &Context());
+    } catch (const std::exception& e) {
+      LogErrorFormat("下校通知で例外を検出しました. (%s)", e.what());
+    }
+  }
+  chara.SetCommLogin(false);
 }

@@ -1,16 +1,58 @@
 // TSchoolSession: a client's connection to the school world, with its table of message handlers.
+// The handlers are grouped by area in their own sources: school_entry (entering, field loading,
+// warps, fixed objects), movement (steps, posture, facing, motions), chat (chat lines and
+// commands) and social (name tag, titles, club name, special phone).
 // Owned by its connection; used under the global lock.
 #pragma once
 
-#include "net/session.h"
+#include "services/game/game_session.h"
 
-class TSchoolSession : public TSession {
+class TSchoolSession : public TGameSession {
  public:
-  using TSession::TSession;
+  using TGameSession::TGameSession;
+
+  // The school service's logout work when the connection ends.
+  void ReleaseChara() override;
 
   // The dispatch table: message ID to handler.
   static const THandlerTable<TSchoolSession>& Handlers();
 
  protected:
   void Dispatch(uint16_t id) override;
+
+ private:
+  // The character this session entered with; a handler run before entry fails here.
+  TChara& Chara() const;
+
+  // school_entry
+  void MsgEnterSvrReq();
+  void MsgTimeReq();
+  void MsgLeaveScsReq() {}
+  void MsgGuideBoardLeaveReq();
+  void MsgGameWeaponFrameInfoAns();
+  void MsgGameFieldLoadingDoneReq();
+  void MsgObjectUseReq();
+  void MsgGameWarpReq();
+  void MsgGameWarpDoneReq();
+  void MsgGameRevivalCharSchoolReq();
+
+  // movement
+  void MsgGameMoveEndReq();
+  void MsgGameSetPosReq();
+  void MsgGameMoveExReq();
+  void MsgGameCharDirectReq();
+  void MsgGameCharSitReq();
+  void MsgGameCharStandReq();
+  void MsgGameBDataToAOIReq();
+
+  // chat
+  void MsgGameChatReq();
+
+  // social
+  void MsgGamePicketStatusChangeReq();
+  void MsgGamePicketContentsChangeReq();
+  void MsgGameEquipTitleReq();
+  void MsgGameStripTitleReq();
+  void MsgGameSpecialPhoneCallReq();
+  void MsgGameGuildChangeNameReq();
 };

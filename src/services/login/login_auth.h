@@ -27,5 +27,5 @@ bool IsValidAccountID(const TCharaDB& charas, const std::string& accountID);
 // The password hash is computed with `lock` (held by the caller) released; the account list is
 // looked at again afterwards, so an account removed, registered or given a new password
 // meanwhile is answered as the list now stands.
-uint16_t Auth(TCharaDB& charas, TGlobalLock& lock, bool makeAccount, const std::string& accountID, const std::string& password,
-              ICharaConnection* connection, TChara*& chara);
+uint16_t Auth(TCharaDB& charas, TGlobalLock& lock, bool makeAccount, const std::string& accountID,
+              const std::string& password, ICharaConnection* connection, TChara*& chara);

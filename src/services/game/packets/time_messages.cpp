@@ -6,3 +6,5 @@ TMsgWorldTimeNtf::TMsgWorldTimeNtf(uint8_t season, uint8_t clock) : TKelPacket(k
   FillBuffer(0xCC, 2);
   WriteInt32(int32_t(season) * 15000);
 }
+
+TMsgTimeNtf::TMsgTimeNtf(uint32_t tickCount) : TKelPacket(20006) { WriteInt32(int32_t(tickCount)); }

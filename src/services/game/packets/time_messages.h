@@ -1,4 +1,5 @@
-// Server-to-client notices about time: the world clock of the school world.
+// Server-to-client notices about time: the world clock of the school world and the host's
+// millisecond clock.
 // Built by whoever holds the global lock; shared read-only afterwards.
 #pragma once
 
@@ -13,4 +14,10 @@ class TMsgWorldTimeNtf : public TKelPacket {
   static constexpr uint8_t kSeasonEnter = 3;
   static constexpr uint8_t kSeasonChange = 1;
   TMsgWorldTimeNtf(uint8_t season, uint8_t clock);
+};
+
+// 20006: the host's millisecond clock (it wraps around at 2^32).
+class TMsgTimeNtf : public TKelPacket {
+ public:
+  explicit TMsgTimeNtf(uint32_t tickCount);
 };

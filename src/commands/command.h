@@ -1,0 +1,98 @@
+// TCommand: one operator chat command: what it declares about itself (name, category, shown in
+// the list, description, usage, default permission level; a missing declaration is inherited
+// from the parent class), its current level, and the reply helpers of command bodies.
+// One instance per class, owned by TCommandList; runs inside the chat handler under the global lock.
+#pragma once
+
+#include <fmt/printf.h>
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "services/game/packets/chat_packets.h"
+#include "world/chara.h"
+
+class TArgs;
+class TSession;
+
+enum class TCommandCategory : uint8_t {
+  ccNone, ccInfo, ccConfig, ccGuild, ccGet, ccMove, ccChat, ccBattle, ccAdmin
+};
+
+// What a command class declares. Empty fields are looked up on Parent, then on its parent...
+struct TCommandDecl {
+  const char* ClassName = nullptr;
+  const TCommandDecl* Parent = nullptr;
+  const char* Name = nullptr;
+  std::optional<TCommandCategory> Category;
+  std::optional<bool> Visible;
+  const char* Info = nullptr;
+  const char* Syntax = nullptr;
+  std::optional<TAuthType> Level;
+};
+
+class TCommand {
+ public:
+  // FindChara flags.
+  static constexpr int kOnline = 1;
+  static constexpr int kOnField = 2;
+
+  // What the base class declares: category none, shown, usable by everybody.
+  static const TCommandDecl kDecl;
+
+  // Takes the declared default level; throws when no class up the ancestry declares one.
+  explicit TCommand(const TCommandDecl& decl);
+  virtual ~TCommand() = default;
+  TCommand(const TCommand&) = delete;
+  TCommand& operator=(const TCommand&) = delete;
+
+  // Throws when no class up the ancestry declares a name.
+  std::string Name() const;
+  TCommandCategory Category() const;
+  bool Visible() const;
+  std::string Info() const;
+  std::string Syntax() const;
+  TAuthType DefaultLevel() const;
+
+  virtual TAuthType GetLevel() const { return FLevel; }
+  virtual void SetLevel(TAuthType level) { FLevel = level; }
+  // The session's character has at least the command's level.
+  bool IsUsable(const TSession& session) const;
+
+  // The caller's session, set before each execution.
+  TSession* Session() const { return FSession; }
+  void SetSession(TSession* session) { FSession = session; }
+  virtual void Execute(const TArgs& args) = 0;
+
+ protected:
+  // The caller's character.
+  TChara& Chara() const;
+  // A chat line to the caller only.
+  void Reply(const std::string& text, TChatTextColor color = TChatTextColor::ctcRed) const;
+  template <typename... Args>
+  void ReplyFmt(TChatTextColor color, std::string_view format, const Args&... args) const {
+    Reply(fmt::sprintf(format, args...), color);
+  }
+  // True when the command line has exactly n items; else the red wrong-count line.
+  bool CheckArgCount(const TArgs& args, int n) const;
+  // The account whose character is called name; with kOnline it must be logged in, with
+  // kOnField it must stand on a field. On failure the red reply is sent and null returned.
+  TChara* FindChara(const std::string& name, int flags) const;
+
+ private:
+  template <typename T>
+  T Lookup(std::optional<T> TCommandDecl::*field, T fallback) const;
+  const char* LookupText(const char* TCommandDecl::*field) const;
+
+  const TCommandDecl* FDecl;
+  TAuthType FLevel = TAuthType::atNone;
+  TSession* FSession = nullptr;
+};
+
+// The administration commands: category admin, not listed, game masters only.
+class TCommandAdmin : public TCommand {
+ public:
+  static const TCommandDecl kDecl;
+  using TCommand::TCommand;
+};

@@ -1,0 +1,36 @@
+// The school session's chat handler: a line to the area or, for a shouting speaker, to the whole
+// world; a line beginning with "/" is a command.
+#include <string>
+#include <vector>
+
+#include "commands/command_list.h"
+#include "host/morvane.h"
+#include "services/game/packets/chat_packets.h"
+#include "services/game/school_session.h"
+#include "world/chara.h"
+
+void TSchoolSession::MsgGameChatReq() {
+  TChara& chara = Chara();
+  FRecvBuf.ReadInt32();
+  FRecvBuf.ReadInt32();
+  int32_t emotIcon = FRecvBuf.ReadInt32();
+  FRecvBuf.ReadWStr(26);
+  FRecvBuf.ReadInt32();
+  uint16_t argCount = FRecvBuf.ReadWord();
+  std::vector<std::string> args;
+  for (uint16_t i = 0; i < argCount; ++i) args.push_back(FRecvBuf.ReadWStrWithLen());
+  std::string text = FRecvBuf.ReadWStrWithLen();
+
+  if (text.empty()) return;
+  if (text[0] == '/') {
+    Morvane().CommandList().DispatchCommand(*this, std::string_view(text).substr(1));
+    return;
+  }
+  TChatTextColor color = chara.AuthType() == TAuthType::atGM ? TChatTextColor::ctcPurple : TChatTextColor::ctcBlack;
+  auto line = MakePacket<TMsgGameChatNtf>(&chara, color, emotIcon, 0, args, text);
+  // The speaker never receives its own line back.
+  if (chara.Shout)
+    BroadcastPacket(line, ConnectionOf(chara.Context()));
+  else
+    chara.SendPacketToArea(line, &chara);
+}

@@ -1,0 +1,28 @@
+#include "services/game/game_session.h"
+
+#include <openssl/crypto.h>
+
+#include "host/morvane.h"
+#include "world/chara_db.h"
+#include "world/game_world.h"
+
+const TConnection* TGameSession::ConnectionOf(const ICharaConnection* link) {
+  auto* session = dynamic_cast<const TGameSession*>(link);
+  return session ? &session->Context() : nullptr;
+}
+
+TChara* TGameSession::ReadEnterSvrReq() {
+  int32_t charaID = FRecvBuf.ReadInt32();
+  FRecvBuf.ReadInt32();
+  FRecvBuf.ReadInt32();
+  FRecvBuf.ReadSeek(16);
+  int32_t key = FRecvBuf.ReadInt32();
+
+  TChara* chara = GameCharas().TryGetByCharaID(charaID);
+  if (!chara) return nullptr;
+  int32_t expected = chara->SessionKey;
+  if (CRYPTO_memcmp(&key, &expected, sizeof key) != 0) return nullptr;
+  return chara;
+}
+
+TCharaDB& GameCharas() { return static_cast<TGameWorld&>(Morvane().World()).Charas(); }

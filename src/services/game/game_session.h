@@ -1,0 +1,33 @@
+// TGameSession: the base of the world and community sessions: the connection as the character
+// sees it (ICharaConnection), and the entry check shared by the services a client enters with
+// its session key. Owned by its connection; used under the global lock.
+#pragma once
+
+#include <cstdint>
+
+#include "net/session.h"
+#include "world/chara_connection.h"
+
+class TCharaDB;
+
+class TGameSession : public TSession, public ICharaConnection {
+ public:
+  using TSession::TSession;
+
+  // ICharaConnection: what the character sends goes out on this connection.
+  void SendPacket(const IKelPacket& packet) override { TSession::SendPacket(packet); }
+  void Disconnect() override { TSession::Disconnect(); }
+
+  // The connection a character's world or community link stands for (null for none).
+  static const TConnection* ConnectionOf(const ICharaConnection* link);
+
+ protected:
+  // Reads TMsgEnterSvrReq and finds the character it names when the session key matches (the
+  // comparison takes the same time for every key). Null for an unknown character or a wrong
+  // key: the caller then closes this connection and binds nothing, so the real player's
+  // connections stay as they are.
+  TChara* ReadEnterSvrReq();
+};
+
+// The account list of the running world.
+TCharaDB& GameCharas();

@@ -1,0 +1,4 @@
+#include "services/game/login_hooks.h"
+
+// The script library calls "system.onlogin" for the character here once it exists.
+void RunOnLoginHook(TChara& chara) {}

@@ -1,0 +1,20 @@
+// The checks a reported position must pass before the server takes it: inside the map, walkable,
+// and within a walk of the cell the server holds; a step vector of at most one cell each way.
+// Pure functions of the character's state; called under the global lock.
+#pragma once
+
+#include "net/points.h"
+
+class TChara;
+
+// How far (in cells, along either axis) a reported cell may lie from the cell the server holds.
+// A walking client reports at least every move interval (400 ms); a character walks about four
+// cells a second at movement factor 1, and the speed command allows factors up to 5, so between
+// two reports it covers at most 0.4 s x 4 x 5 = 8 cells. Anything farther is not a walk.
+constexpr int kMaxReportDistance = 8;
+
+// Inside the character's map, walkable (when it stands in a field), and within
+// kMaxReportDistance of the server's position.
+bool IsAcceptableCell(const TChara& chara, TMapPoint cell);
+// The step's start cell is acceptable and its vector is -1..1 on both axes.
+bool IsAcceptableStep(const TChara& chara, const TNextPoint& step);

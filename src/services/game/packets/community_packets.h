@@ -1,0 +1,28 @@
+// Messages of the community service: the answer to entering it with the friend list, the friend
+// search answer and the keep-alive echo. Built under the global lock, immutable afterwards.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "net/kel_packet.h"
+
+class TChara;
+
+// 30212: the entering character, its friends in list order, the server's local time.
+class TMsgTransJoinCmsAns : public TKelPacket {
+ public:
+  TMsgTransJoinCmsAns(const TChara& chara, const std::vector<const TChara*>& friends);
+};
+
+// 30505: a character, or none (zero ID, number and name).
+class TMsgCommFriendProposeAns : public TKelPacket {
+ public:
+  TMsgCommFriendProposeAns(uint16_t rc, const TChara* chara);
+};
+
+// 30553
+class TMsgCommEchoNtf : public TKelPacket {
+ public:
+  TMsgCommEchoNtf() : TKelPacket(30553) { WriteInt32(0); }
+};

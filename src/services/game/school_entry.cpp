@@ -1,0 +1,116 @@
+// The school session's handlers of entering the world, loading fields, warps, the revival at
+// school and the use of fixed objects.
+#include "host/log.h"
+#include "host/morvane.h"
+#include "host/tick.h"
+#include "services/game/field_loading.h"
+#include "services/game/login_hooks.h"
+#include "services/game/packets/combat_packets.h"
+#include "services/game/packets/entry_packets.h"
+#include "services/game/packets/field_packets.h"
+#include "services/game/packets/item_packets.h"
+#include "services/game/packets/move_packets.h"
+#include "services/game/packets/object_packets.h"
+#include "services/game/packets/time_messages.h"
+#include "services/game/school_session.h"
+#include "world/chara.h"
+#include "world/field.h"
+#include "world/field_list.h"
+#include "world/world_env.h"
+
+void TSchoolSession::MsgEnterSvrReq() {
+  TChara* chara = ReadEnterSvrReq();
+  if (!chara) {
+    Disconnect();
+    return;
+  }
+  FChara = chara;
+  chara->DeletePastStarItems();
+  chara->SetContext(this);
+  TServerFrom previous = chara->ServerFrom;
+  chara->ServerFrom = TServerFrom::sfSchool;
+  chara->SetCharaLogin(true);
+  chara->SetFieldState(TFieldState::fsNormal);
+
+  SendPacket(MakePacket<TMsgTimeNtf>(TickCount()));
+  SendPacket(MakePacket<TMsgWorldTimeNtf>(TMsgWorldTimeNtf::kSeasonEnter, Morvane().WorldTime()));
+  SendPacket(MakePacket<TMsgGameAtkMovChangeNtf>(*chara));
+  SendPacket(MakePacket<TMsgEnterScsNtf>());
+  SendPacket(MakePacket<TMsgGameCharInfoNtf>(*chara));
+  SendPacket(MakePacket<TMsgGamePromoteInfoNtf>(*chara));
+  SendPacket(MakePacket<TMsgGameEquipTitleAns>(1, *chara));
+  auto loading = MakePacket<TMsgGameFieldLoadingStartNtf>(*chara);
+  if (loading->BodySize() > 0) SendPacket(loading);
+  if (chara->Field && chara->Field->IsHuntField() && chara->Weapon)
+    SendPacket(MakePacket<TMsgGameWeaponFrameInfoReq>(*chara->Weapon));
+
+  // Only the first entry after the login service, not a return from an episode.
+  if (previous == TServerFrom::sfLogin) RunOnLoginHook(*chara);
+}
+
+void TSchoolSession::MsgTimeReq() { SendPacket(MakePacket<TMsgTimeNtf>(TickCount())); }
+
+void TSchoolSession::MsgGuideBoardLeaveReq() { SendPacket(MakePacket<TMsgGuideBoardLeaveNtf>()); }
+
+void TSchoolSession::MsgGameWeaponFrameInfoAns() {
+  TChara& chara = Chara();
+  if (TEquippableItem* weapon = chara.Weapon) {
+    if (weapon->IsStar())
+      chara.SendPacketToArea(MakePacket<TMsgGameEquipByulBeItemAns>(0, chara, *weapon), nullptr);
+    else
+      chara.SendPacketToArea(MakePacket<TMsgGameEquipBeItemAns>(chara, *weapon), nullptr);
+  }
+  SendPacket(MakePacket<TMsgGameSetHpNtf>(chara));
+  SendPacket(MakePacket<TMsgGameSetStateNtf>(chara));
+  SendPacket(MakePacket<TMsgGameUpdateChargePointNtf>(chara));
+  chara.SendPacketToArea(MakePacket<TMsgGameAtkMovChangeNtf>(chara), nullptr);
+}
+
+void TSchoolSession::MsgGameFieldLoadingDoneReq() { SendFieldInfoDoneNotify(Chara()); }
+
+void TSchoolSession::MsgObjectUseReq() {
+  TChara& chara = Chara();
+  int32_t objectID = FRecvBuf.ReadInt32();
+  int index = chara.Field ? chara.Field->FieldObjectList.IndexOfObjectID(objectID) : -1;
+  if (index < 0) {
+    SendPacket(MakePacket<TMsgObjectUseAns>(-1, objectID));
+    return;
+  }
+  const TFieldObject& object = chara.Field->FieldObjectList[size_t(index)];
+  // Episode gates, vending machines, lockers and hair dressers open their own screens here as
+  // the lobby, vending, locker and hair shop code arrives; every type is answered.
+  SendPacket(MakePacket<TMsgObjectUseAns>(0, object.ID));
+}
+
+void TSchoolSession::MsgGameWarpReq() {
+  TChara& chara = Chara();
+  FRecvBuf.ReadInt32();
+  uint8_t key = FRecvBuf.ReadByte();
+  const TWarpGate* gate = nullptr;
+  if (chara.Field) {
+    auto it = chara.Field->WarpGateList.find(key);
+    if (it != chara.Field->WarpGateList.end()) gate = it->second.get();
+  }
+  if (!gate) {
+    LogErrorFormat("存在しないワープゲートです. (GateID=%d)", int(key));
+    return;
+  }
+  chara.StartMoveToField(gate->DestFieldID, gate->DestX, gate->DestY, TMoveMethod::mmWarp);
+}
+
+void TSchoolSession::MsgGameWarpDoneReq() {
+  TChara& chara = Chara();
+  SendFieldInfoDoneNotify(chara);
+  SendPacket(MakePacket<TMsgGameWarpResultNtf>(chara));
+}
+
+void TSchoolSession::MsgGameRevivalCharSchoolReq() {
+  TChara& chara = Chara();
+  SendPacket(MakePacket<TMsgGameRevivalCharSchoolAns>(1));
+  TFieldList* fields = chara.Env().Fields;
+  if (!fields || !fields->FindByID(chara.SaveFieldId)) {
+    chara.SaveFieldId = kStartFieldID;
+    chara.SavePoint = kStartPoint;
+  }
+  chara.StartMoveToField(chara.SaveFieldId, chara.SavePoint.X, chara.SavePoint.Y, TMoveMethod::mmWarp);
+}

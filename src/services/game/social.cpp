@@ -1,0 +1,52 @@
+// The school session's handlers of the name tag, titles, the club name and the special phone.
+#include "host/code_page.h"
+#include "services/game/packets/chat_packets.h"
+#include "services/game/packets/move_packets.h"
+#include "services/game/packets/social_packets.h"
+#include "services/game/school_session.h"
+#include "world/chara.h"
+
+namespace {
+constexpr size_t kMaxClubNameLength = 12;  // characters (UTF-16 units)
+}  // namespace
+
+void TSchoolSession::MsgGamePicketStatusChangeReq() {
+  TChara& chara = Chara();
+  chara.ShowPicket = FRecvBuf.ReadLongBool();
+  chara.SendPacketToArea(MakePacket<TMsgGamePicketStatusChangeAns>(0, chara), nullptr);
+}
+
+void TSchoolSession::MsgGamePicketContentsChangeReq() {
+  TChara& chara = Chara();
+  chara.Contents = FRecvBuf.ReadWStr(74);
+  chara.SendPacketToArea(MakePacket<TMsgGamePicketContentsChangeAns>(0, chara), nullptr);
+}
+
+void TSchoolSession::MsgGameEquipTitleReq() { Chara().SetTitleID(FRecvBuf.ReadInt32()); }
+
+void TSchoolSession::MsgGameStripTitleReq() { Chara().SetTitleID(0); }
+
+void TSchoolSession::MsgGameSpecialPhoneCallReq() {
+  Chara();
+  FRecvBuf.ReadInt32();
+  // The special-phone NPCs (7002222, 7002727) answer here once NPC conversations exist; until
+  // then every number is not in service.
+  SendPacket(MakePacket<TMsgGameSpecialPhoneCallAns>(0));
+  SendPacket(MakePacket<TMsgGameChatNtf>("おかけになった電話番号は現在使われておりません", TChatTextColor::ctcRed));
+}
+
+void TSchoolSession::MsgGameGuildChangeNameReq() {
+  TChara& chara = Chara();
+  std::string name = FRecvBuf.ReadWStr(26);
+  FRecvBuf.ReadSeek(2);
+  bool apply = FRecvBuf.ReadLongBool();
+  if (!apply) return;
+  auto refuse = [&](const char* text) {
+    SendPacket(MakePacket<TMsgGameChatNtf>(text, TChatTextColor::ctcRed));
+  };
+  if (chara.Guild()) return refuse("すでに同好会に所属しています.");
+  if (Utf8ToUtf16(name).size() > kMaxClubNameLength) return refuse("同好会の名称として使える文字数は12文字までです.");
+  // Clubs of the same name are refused here once the club list exists:
+  // "同じ名前の同好会がすでに存在します."
+  chara.SendPacketToArea(MakePacket<TMsgGameGuildChangeNameNtf>(chara), nullptr);
+}

@@ -1,0 +1,196 @@
+#include "bot.h"
+
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <stdexcept>
+
+#include "client/world_client.h"
+#include "client/world_messages.h"
+#include "data/map_data.h"
+
+using namespace client;
+
+namespace {
+
+constexpr const char* kChatPrefix = "bot:";
+
+void MakeNonBlocking(int socket) { fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK); }
+
+int64_t MicrosNow() {
+  return std::chrono::duration_cast<std::chrono::microseconds>(TBotClock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+TBot::TBot(const TBotConfig& config, int index)
+    : FConfig(config), FIndex(index), FRandom(uint32_t(index) * 2654435761u + 17) {}
+
+TBot::~TBot() {
+  if (FSchoolLink.Socket >= 0) close(FSchoolLink.Socket);
+  if (FCommLink.Socket >= 0) close(FCommLink.Socket);
+}
+
+bool TBot::SetUp(TBotStats& stats) {
+  try {
+    TWorldClient client(FConfig.Host);
+    client.Join(FConfig.LoginPort, FConfig.Prefix + std::to_string(FIndex));
+    client.EnterAndLoad();
+    client.EnterComm();
+    FPos = client.Position();
+    if (FConfig.Spread) GoToStart(client);
+    FSchoolLink.Socket = client.School.ReleaseSocket();
+    FCommLink.Socket = client.Comm.ReleaseSocket();
+  } catch (const std::exception& e) {
+    stats.Errors[std::string("set-up: ") + e.what()]++;
+    return false;
+  }
+  MakeNonBlocking(FSchoolLink.Socket);
+  MakeNonBlocking(FCommLink.Socket);
+  // Spread the bots' timers so they do not all act in the same millisecond.
+  auto now = TBotClock::now();
+  FNextMove = now + std::chrono::milliseconds(FRandom() % FConfig.MoveEvery.count());
+  FNextChat = now + std::chrono::milliseconds(FRandom() % FConfig.ChatEvery.count());
+  FNextTime = now + std::chrono::milliseconds(FRandom() % FConfig.TimeEvery.count());
+  return true;
+}
+
+void TBot::GoToStart(TWorldClient& client) {
+  // A random walkable cell of the area, reached with the move command.
+  for (int tries = 0; tries < 1000; ++tries) {
+    int x = FConfig.AreaLeft + int(FRandom() % uint32_t(FConfig.AreaWidth));
+    int y = FConfig.AreaTop + int(FRandom() % uint32_t(FConfig.AreaHeight));
+    if (!FConfig.Map->CanMove(x, y)) continue;
+    client.School.Send(TMsgGameChatReq("/goto " + std::to_string(FConfig.FieldID) + " " + std::to_string(x) +
+                                       " " + std::to_string(y)));
+    client.AwaitFieldLoading();
+    client.LoadField();
+    FPos = client.Position();
+    return;
+  }
+  throw std::runtime_error("no walkable cell in the area");
+}
+
+bool TBot::InArea(int x, int y) const {
+  return x >= FConfig.AreaLeft && x < FConfig.AreaLeft + FConfig.AreaWidth && y >= FConfig.AreaTop &&
+         y < FConfig.AreaTop + FConfig.AreaHeight && FConfig.Map->CanMove(x, y);
+}
+
+void TBot::Send(TLink& link, const TKelPacket& packet, TBotStats& stats) {
+  if (link.Socket < 0) return;
+  auto frame = packet.Frame();
+  link.Out.insert(link.Out.end(), frame.begin(), frame.end());
+  ++stats.FramesSent;
+  Flush(link);
+}
+
+void TBot::Flush(TLink& link) {
+  while (!link.Out.empty() && link.Socket >= 0) {
+    ssize_t n = send(link.Socket, link.Out.data(), link.Out.size(), MSG_NOSIGNAL);
+    if (n <= 0) return;  // the socket is full (or failing; the read side will tell)
+    link.Out.erase(link.Out.begin(), link.Out.begin() + n);
+  }
+}
+
+void TBot::Step(TBotStats& stats) {
+  static constexpr int8_t kDirs[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {1, -1}, {-1, 1}, {-1, -1}};
+  int first = int(FRandom() % 8);
+  for (int i = 0; i < 8; ++i) {
+    const int8_t* d = kDirs[(first + i) % 8];
+    int x = FPos.X + d[0], y = FPos.Y + d[1];
+    if (!InArea(x, y)) continue;
+    Send(FSchoolLink, TMsgGameMoveExReq(FPos, d[0], d[1]), stats);
+    FPos = {uint16_t(x), uint16_t(y)};
+    return;
+  }
+}
+
+void TBot::OnTimer(TBotClock::time_point now, TBotStats& stats) {
+  if (!Alive()) return;
+  if (!FLoading && now >= FNextMove) {
+    Step(stats);
+    FNextMove += FConfig.MoveEvery;
+    if (FNextMove < now) FNextMove = now + FConfig.MoveEvery;
+  }
+  if (now >= FNextChat) {
+    Send(FSchoolLink, TMsgGameChatReq(kChatPrefix + std::to_string(MicrosNow())), stats);
+    FNextChat = now + FConfig.ChatEvery;
+  }
+  if (now >= FNextTime && !FTimePending) {
+    FTimeAsked = now;
+    FTimePending = true;
+    Send(FSchoolLink, TMsgTimeReq(), stats);
+    FNextTime = now + FConfig.TimeEvery;
+  }
+  Flush(FSchoolLink);
+  Flush(FCommLink);
+}
+
+bool TBot::OnReadable(int socket, TBotStats& stats) {
+  TLink& link = LinkOf(socket);
+  uint8_t buffer[65536];
+  while (true) {
+    ssize_t n = recv(socket, buffer, sizeof buffer, 0);
+    if (n == 0) return false;
+    if (n < 0) {
+      if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+      if (errno == EINTR) continue;
+      return false;
+    }
+    stats.BytesReceived += uint64_t(n);
+    link.In.insert(link.In.end(), buffer, buffer + n);
+  }
+  size_t pos = 0;
+  while (link.In.size() - pos >= TKelPacket::kHeaderSize) {
+    const uint8_t* p = link.In.data() + pos;
+    uint32_t length = uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+    if (link.In.size() - pos < TKelPacket::kHeaderSize + length) break;
+    uint16_t id = uint16_t(p[4] | p[5] << 8);
+    HandleFrame(link, id, p + TKelPacket::kHeaderSize, length, stats);
+    pos += TKelPacket::kHeaderSize + length;
+  }
+  link.In.erase(link.In.begin(), link.In.begin() + pos);
+  return true;
+}
+
+void TBot::HandleFrame(TLink& link, uint16_t id, const uint8_t* body, size_t size, TBotStats& stats) {
+  ++stats.FramesReceived;
+  ++stats.ReceivedByID[id];
+  auto now = TBotClock::now();
+  switch (id) {
+    case WorldMsg::kTimeNtf:
+      if (FTimePending) {
+        stats.TimeRoundTrip.Add(std::chrono::duration<double, std::milli>(now - FTimeAsked).count());
+        FTimePending = false;
+      }
+      break;
+    case WorldMsg::kChatNtf: {
+      TChatLine line = ReadChatNtf(TFrame{id, std::vector<uint8_t>(body, body + size)});
+      if (line.Text.rfind(kChatPrefix, 0) == 0) {
+        int64_t sent = std::strtoll(line.Text.c_str() + std::strlen(kChatPrefix), nullptr, 10);
+        stats.ChatDelivery.Add(double(MicrosNow() - sent) / 1000.0);
+      }
+      break;
+    }
+    case WorldMsg::kFieldLoadingStartNtf:
+      FLoading = true;
+      Send(FSchoolLink, TMsgGameFieldLoadingDoneReq(), stats);
+      break;
+    case WorldMsg::kFieldInfoDoneNtf:
+      FLoading = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void TBot::Drop(TBotStats& stats, const char* cause) {
+  if (cause) stats.Errors[cause]++;
+  for (TLink* link : {&FSchoolLink, &FCommLink}) {
+    if (link->Socket >= 0) close(link->Socket);
+    link->Socket = -1;
+  }
+}

@@ -1,0 +1,84 @@
+// TBot: one simulated player: it registers an account, creates its character, joins, enters the
+// school and community services (blocking, during the set-up), then walks at random inside its
+// area, chats, asks the server clock and answers field loads (non-blocking, driven by TBotLoop).
+// Owned by the bot program; each bot is used by one thread at a time.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bot_stats.h"
+#include "net/kel_packet.h"
+#include "net/points.h"
+
+namespace client {
+class TWorldClient;
+}
+class TMapData;
+
+using TBotClock = std::chrono::steady_clock;
+
+struct TBotConfig {
+  std::string Host = "127.0.0.1";
+  uint16_t LoginPort = 10000;
+  std::string Prefix;             // account and character names are Prefix + index
+  int32_t FieldID = 90;           // the field the bots walk on
+  const TMapData* Map = nullptr;  // the walk grid of the bots' field
+  int AreaLeft = 0, AreaTop = 0, AreaWidth = 0, AreaHeight = 0;  // where the bots walk
+  bool Spread = false;            // each bot first goes to a random cell of the area
+  std::chrono::milliseconds MoveEvery{400};
+  std::chrono::milliseconds ChatEvery{5000};
+  std::chrono::milliseconds TimeEvery{1000};
+};
+
+class TBot {
+ public:
+  TBot(const TBotConfig& config, int index);
+  ~TBot();
+  TBot(const TBot&) = delete;
+  TBot& operator=(const TBot&) = delete;
+
+  // Login, character, join, school and community entry. False (with the error counted) when a
+  // step fails; the bot then takes no part in the run.
+  bool SetUp(TBotStats& stats);
+
+  bool Alive() const { return FSchoolLink.Socket >= 0; }
+  int SchoolSocket() const { return FSchoolLink.Socket; }
+  int CommSocket() const { return FCommLink.Socket; }
+
+  // Reads what a socket has and handles every complete frame. False when the connection ended.
+  bool OnReadable(int socket, TBotStats& stats);
+  // Sends what is due (moves, chat, clock requests) and flushes pending output.
+  void OnTimer(TBotClock::time_point now, TBotStats& stats);
+  // Closes both connections, counting the cause when one is given.
+  void Drop(TBotStats& stats, const char* cause);
+
+ private:
+  struct TLink {
+    int Socket = -1;
+    std::vector<uint8_t> In;
+    std::vector<uint8_t> Out;
+  };
+  TLink& LinkOf(int socket) { return socket == FSchoolLink.Socket ? FSchoolLink : FCommLink; }
+  void Send(TLink& link, const TKelPacket& packet, TBotStats& stats);
+  void Flush(TLink& link);
+  void HandleFrame(TLink& link, uint16_t id, const uint8_t* body, size_t size, TBotStats& stats);
+  void Step(TBotStats& stats);
+  bool InArea(int x, int y) const;
+
+  // Moves to a random walkable cell of the area with the move command (blocking).
+  void GoToStart(client::TWorldClient& client);
+
+  const TBotConfig& FConfig;
+  int FIndex;
+  std::mt19937 FRandom;
+  TMapPoint FPos;
+  bool FLoading = false;
+  TLink FSchoolLink, FCommLink;
+  TBotClock::time_point FNextMove, FNextChat, FNextTime;
+  TBotClock::time_point FTimeAsked;
+  bool FTimePending = false;
+};

@@ -1,0 +1,85 @@
+#include "client/world_client.h"
+
+#include <stdexcept>
+
+#include "client/login_client.h"
+#include "client/world_messages.h"
+
+namespace client {
+
+namespace {
+
+TFrame Expect(TFrameClient& client, uint16_t id, const char* step) {
+  auto frame = client.ReceiveUntil(id, TWorldClient::kStepTimeout);
+  if (!frame) throw std::runtime_error(std::string("no answer to ") + step);
+  return *frame;
+}
+
+}  // namespace
+
+void TWorldClient::Join(uint16_t loginPort, const std::string& name) {
+  TLoginClient login;
+  login.Connect(FHost, loginPort);
+  if (!std::holds_alternative<int32_t>(login.CheckVersion())) throw std::runtime_error("version refused");
+  TAuthenticationAns auth = login.Authenticate("make_" + name, "pw" + name);
+  if (auth.Result != 10012) throw std::runtime_error("registration answered " + std::to_string(auth.Result));
+  TCharaRequest rec;
+  rec.Name = name;
+  rec.TelNumber4 = int32_t(std::hash<std::string>()(name) % 10000);
+  TCreateCharAns created = login.CreateChara(rec);
+  if (created.Result != 1) throw std::runtime_error("character creation answered " + std::to_string(created.Result));
+  FCharaID = created.Chara.ID;
+  TJoinGameAns join = login.JoinGame();
+  if (join.Result != 1) throw std::runtime_error("join answered " + std::to_string(join.Result));
+  FSessionKey = join.SessionKey;
+  FSchoolPort = uint16_t(join.SchoolPort);
+  FCommPort = uint16_t(join.CommPort);
+}
+
+std::vector<TFrame> TWorldClient::CollectUntil(TFrameClient& client, uint16_t id, const char* step) {
+  std::vector<TFrame> frames;
+  auto deadline = std::chrono::steady_clock::now() + kStepTimeout;
+  while (std::chrono::steady_clock::now() < deadline) {
+    auto frame = client.Receive(std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now()));
+    if (!frame) break;
+    frames.push_back(std::move(*frame));
+    if (frames.back().ID == id) return frames;
+  }
+  throw std::runtime_error(std::string("no answer to ") + step);
+}
+
+std::vector<TFrame> TWorldClient::EnterSchool() { return EnterSchoolWithKey(FSessionKey); }
+
+std::vector<TFrame> TWorldClient::EnterSchoolWithKey(int32_t sessionKey) {
+  School.Connect(FHost, FSchoolPort);
+  School.Send(TMsgEnterSvrReq(FCharaID, sessionKey));
+  return AwaitFieldLoading();
+}
+
+std::vector<TFrame> TWorldClient::AwaitFieldLoading() {
+  std::vector<TFrame> frames = CollectUntil(School, WorldMsg::kFieldLoadingStartNtf, "the field loading start");
+  TPacketReader loading = BodyReader(frames.back());
+  loading.ReadInt32();
+  loading.ReadInt32();
+  FPosition = loading.ReadMapPoint();
+  return frames;
+}
+
+std::vector<TFrame> TWorldClient::LoadField() {
+  School.Send(TMsgGameFieldLoadingDoneReq());
+  return CollectUntil(School, WorldMsg::kMoveIntervalNtf, "the field loading");
+}
+
+void TWorldClient::EnterAndLoad() {
+  EnterSchool();
+  LoadField();
+}
+
+TFrame TWorldClient::EnterComm() {
+  Comm.Connect(FHost, FCommPort);
+  Comm.Send(TMsgEnterSvrReq(FCharaID, FSessionKey));
+  return Expect(Comm, WorldMsg::kTransJoinCmsAns, "the community entry");
+}
+
+}  // namespace client

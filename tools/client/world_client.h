@@ -1,0 +1,60 @@
+// TWorldClient: one player of our protocol client from the login service into the world: it
+// registers an account with a character, joins, enters the school service and loads the field,
+// and enters the community service. Used by the end-to-end tests and the load bots.
+// One instance per player, used from one thread; every step throws when the server does not
+// answer as expected.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "client/frame_client.h"
+#include "net/points.h"
+
+namespace client {
+
+class TWorldClient {
+ public:
+  static constexpr auto kStepTimeout = std::chrono::seconds(10);
+
+  explicit TWorldClient(std::string host = "127.0.0.1") : FHost(std::move(host)) {}
+
+  // Registers "make_" + name (password "pw" + name), creates the character `name` and joins.
+  void Join(uint16_t loginPort, const std::string& name);
+  // Connects to the school service and sends the entry with the given key (the joined one by
+  // default); the frames received until the field-loading notice, that notice included.
+  std::vector<TFrame> EnterSchool();
+  std::vector<TFrame> EnterSchoolWithKey(int32_t sessionKey);
+  // The frames until the server's next field-loading notice (after a move), that notice included.
+  std::vector<TFrame> AwaitFieldLoading();
+  // Reports the field loaded; the frames received until the move interval notice, included.
+  std::vector<TFrame> LoadField();
+  // EnterSchool and LoadField.
+  void EnterAndLoad();
+  // Connects to the community service and enters it; the entry answer.
+  TFrame EnterComm();
+
+  int32_t CharaID() const { return FCharaID; }
+  int32_t SessionKey() const { return FSessionKey; }
+  uint16_t SchoolPort() const { return FSchoolPort; }
+  uint16_t CommPort() const { return FCommPort; }
+  // Where the server placed the character when the field loading began.
+  TMapPoint Position() const { return FPosition; }
+
+  TFrameClient School;
+  TFrameClient Comm;
+
+ private:
+  // Frames until one with this ID, which is the last of the result.
+  std::vector<TFrame> CollectUntil(TFrameClient& client, uint16_t id, const char* step);
+
+  std::string FHost;
+  int32_t FCharaID = 0;
+  int32_t FSessionKey = 0;
+  uint16_t FSchoolPort = 0, FCommPort = 0;
+  TMapPoint FPosition;
+};
+
+}  // namespace client
