@@ -4,9 +4,8 @@
 #include <signal.h>
 
 #include "client/login_client.h"
-#include "host/code_page.h"
-#include "store/account_db.h"
 #include "store/password.h"
+#include "support/stored_accounts.h"
 #include "support/test_server.h"
 
 namespace {
@@ -31,26 +30,11 @@ TCharDispInfo Register(const TTestServer& server, const std::string& id, const s
   return created.Chara;
 }
 
-// The text in any of the store's files (the database and a journal a kill may leave), as UTF-8
-// or as UTF-16.
+// The text in any of the store's files (the database and a journal a kill may leave).
 bool StoreHolds(const fs::path& saveDir, const std::string& text) {
-  std::u16string wide = Utf8ToUtf16(text);
-  std::string wideBytes(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
-  for (const auto& entry : fs::directory_iterator(saveDir)) {
-    if (!entry.path().filename().string().starts_with("Account.db")) continue;
-    std::string bytes = ReadFile(entry.path());
-    if (bytes.find(text) != std::string::npos || bytes.find(wideBytes) != std::string::npos) return true;
-  }
+  for (const auto& entry : fs::directory_iterator(saveDir))
+    if (entry.path().filename().string().starts_with("Account.db") && FileHoldsText(entry.path(), text)) return true;
   return false;
-}
-
-// Every stored document, read with the store's own reader.
-std::vector<std::string> StoredDocuments(const fs::path& file) {
-  TAccountDB db(file);
-  db.Open();
-  std::vector<std::string> documents;
-  db.ForEachDocument([&](std::u16string_view text) { documents.push_back(Utf16ToUtf8(text)); });
-  return documents;
 }
 
 TEST(AccountPersistence, RegisteredAccountSurvivesStopAndRestartAndAKillLeavesNothingHalfWritten) {
