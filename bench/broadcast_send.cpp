@@ -22,7 +22,7 @@ constexpr int kConnections = 1000;
 
 void BM_BroadcastTo1000(benchmark::State& state) {
   TNetPool pool;
-  std::recursive_mutex lock;
+  TGlobalLock lock;
   TNetContext context{pool.Io(), lock, false, {}};
   TServerBase server("Bench", FreeLoopbackPort(), context);
   server.Open();

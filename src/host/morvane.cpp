@@ -179,6 +179,8 @@ void TMorvane::SetWorldTime(uint8_t value) {
   if (FServers.School && FWiring.WorldTimeNotice) FServers.School->BroadcastPacket(FWiring.WorldTimeNotice(value));
 }
 
+uint32_t TMorvane::IssueTelNumber(uint16_t ending) { return FTelNumbers.IssueSaved(ending, TelNumberFile()); }
+
 int TMorvane::PlayerCount() const { return FServers.Comm ? FServers.Comm->PlayerCount() : 0; }
 
 void TMorvane::BroadcastPacket(const IKelPacket& packet, const TConnection* excluded) {

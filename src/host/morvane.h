@@ -14,6 +14,7 @@
 #include <string>
 
 #include "host/frame_times.h"
+#include "host/global_lock.h"
 #include "host/settings.h"
 #include "host/tel_numbers.h"
 #include "host/world_clock.h"
@@ -67,7 +68,7 @@ class TMorvane {
 
   void Enter() { FLock.lock(); }
   void Leave() { FLock.unlock(); }
-  std::recursive_mutex& Lock() { return FLock; }
+  TGlobalLock& Lock() { return FLock; }
 
   TSettings& Settings() { return FSettings; }
   IGameWorld& World() { return *FWiring.World; }
@@ -104,8 +105,10 @@ class TMorvane {
   uint64_t NextBeItemSerial() { return FNextBeItemSerial++; }
   uint64_t NextStarBeItemSerial() { return FNextStarBeItemSerial++; }
   uint32_t NextRoomSerial() { return FNextRoomSerial++; }
-  // A phone number ending in `ending` never issued before. Throws for an ending above 9999.
-  uint32_t IssueTelNumber(uint16_t ending) { return FTelNumbers.Issue(ending); }
+  // A phone number ending in `ending` never issued before, also across a crash: the counters
+  // file is rewritten before the number is given. Throws for an ending above 9999, or when the
+  // counters file cannot be written (then no number is used up).
+  uint32_t IssueTelNumber(uint16_t ending);
 
   std::filesystem::path SettingsFile() const;
 
@@ -117,7 +120,7 @@ class TMorvane {
   std::string Title(const std::string& suffix = "") const;
 
   THostWiring FWiring;
-  std::recursive_mutex FLock;
+  TGlobalLock FLock;
   std::atomic<bool> FTerminated{false};
   bool FInitialized = false;
   TSettings FSettings;

@@ -13,6 +13,17 @@ uint32_t TTelNumbers::Issue(uint16_t ending) {
   return number;
 }
 
+uint32_t TTelNumbers::IssueSaved(uint16_t ending, const std::filesystem::path& file) {
+  uint32_t number = Issue(ending);
+  try {
+    Save(file);
+  } catch (...) {
+    --FCounters[ending];
+    throw;
+  }
+  return number;
+}
+
 void TTelNumbers::Load(const std::filesystem::path& file) {
   auto lines = ReadTextLines(file);
   if (!lines) return;

@@ -6,8 +6,9 @@
 #include <asio.hpp>
 
 #include <cstdint>
-#include <mutex>
 #include <string>
+
+#include "host/global_lock.h"
 
 // Two IPv4 addresses, each packed with the first number of the dotted text in the lowest byte.
 struct TAdvertisedAddresses {
@@ -18,7 +19,7 @@ struct TAdvertisedAddresses {
 
 struct TNetContext {
   asio::io_context& Io;
-  std::recursive_mutex& GlobalLock;
+  TGlobalLock& GlobalLock;
   bool LocalTest = false;
   TAdvertisedAddresses Addresses;
 };

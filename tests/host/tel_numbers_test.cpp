@@ -25,6 +25,19 @@ TEST(TelNumbers, SameEndingGivesNextNumberAlsoAfterRestart) {
   EXPECT_EQ(restarted.Issue(9999), 9999u);
 }
 
+TEST(TelNumbers, IssueSavedKeepsTheFileUpToDateAndGivesNothingWhenItCannotWrite) {
+  TTempDir dir;
+  TTelNumbers issuer;
+  EXPECT_EQ(issuer.IssueSaved(1234, dir / "TelNumber.txt"), 1234u);
+  TTelNumbers afterCrash;
+  afterCrash.Load(dir / "TelNumber.txt");
+  EXPECT_EQ(afterCrash.Issue(1234), 11234u);
+
+  std::filesystem::create_directories(dir / "blocked");  // a folder where the file should be
+  EXPECT_THROW(issuer.IssueSaved(1234, dir / "blocked"), std::runtime_error);
+  EXPECT_EQ(issuer.Issue(1234), 11234u) << "the failed issue used nothing up";
+}
+
 TEST(TelNumbers, EndingAbove9999IsRefused) {
   TTelNumbers t;
   EXPECT_THROW(t.Issue(10000), std::runtime_error);

@@ -59,7 +59,7 @@ class ServerBase : public testing::Test {
   }
 
   TNetPool Pool{2};
-  std::recursive_mutex GlobalLock;
+  TGlobalLock GlobalLock;
   TNetContext Context{Pool.Io(), GlobalLock, false, {}};
   std::unique_ptr<TRecordingServer> Server;
 };

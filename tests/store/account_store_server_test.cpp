@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
-#include "host/code_page.h"
-#include "store/account_db.h"
+#include "support/stored_accounts.h"
 #include "support/test_server.h"
 
 namespace {
@@ -17,23 +16,6 @@ constexpr const char* kOldStore = R"(<?xml version="1.0" encoding="UTF-8"?>
   <Account><AccountID>ren</AccountID><Password>5ebe2294ecd0e0f08eab7690d2a6ee69</Password><HasChara>false</HasChara></Account>
 </Accounts>)";
 
-// The text in the file's bytes, as UTF-8 or as UTF-16.
-bool FileHolds(const fs::path& file, const std::string& text) {
-  std::string bytes = ReadFile(file);
-  std::u16string wide = Utf8ToUtf16(text);
-  std::string wideBytes(reinterpret_cast<const char*>(wide.data()), wide.size() * 2);
-  return bytes.find(text) != std::string::npos || bytes.find(wideBytes) != std::string::npos;
-}
-
-// Every stored document, read with the store's own reader.
-std::vector<std::string> StoredDocuments(const fs::path& file) {
-  TAccountDB db(file);
-  db.Open();
-  std::vector<std::string> documents;
-  db.ForEachDocument([&](std::u16string_view text) { documents.push_back(Utf16ToUtf8(text)); });
-  return documents;
-}
-
 TEST(AccountStoreServer, AccountsSurviveStopAndRestartAndKillLeavesAReadableStore) {
   TTestServer first;
   WriteFile(first.Root() / "save" / "Account.xml", kOldStore);
@@ -43,7 +25,7 @@ TEST(AccountStoreServer, AccountsSurviveStopAndRestartAndKillLeavesAReadableStor
   ASSERT_EQ(first.WaitExit(), 0);
   fs::path store = first.Root() / "save" / "Account.db";
   for (const char* clear : {"sakura-no-hana", "5ebe2294ecd0e0f08eab7690d2a6ee69"})
-    EXPECT_FALSE(FileHolds(store, clear)) << clear;
+    EXPECT_FALSE(FileHoldsText(store, clear)) << clear;
 
   // A restart on the same store loads both accounts and does not import again.
   TTestServer second;

@@ -40,6 +40,10 @@ TTestServer::~TTestServer() {
 }
 
 void TTestServer::Launch() {
+  if (FPid > 0 && FExitCode < 0) throw std::runtime_error("morvane is still running");
+  // A restart must not find the last run's ready line.
+  std::filesystem::remove(Root() / "stdout.txt");
+  std::filesystem::remove(Root() / "stderr.txt");
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -56,6 +60,7 @@ void TTestServer::Launch() {
     _exit(127);
   }
   FPid = pid;
+  FExitCode = -1;
 }
 
 void TTestServer::Start() {

@@ -31,7 +31,8 @@ class TTestServer {
   // Starts the server and waits until it reports "準備完了."; throws (with the server's error
   // output) when it ends or the timeout passes first.
   void Start();
-  // Starts the server without waiting.
+  // Starts the server without waiting. Once it has ended it may be started again on the same
+  // root and ports (a restart); the output files then begin anew.
   void Launch();
 
   const std::filesystem::path& Root() const { return FRoot.Path(); }

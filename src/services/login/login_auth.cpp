@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "host/global_lock.h"
 #include "host/log.h"
 #include "services/game/packets/result_codes.h"
 #include "store/password.h"
@@ -20,6 +21,23 @@ bool StartsWithMakePrefix(const std::string& text) {
 
 bool IsAccountIDChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 
+// A password hash takes milliseconds and reads nothing of the world: it runs without the lock,
+// so that the frame loop and other handlers are not held up by a queue of logins.
+template <class F>
+auto Unlocked(TGlobalLock& lock, F compute) {
+  TUnlockedScope unlocked(lock);
+  return compute();
+}
+
+TChara* FindAccount(TCharaDB& charas, const std::string& accountID) {
+  int index = charas.IndexOfAccountID(accountID);
+  return index < 0 ? nullptr : &charas[size_t(index)];
+}
+
+// How often a check is run again when the account's password changed while it ran; a password
+// that keeps changing under a login counts as wrong.
+constexpr int kCheckAttempts = 3;
+
 }  // namespace
 
 bool IsValidAccountID(const TCharaDB& charas, const std::string& accountID) {
@@ -30,13 +48,16 @@ bool IsValidAccountID(const TCharaDB& charas, const std::string& accountID) {
   return charas.IndexOfAccountID(accountID) < 0;
 }
 
-uint16_t Auth(TCharaDB& charas, bool makeAccount, const std::string& accountID, const std::string& password,
-              ICharaConnection* connection, TChara*& chara) {
+uint16_t Auth(TCharaDB& charas, TGlobalLock& lock, bool makeAccount, const std::string& accountID,
+              const std::string& password, ICharaConnection* connection, TChara*& chara) {
   chara = nullptr;
   if (makeAccount && StartsWithMakePrefix(accountID)) {
     std::string newID = accountID.substr(kMakePrefix.size());
     if (!IsValidAccountID(charas, newID)) return kRcRegistrationRefused;
-    TChara& account = charas.Add(newID, HashPassword(password));
+    std::string hash = Unlocked(lock, [&] { return HashPassword(password); });
+    // Another registration may have taken the ID meanwhile.
+    if (!IsValidAccountID(charas, newID)) return kRcRegistrationRefused;
+    TChara& account = charas.Add(newID, std::move(hash));
     account.SetContext(connection);
     account.AccLogin = true;
     account.SetFreshly(true);
@@ -45,10 +66,20 @@ uint16_t Auth(TCharaDB& charas, bool makeAccount, const std::string& accountID, 
     LogFormat("ID:%sを新規登録しました", newID);
     return kRcNoChara;
   }
-  int index = charas.IndexOfAccountID(accountID);
-  if (index < 0) return kRcNoAccount;
-  TChara& account = charas[size_t(index)];
-  if (!CheckPassword(password, account.Password())) return kRcWrongPassword;
+  TChara* found = FindAccount(charas, accountID);
+  if (!found) return kRcNoAccount;
+  bool matches = false;
+  for (int attempt = 1;; ++attempt) {
+    std::string stored = found->Password();
+    matches = Unlocked(lock, [&] { return CheckPassword(password, stored); });
+    // The account may have gone, or changed its password, while the lock was free.
+    found = FindAccount(charas, accountID);
+    if (!found) return kRcNoAccount;
+    if (found->Password() == stored) break;
+    if (attempt == kCheckAttempts) return kRcWrongPassword;
+  }
+  if (!matches) return kRcWrongPassword;
+  TChara& account = *found;
   if (account.Denied) return kRcAccountDenied;
   chara = &account;
   account.SetModified(true);

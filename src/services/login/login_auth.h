@@ -1,12 +1,14 @@
 // Account authentication for the login service, with registration of new accounts by the
 // "make_" prefix, and the rule for new account IDs (also used by the admin service).
-// Free functions over the account list; called under the global lock.
+// Free functions over the account list; called under the global lock, which Auth releases while
+// it computes a password hash.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
 class ICharaConnection;
+class TGlobalLock;
 class TChara;
 class TCharaDB;
 
@@ -22,5 +24,8 @@ bool IsValidAccountID(const TCharaDB& charas, const std::string& accountID);
 // ID beginning with "make_" registers the rest as a new account (keeping only the password's
 // hash). `chara` is set to the account for 1, 10005 and 10012, else null; for 1 and a
 // registration the account is marked as logged in on `connection`.
-uint16_t Auth(TCharaDB& charas, bool makeAccount, const std::string& accountID, const std::string& password,
-              ICharaConnection* connection, TChara*& chara);
+// The password hash is computed with `lock` (held by the caller) released; the account list is
+// looked at again afterwards, so an account removed, registered or given a new password
+// meanwhile is answered as the list now stands.
+uint16_t Auth(TCharaDB& charas, TGlobalLock& lock, bool makeAccount, const std::string& accountID,
+              const std::string& password, ICharaConnection* connection, TChara*& chara);

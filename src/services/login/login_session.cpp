@@ -82,7 +82,8 @@ void TLoginSession::MsgLoginAuthenticationReq() {
   std::string accountID = FRecvBuf.ReadWStr(kAccountIDBytes);
   std::string password = FRecvBuf.ReadAStr(kPasswordBytes);
   ReleaseHold();
-  uint16_t result = Auth(Charas(), Morvane().Settings().MakeAccount, accountID, password, this, FChara);
+  uint16_t result = Auth(Charas(), Morvane().Lock(), Morvane().Settings().MakeAccount, accountID, password, this,
+                         FChara);
   FAuthenticated = result == kRcSuccess || result == kRcNoChara;
   FHoldsLogin = FChara && FChara->Context() == this;
   SendPacket(MakePacket<TMsgLoginAuthenticationAns>(result, FChara, Morvane().Settings().WorldName));

@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <mutex>
+#include <thread>
+
+#include "host/global_lock.h"
 #include "store/password.h"
 #include "world/world_fixture.h"
 
@@ -11,7 +16,7 @@ namespace {
 class LoginAuth : public TWorldFixture {
  protected:
   uint16_t Login(const std::string& id, const std::string& password, bool makeAccount = true) {
-    return Auth(*DB, makeAccount, id, password, &Connection, Chara);
+    return Auth(*DB, Lock, makeAccount, id, password, &Connection, Chara);
   }
   // An account with a character, its password kept as the store keeps it.
   TChara& AddAccount(const std::string& name, const std::string& password) {
@@ -21,6 +26,7 @@ class LoginAuth : public TWorldFixture {
     return c;
   }
 
+  TGlobalLock Lock;
   TRecordingConnection Connection;
   TChara* Chara = nullptr;
 };
@@ -98,13 +104,50 @@ TEST_F(LoginAuth, ResultsOfExistingAccounts) {
   EXPECT_EQ(kiri.Context(), &Connection);
 
   TRecordingConnection second;
-  EXPECT_EQ(Auth(*DB, true, "acc_kiri", "pw1", &second, Chara), 10005);
+  EXPECT_EQ(Auth(*DB, Lock, true, "acc_kiri", "pw1", &second, Chara), 10005);
   EXPECT_EQ(Chara, &kiri) << "the account stays with the session, for a kick-out";
   EXPECT_EQ(kiri.Context(), &Connection);
 
   kiri.AccLogin = false;
   kiri.SetCharaLogin(true);
-  EXPECT_EQ(Auth(*DB, true, "acc_kiri", "pw1", &second, Chara), 10005) << "in the world";
+  EXPECT_EQ(Auth(*DB, Lock, true, "acc_kiri", "pw1", &second, Chara), 10005) << "in the world";
+}
+
+// The password check runs with the global lock released: another thread changes the account's
+// password while it runs (a stored hash slow enough that the waiting thread surely gets in), and
+// the answer follows the password the account has now, not the one the check began with.
+TEST_F(LoginAuth, PasswordCheckRunsWithoutTheLockAndAnswersForThePasswordAsItIsNow) {
+  constexpr int kSlowIterations = 400000;
+  struct Case {
+    std::string Name;
+    std::string Sent;
+    uint16_t Result;
+  };
+  const Case cases[] = {
+      {"oldpw", "old", 10003},  // matches the hash the check began with
+      {"newpw", "new", 1},      // matches only the new one
+  };
+  for (const Case& c : cases) {
+    TChara& account = AddAccount(c.Name, "old");
+    account.SetCharaLogin(false);
+    account.SetPassword(HashPassword("old", kSlowIterations));
+
+    std::unique_lock held(Lock);
+    std::atomic<bool> answered{false};
+    bool changedMeanwhile = false;
+    std::thread other([&] {
+      std::lock_guard lock(Lock);
+      changedMeanwhile = !answered;
+      account.SetPassword(HashPassword("new"));
+    });
+    uint16_t result = Login("acc_" + c.Name, c.Sent);
+    answered = true;
+    EXPECT_TRUE(Lock.HeldByThisThread()) << c.Name << ": the lock is taken back";
+    held.unlock();
+    other.join();
+    EXPECT_TRUE(changedMeanwhile) << c.Name;
+    EXPECT_EQ(result, c.Result) << c.Name;
+  }
 }
 
 }  // namespace
