@@ -1,0 +1,37 @@
+// Movement, posture, title and club notices about a character, whole frames against buffers
+// written from their layouts.
+#include "services/game/packets/move_packets.h"
+
+#include "services/game/packets/packet_fixture.h"
+
+namespace {
+
+class MovePackets : public TPacketFixture {};
+
+TEST_F(MovePackets, StepsPosturesTitlesAndClubMatchTheirLayouts) {
+  TNextPoint step;
+  step.CurPoint = {125, 166};
+  step.NextX = -1;
+  step.NextY = 1;
+  step.Padding = 0xBEEF;
+  Kiri.SetNextPoint(step);
+  auto move = MakePacket<TMsgGameMoveExNtf>(Kiri);
+  Kiri.SetState(5);
+  auto sitLow = MakePacket<TMsgGameCharSitResultNtf>(Kiri, 1);
+  Kiri.SetState(6);
+  auto sitHigh = MakePacket<TMsgGameCharSitResultNtf>(Kiri, 1);
+
+  ExpectFrames({
+      // The step vector is signed: -1 is FF.
+      {"step", move, 31189, TExpectedBytes().I32(Kiri.ID).U16(125).U16(166).U8(0xFF).U8(1).U16(0xBEEF)},
+      {"sit", sitLow, 31117, TExpectedBytes().I32(1).I32(Kiri.ID).U16(125).U16(166).I32(0)},
+      {"sit in the second posture", sitHigh, 31117, TExpectedBytes().I32(1).I32(Kiri.ID).U16(125).U16(166).I32(1)},
+      {"stand", MakePacket<TMsgGameCharStandNtf>(Kiri), 31118, TExpectedBytes().I32(Kiri.ID)},
+      {"title", MakePacket<TMsgGameEquipTitleAns>(1, Kiri), 31139, TExpectedBytes().I32(1).I32(Kiri.ID).I32(12).I32(0)},
+      {"title stripped", MakePacket<TMsgGameStripTitleAns>(1, Kiri), 31141, TExpectedBytes().I32(1).I32(Kiri.ID).I32(12)},
+      {"club name", MakePacket<TMsgGameGuildChangeNameNtf>(Kiri), 31192,
+       TExpectedBytes().I32(Kiri.ID).I64(Kiri.ID).Text(u"剣道部", 26).Fill(0xCC, 2)},
+  });
+}
+
+}  // namespace
