@@ -10,6 +10,7 @@
 #include "store/account_db.h"
 #include "world/chara_db.h"
 #include "world/field_list.h"
+#include "world/guild_list.h"
 
 class TGameWorld : public IGameWorld {
  public:
@@ -31,11 +32,13 @@ class TGameWorld : public IGameWorld {
   const TGameData& Data() const { return FData; }
   TFieldList& Fields() { return FFields; }
   TCharaDB& Charas() { return *FCharas; }
+  TGuildList& Guilds() { return FGuilds; }
   TAccountDB& AccountDB() { return *FAccountDB; }
 
  private:
   TGameData FData;
   TFieldList FFields;
   std::unique_ptr<TCharaDB> FCharas;
+  TGuildList FGuilds;
   std::unique_ptr<TAccountDB> FAccountDB;
 };

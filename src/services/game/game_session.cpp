@@ -26,3 +26,4 @@ TChara* TGameSession::ReadEnterSvrReq() {
 }
 
 TCharaDB& GameCharas() { return static_cast<TGameWorld&>(Morvane().World()).Charas(); }
+TGuildList& GameGuilds() { return static_cast<TGameWorld&>(Morvane().World()).Guilds(); }

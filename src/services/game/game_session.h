@@ -9,6 +9,7 @@
 #include "world/chara_connection.h"
 
 class TCharaDB;
+class TGuildList;
 
 class TGameSession : public TSession, public ICharaConnection {
  public:
@@ -29,5 +30,6 @@ class TGameSession : public TSession, public ICharaConnection {
   TChara* ReadEnterSvrReq();
 };
 
-// The account list of the running world.
+// The account list and the club list of the running world.
 TCharaDB& GameCharas();
+TGuildList& GameGuilds();

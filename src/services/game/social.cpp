@@ -5,6 +5,7 @@
 #include "services/game/packets/social_packets.h"
 #include "services/game/school_session.h"
 #include "world/chara.h"
+#include "world/guild_list.h"
 
 namespace {
 constexpr size_t kMaxClubNameLength = 12;  // characters (UTF-16 units)
@@ -46,7 +47,6 @@ void TSchoolSession::MsgGameGuildChangeNameReq() {
   };
   if (chara.Guild()) return refuse("すでに同好会に所属しています.");
   if (Utf8ToUtf16(name).size() > kMaxClubNameLength) return refuse("同好会の名称として使える文字数は12文字までです.");
-  // Clubs of the same name are refused here once the club list exists:
-  // "同じ名前の同好会がすでに存在します."
+  if (GameGuilds().NameExists(name)) return refuse("同じ名前の同好会がすでに存在します.");
   chara.SendPacketToArea(MakePacket<TMsgGameGuildChangeNameNtf>(chara), nullptr);
 }
