@@ -6,45 +6,19 @@
 
 #include "data/skill_data.h"
 #include "services/game/packets/account_records.h"
-#include "support/expected_bytes.h"
-#include "world/world_fixture.h"
+#include "services/game/packets/packet_fixture.h"
 
 namespace {
 
-class CharaRecords : public TWorldFixture {
+// Kiri of the packet fixture: level 1, school 2, wearing a helmet (position 6) and a sword with a
+// stone in its first slot (position 7), in field 90 at (124, 165).
+class CharaRecords : public TPacketFixture {
  protected:
-  // Kiri: level 1, school 2, wearing a helmet (position 6) and a sword with a stone in its
-  // first slot (position 7), in field 90 at (124, 165).
-  CharaRecords() : Kiri(AddChara("霧島")) {
-    Field90 = &AddField(90, 200, 200);
-    Kiri.School = 2;
-    Kiri.Sex = 2;
-    Kiri.Face = 3;
-    Kiri.Hair = 4;
-    Kiri.Skin = 5;
-    Kiri.Grade = 6;
-    Kiri.TelNumber = 51234;
-    Kiri.Taff = 123456789012;
-    Kiri.SetNick("剣道部");
-    Kiri.SetLevel(1);
-    Helmet = &Kiri.BeItemList[Kiri.BeItemList.Add(kHelmetA)];
-    Sword = &Kiri.BeItemList[Kiri.BeItemList.Add(kSword)];
-    Sword->ReinforceSlot.Set(0, kStone);
-    EXPECT_TRUE(Kiri.DoEquipByIndex(0, false));
-    EXPECT_TRUE(Kiri.DoEquipByIndex(1, false));
-    Enter(Kiri, *Field90, 124, 165);
-  }
-
   static std::vector<uint8_t> Written(const std::function<void(TKelPacket&)>& write) {
     TKelPacket p(1);
     write(p);
     return BodyBytes(p);
   }
-
-  TChara& Kiri;
-  TField* Field90 = nullptr;
-  TBeItem* Helmet = nullptr;
-  TBeItem* Sword = nullptr;
 };
 
 TEST_F(CharaRecords, DisplayRecordIs356BytesWithZeroesForEmptyPositions) {
