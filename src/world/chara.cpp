@@ -8,7 +8,7 @@
 
 #include "host/code_page.h"
 #include "host/log.h"
-#include "services/game/packets/comm_packets.h"
+#include "services/game/packets/community_packets.h"
 #include "services/game/packets/field_packets.h"
 #include "services/game/packets/item_packets.h"
 #include "services/game/packets/move_packets.h"

@@ -1,5 +1,6 @@
 // Messages of the community service: the answer to entering it with the friend list, the friend
-// search answer and the keep-alive echo. Built under the global lock, immutable afterwards.
+// search answer, the keep-alive echo and the notice of a friend's deleted character. Built under
+// the global lock, immutable afterwards.
 #pragma once
 
 #include <cstdint>
@@ -25,4 +26,13 @@ class TMsgCommFriendProposeAns : public TKelPacket {
 class TMsgCommEchoNtf : public TKelPacket {
  public:
   TMsgCommEchoNtf() : TKelPacket(30553) { WriteInt32(0); }
+};
+
+// 30511: a friend's character was deleted.
+class TMsgCommFriendDeleteAns : public TKelPacket {
+ public:
+  TMsgCommFriendDeleteAns(uint16_t rc, int32_t charaID) : TKelPacket(30511) {
+    WriteRC(rc);
+    WriteInt32(charaID);
+  }
 };

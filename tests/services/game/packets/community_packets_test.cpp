@@ -3,7 +3,6 @@
 
 #include <ctime>
 
-#include "services/game/packets/comm_packets.h"
 #include "services/game/packets/packet_fixture.h"
 
 namespace {
