@@ -22,6 +22,9 @@ TChara* TGameSession::ReadEnterSvrReq() {
   if (!chara) return nullptr;
   int32_t expected = chara->SessionKey;
   if (CRYPTO_memcmp(&key, &expected, sizeof key) != 0) return nullptr;
+  // A connection speaks for one character: were it to switch, the first would keep this
+  // connection as its link after the connection is gone, and the second's own link would be lost.
+  if (FChara && FChara != chara) return nullptr;
   return chara;
 }
 

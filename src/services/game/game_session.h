@@ -25,8 +25,9 @@ class TGameSession : public TSession, public ICharaConnection {
  protected:
   // Reads TMsgEnterSvrReq and finds the character it names when the session key matches (the
   // comparison takes the same time for every key). Null for an unknown character or a wrong
-  // key: the caller then closes this connection and binds nothing, so the real player's
-  // connections stay as they are.
+  // key, and for another character than the one this connection has already entered with: the
+  // caller then closes this connection and binds nothing, so the real player's connections stay
+  // as they are.
   TChara* ReadEnterSvrReq();
 };
 

@@ -79,4 +79,15 @@ TEST_F(CommunityService, AWrongSessionKeyClosesOnlyThatConnection) {
   EXPECT_TRUE(SyncComm(*a).empty());
 }
 
+TEST_F(CommunityService, AnEntryNamingAnotherCharacterClosesAConnectionThatHasOne) {
+  auto a = InTown("alice");
+  auto b = InTown("bob");
+  a->EnterComm();
+  b->EnterComm();
+  a->Comm.Send(TMsgEnterSvrReq(b->CharaID(), b->SessionKey()));
+  EXPECT_TRUE(a->Comm.WaitClosed());
+  // Bob's community link is still his own connection: his echo comes back to him.
+  EXPECT_NO_THROW(SyncComm(*b));
+}
+
 }  // namespace

@@ -260,4 +260,24 @@ TEST_F(SchoolService, AWrongSessionKeyClosesOnlyThatConnection) {
   EXPECT_TRUE(OfID(Sync(*b), WorldMsg::kOtherCharDisappearNtf).empty());
 }
 
+TEST_F(SchoolService, AnEntryNamingAnotherCharacterClosesAConnectionThatHasOne) {
+  auto a = InTown("alice");
+  auto b = InTown("bob");
+  auto c = InTown("carol");
+  Sync(*c);
+
+  // Alice's owner also knows Bob's key; her connection may not switch to him.
+  a->School.Send(TMsgEnterSvrReq(b->CharaID(), b->SessionKey()));
+  EXPECT_TRUE(a->School.WaitClosed());
+
+  // Alice leaves the world with her connection; Bob stays on his own.
+  std::vector<TFrame> gone;
+  for (int attempt = 0; attempt < 50 && gone.empty(); ++attempt)
+    gone = OfID(Sync(*c), WorldMsg::kOtherCharDisappearNtf);
+  ASSERT_EQ(CharaIDs(gone), std::vector<int32_t>{a->CharaID()});
+  c->School.Send(TMsgGameChatReq("ボブ?"));
+  Sync(*c);
+  EXPECT_EQ(OfID(Sync(*b), WorldMsg::kChatNtf).size(), 1u);
+}
+
 }  // namespace
