@@ -165,13 +165,19 @@ void TLoginSession::MsgLoginCreateCharReq() {
 }
 
 void TLoginSession::MsgLoginDeleteCharReq() {
-  AuthenticatedAccount().RemoveChara();
+  TChara& chara = AuthenticatedAccount();
+  // A character logged into a world service is filed in its field and sent to by others;
+  // deleting it there would leave it in the field with no ID, and free the account for a second
+  // character while the first still walks about.
+  if (chara.CharaLogin()) throw std::runtime_error("the character is in the world");
+  chara.RemoveChara();
   KeepContext();
   SendPacket(MakePacket<TMsgLoginDeleteCharAns>(kRcSuccess));
 }
 
 void TLoginSession::KeepContext() {
   // Making or deleting a character resets its connection; while this session holds the login
-  // it stays the account's connection, so that a kick-out can still reach it.
-  if (FHoldsLogin) FChara->SetContext(this);
+  // it stays the account's connection, so that a kick-out can still reach it. A refused request
+  // reset nothing: the world connection the character may have by now stays its link.
+  if (FHoldsLogin && !FChara->Context()) FChara->SetContext(this);
 }

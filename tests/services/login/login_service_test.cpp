@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "client/login_client.h"
+#include "client/world_messages.h"
 #include "support/test_server.h"
 
 #include <thread>
@@ -246,6 +247,35 @@ TEST_F(LoginService, ShortAuthenticationBodyIsNotAnswered) {
   shortBody.FillBuffer('a', 60);
   EXPECT_EQ(NextAnswerAfter(*login, shortBody), 30119);
   EXPECT_EQ(login->Authenticate("nobody", "pw").Result, 10002) << "the connection is still usable";
+}
+
+TEST_F(LoginService, ACharacterInTheWorldIsNeitherDeletedNorRemade) {
+  // The client keeps its login connection open after joining and enters the world.
+  auto login = Connect();
+  ASSERT_EQ(login->Authenticate("make_kaito", "pw").Result, 10012);
+  TCharaRequest rec;
+  rec.Name = "海斗";
+  TCreateCharAns created = login->CreateChara(rec);
+  ASSERT_EQ(created.Result, 1);
+  TJoinGameAns join = login->JoinGame();
+  TFrameClient school;
+  school.Connect("127.0.0.1", Server->Port("School"));
+  school.Send(TMsgEnterSvrReq(created.Chara.ID, join.SessionKey));
+  ASSERT_TRUE(school.ReceiveUntil(WorldMsg::kFieldLoadingStartNtf));
+
+  EXPECT_EQ(NextAnswerAfter(*login, TKelPacket(30122)), 30119);
+  rec.Name = "二人目";
+  EXPECT_EQ(login->CreateChara(rec).Result, 0) << "already made";
+  EXPECT_EQ(login->CheckCharName("海斗"), 10010) << "the character is still there";
+
+  // Once the character has left the world it may be deleted.
+  school.Close();
+  uint16_t answer = 0;
+  for (int attempt = 0; attempt < 100 && answer != 30123; ++attempt) {
+    answer = NextAnswerAfter(*login, TKelPacket(30122));
+    if (answer != 30123) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_EQ(answer, 30123);
 }
 
 }  // namespace
