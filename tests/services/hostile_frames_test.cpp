@@ -104,24 +104,18 @@ class HostileFrames : public WorldPlayers, public testing::WithParamInterface<TT
         }
         FSender = &FLogin->Connection();
         break;
-      case skSchool:
-        if (target.Entered) {
+      default:
+        if (!target.Entered) {
+          FRaw.Connect("127.0.0.1", Server().Port(target.Service == skSchool ? "School" : "Comm"));
+          FSender = &FRaw;
+        } else if (target.Service == skSchool) {
           if (!FPlayer) FPlayer = Joined("sender");
           FPlayer->EnterAndLoad();
           FSender = &FPlayer->School;
         } else {
-          FSender = &FRaw;
-          FRaw.Connect("127.0.0.1", Server().Port("School"));
-        }
-        break;
-      default:
-        if (target.Entered) {
           if (!FPlayer) FPlayer = InTown("sender");
           FPlayer->EnterComm();
           FSender = &FPlayer->Comm;
-        } else {
-          FSender = &FRaw;
-          FRaw.Connect("127.0.0.1", Server().Port("Comm"));
         }
         break;
     }
