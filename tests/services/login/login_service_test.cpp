@@ -268,7 +268,8 @@ TEST_F(LoginService, ACharacterInTheWorldIsNeitherDeletedNorRemade) {
   EXPECT_EQ(login->CreateChara(rec).Result, 0) << "already made";
   EXPECT_EQ(login->CheckCharName("海斗"), 10010) << "the character is still there";
 
-  // Once the character has left the world it may be deleted.
+  // The refused requests left the world connection its link: closing it takes the character out
+  // of the world, after which it may be deleted.
   school.Close();
   uint16_t answer = 0;
   for (int attempt = 0; attempt < 100 && answer != 30123; ++attempt) {
