@@ -68,6 +68,9 @@ void TKelPacket::WriteWStr16(std::u16string_view text, int len) {
 
 void TKelPacket::WriteWStrWithLen(std::string_view utf8) {
   std::u16string text = Utf8ToUtf16(utf8);
+  // The 16-bit byte count holds at most 32766 units and the terminator; a longer text would wrap
+  // the count and leave the receiver reading the rest of the text as the fields that follow.
+  if (text.size() > kMaxCountedUnits) text.resize(kMaxCountedUnits);
   uint16_t n = uint16_t((text.size() + 1) * 2);
   WriteWord(n);
   WriteWStr16(text, n);

@@ -43,7 +43,9 @@ class TKelPacket {
   // Fixed-width UTF-16LE field of len bytes; len < 0 means the text and one zero unit.
   void WriteWStr(std::string_view utf8, int len);
   void WriteWStr16(std::u16string_view text, int len);
-  // 16-bit byte count (code units + 1) * 2, then the code units and a zero unit.
+  // 16-bit byte count (code units + 1) * 2, then the code units and a zero unit. The only
+  // writer that cuts: a text over kMaxCountedUnits is cut to that many units so the count fits.
+  static constexpr size_t kMaxCountedUnits = 32766;
   void WriteWStrWithLen(std::string_view utf8);
   void WriteBuffer(const void* data, size_t count);
   void FillBuffer(uint8_t value, int count);

@@ -52,6 +52,18 @@ INSTANTIATE_TEST_SUITE_P(
         WriteCase{"FillZeroCountWritesNothing", [](TKelPacket& p) { p.FillBuffer(7, 0); p.FillBuffer(7, -3); p.FillBuffer(9, 2); }, {9, 9}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(WireFrame, CountedTextTooLongForItsCountIsCutSoTheCountStaysTrue) {
+  TKelPacket p(1);
+  p.WriteWStrWithLen(std::string(40000, 'x'));
+  p.WriteByte(0xAB);  // the field after the text must stay where the count says
+  TPacketReader r;
+  auto f = p.Frame();
+  r.Assign(std::span<const uint8_t>(f.data() + 4, f.size() - 4));
+  r.ReadID();
+  EXPECT_EQ(r.ReadWStrWithLen(), std::string(TKelPacket::kMaxCountedUnits, 'x'));
+  EXPECT_EQ(r.ReadByte(), 0xAB);
+}
+
 TEST(WireFrame, EmptyBodyIsSixBytesAndLengthFollowsTheBody) {
   TKelPacket empty(30102);
   EXPECT_EQ(Bytes(empty.Frame().begin(), empty.Frame().end()), (Bytes{0, 0, 0, 0, 0x96, 0x75}));
