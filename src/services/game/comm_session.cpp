@@ -1,7 +1,5 @@
 #include "services/game/comm_session.h"
 
-#include <stdexcept>
-
 #include "host/log.h"
 #include "host/morvane.h"
 #include "net/server_base.h"
@@ -35,11 +33,6 @@ const TSession::THandlerTable<TCommSession>& TCommSession::Handlers() {
 
 void TCommSession::Dispatch(uint16_t id) {
   if (!DispatchIn(Handlers(), *this, id)) TSession::Dispatch(id);
-}
-
-TChara& TCommSession::Chara() const {
-  if (!FChara) throw std::runtime_error("no character has entered on this connection");
-  return *FChara;
 }
 
 void TCommSession::MsgEnterSvrReq() {

@@ -19,8 +19,6 @@ class TCommSession : public TGameSession {
   void Dispatch(uint16_t id) override;
 
  private:
-  TChara& Chara() const;
-
   void MsgEnterSvrReq();
   void MsgCommFriendProposeReq();
   void MsgCommEchoReq();

@@ -2,6 +2,8 @@
 
 #include <openssl/crypto.h>
 
+#include <stdexcept>
+
 #include "host/morvane.h"
 #include "world/chara_db.h"
 #include "world/game_world.h"
@@ -9,6 +11,11 @@
 const TConnection* TGameSession::ConnectionOf(const ICharaConnection* link) {
   auto* session = dynamic_cast<const TGameSession*>(link);
   return session ? &session->Context() : nullptr;
+}
+
+TChara& TGameSession::Chara() const {
+  if (!FChara) throw std::runtime_error("no character has entered on this connection");
+  return *FChara;
 }
 
 TChara* TGameSession::ReadEnterSvrReq() {

@@ -23,6 +23,9 @@ class TGameSession : public TSession, public ICharaConnection {
   static const TConnection* ConnectionOf(const ICharaConnection* link);
 
  protected:
+  // The character this session entered with; a handler run before entry fails here.
+  TChara& Chara() const;
+
   // Reads TMsgEnterSvrReq and finds the character it names when the session key matches (the
   // comparison takes the same time for every key). Null for an unknown character or a wrong
   // key, and for another character than the one this connection has already entered with: the

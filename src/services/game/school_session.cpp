@@ -1,7 +1,5 @@
 #include "services/game/school_session.h"
 
-#include <stdexcept>
-
 #include "services/game/catalogue.h"
 #include "world/chara.h"
 
@@ -39,11 +37,6 @@ const TSession::THandlerTable<TSchoolSession>& TSchoolSession::Handlers() {
 
 void TSchoolSession::Dispatch(uint16_t id) {
   if (!DispatchIn(Handlers(), *this, id)) TSession::Dispatch(id);
-}
-
-TChara& TSchoolSession::Chara() const {
-  if (!FChara) throw std::runtime_error("no character has entered on this connection");
-  return *FChara;
 }
 
 void TSchoolSession::ReleaseChara() {

@@ -21,9 +21,6 @@ class TSchoolSession : public TGameSession {
   void Dispatch(uint16_t id) override;
 
  private:
-  // The character this session entered with; a handler run before entry fails here.
-  TChara& Chara() const;
-
   // school_entry
   void MsgEnterSvrReq();
   void MsgTimeReq();
