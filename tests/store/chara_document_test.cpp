@@ -186,7 +186,9 @@ TEST_F(CharaDocumentTest, ErrorsKeepWhatWasReadAndAreLogged) {
     EXPECT_NE(log.find(c.line), std::string::npos) << c.xml << "\n" << log;
     EXPECT_EQ(read.Chara != nullptr, c.account) << c.xml;
     EXPECT_FALSE(read.Complete) << c.xml;
-    if (read.Chara) EXPECT_EQ(read.Chara->HasChara(), c.hasChara) << c.xml;
+    if (read.Chara) {
+      EXPECT_EQ(read.Chara->HasChara(), c.hasChara) << c.xml;
+    }
   }
 
   // An error after the character was made keeps the values read before it.

@@ -16,7 +16,9 @@ TEST(Catalogue, EntriesAreOrderedAndEachIdAndDirectionIsListedOnce) {
   for (size_t i = 1; i < all.size(); ++i) {
     SCOPED_TRACE(all[i].ID);
     EXPECT_LE(all[i - 1].ID, all[i].ID);
-    if (all[i - 1].ID == all[i].ID) EXPECT_NE(all[i - 1].Direction, all[i].Direction);
+    if (all[i - 1].ID == all[i].ID) {
+      EXPECT_NE(all[i - 1].Direction, all[i].Direction);
+    }
   }
   for (const TMessageInfo& m : all) {
     EXPECT_GE(m.ID, 20001);
