@@ -1,6 +1,7 @@
 // The community service's messages, whole frames against buffers written from their layouts.
 #include "services/game/packets/community_packets.h"
 
+#include <chrono>
 #include <ctime>
 
 #include "services/game/packets/packet_fixture.h"
@@ -8,6 +9,9 @@
 namespace {
 
 class CommunityPackets : public TPacketFixture {};
+
+// The same clock the message reads: std::time may run on a coarser clock that lags behind it.
+std::time_t Now() { return std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()); }
 
 // The 16-byte local time record at the end of a frame, checked against the clock around the
 // build; its bytes are appended to the expectation.
@@ -39,9 +43,9 @@ TEST_F(CommunityPackets, EntryAnswerListsFriendsThenTheFixedBlockTheCardAndTheTi
   TChara& ren = AddChara("蓮");
   ren.TelNumber = 7002;
 
-  std::time_t before = std::time(nullptr);
+  std::time_t before = Now();
   auto answer = MakePacket<TMsgTransJoinCmsAns>(Kiri, std::vector<const TChara*>{&aoi, &ren});
-  std::time_t after = std::time(nullptr);
+  std::time_t after = Now();
 
   TExpectedBytes e;
   e.I32(1).U16(2);
