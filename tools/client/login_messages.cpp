@@ -2,21 +2,22 @@
 
 #include <algorithm>
 
+#include "services/login/login_layout.h"
 #include "store/password.h"
 
 namespace client {
 
 namespace {
-constexpr int kAccountIDBytes = 50;
-constexpr int kPasswordBytes = 34;
-constexpr int kCharaNameBytes = 26;
-constexpr int kCreateNameBytes = 28;
+using login_layout::kAccountIDBytes;
+using login_layout::kCharaNameBytes;
+using login_layout::kCreateNameBytes;
+using login_layout::kPasswordBytes;
+using login_layout::kSchoolNameBytes;
+using login_layout::kWorldNameBytes;
 constexpr int kDispInfoBytes = 356;
 constexpr int kEquipPositions = 9;
 constexpr int kReinforceSlotBytes = 20;
-constexpr int kWorldNameBytes = 24;
 constexpr int kWorldEntries = 100;
-constexpr int kSchoolNameBytes = 68;
 constexpr int kSchoolEntries = 10;
 
 std::vector<std::string> ReadFormatArgs(TPacketReader& r) {

@@ -4,17 +4,18 @@
 
 #include "services/game/packets/chara_records.h"
 #include "services/game/packets/result_codes.h"
+#include "services/login/login_layout.h"
 #include "world/chara.h"
 
 namespace {
+using login_layout::kCharaNameBytes;
+using login_layout::kSchoolNameBytes;
+using login_layout::kWorldNameBytes;
 
 // Constants of the world list and the join answer; the client expects them as they stand.
 constexpr int32_t kWorldCount = 1;
 constexpr int32_t kWorldCode = 91;
 constexpr int32_t kJoinConstant = 1000;
-constexpr int kWorldNameBytes = 24;
-constexpr int kSchoolNameBytes = 68;
-constexpr int kCharaNameBytes = 26;
 constexpr int kAuthWorldNameBytes = 22;
 constexpr int kAuthReservedBytes = 66;
 

@@ -9,17 +9,18 @@
 #include "services/game/packets/notice_packets.h"
 #include "services/game/packets/result_codes.h"
 #include "services/login/login_auth.h"
+#include "services/login/login_layout.h"
 #include "services/login/login_packets.h"
 #include "services/login/login_server.h"
 #include "world/chara_db.h"
 
 namespace {
+using login_layout::kAccountIDBytes;
+using login_layout::kCharaNameBytes;
+using login_layout::kCreateNameBytes;
+using login_layout::kPasswordBytes;
 // The client text that tells the player which version the server expects.
 constexpr int32_t kWrongVersionText = 206;
-constexpr int kAccountIDBytes = 50;
-constexpr int kPasswordBytes = 34;
-constexpr int kCheckNameBytes = 26;
-constexpr int kCreateNameBytes = 28;
 }  // namespace
 
 const TSession::THandlerTable<TLoginSession>& TLoginSession::Handlers() {
@@ -134,7 +135,7 @@ void TLoginSession::MsgLoginSchoolListReq() {
 }
 
 void TLoginSession::MsgLoginCheckCharNameReq() {
-  std::string name = FRecvBuf.ReadWStr(kCheckNameBytes);
+  std::string name = FRecvBuf.ReadWStr(kCharaNameBytes);
   uint16_t result = Charas().IndexOfCharaName(name) < 0 ? kRcSuccess : kRcCharaNameExists;
   SendPacket(MakePacket<TMsgLoginCheckCharNameAns>(result, name));
 }
