@@ -8,7 +8,7 @@
 #include <unistd.h>
 
 #include "data/items/item_tables.h"
-#include "host/log.h"
+#include "base/log.h"
 #include "store/account_db.h"
 #include "store/password.h"
 #include "world/chara_db.h"

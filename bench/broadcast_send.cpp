@@ -14,7 +14,7 @@
 #include "client/loopback.h"
 #include "net/net_pool.h"
 #include "net/server_base.h"
-#include "services/game/packets/time_messages.h"
+#include "protocol/messages/time_messages.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "host/tel_numbers.h"
+#include "app/tel_numbers.h"
 
 namespace {
 

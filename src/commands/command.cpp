@@ -3,8 +3,9 @@
 #include <stdexcept>
 
 #include "commands/args.h"
-#include "net/session.h"
+#include "commands/command_list.h"
 #include "world/chara_db.h"
+#include "world/game_world.h"
 
 const TCommandDecl TCommand::kDecl = {.ClassName = "TCommand",
                                       .Category = TCommandCategory::ccNone,
@@ -63,17 +64,26 @@ std::string TCommand::Syntax() const {
 
 TAuthType TCommand::DefaultLevel() const { return Lookup(&TCommandDecl::Level, TAuthType::atNone); }
 
-bool TCommand::IsUsable(const TSession& session) const {
-  return session.FChara && session.FChara->AuthType() >= GetLevel();
+bool TCommand::IsUsable(const ICommandCaller& caller) const {
+  TChara* chara = caller.CallerChara();
+  return chara && chara->AuthType() >= GetLevel();
 }
 
 TChara& TCommand::Chara() const {
-  if (!FSession || !FSession->FChara) throw std::runtime_error("command without a caller");
-  return *FSession->FChara;
+  TChara* chara = FCaller ? FCaller->CallerChara() : nullptr;
+  if (!chara) throw std::runtime_error("command without a caller");
+  return *chara;
 }
 
+TCommandList& TCommand::Owner() const {
+  if (!FOwner) throw std::runtime_error("command without a list");
+  return *FOwner;
+}
+
+TGameWorld& TCommand::World() const { return Owner().World(); }
+
 void TCommand::Reply(const std::string& text, TChatTextColor color) const {
-  FSession->SendPacket(MakePacket<TMsgGameChatNtf>(text, color));
+  FCaller->ReplyPacket(MakePacket<TMsgGameChatNtf>(text, color));
 }
 
 bool TCommand::CheckArgCount(const TArgs& args, int n) const {
@@ -83,7 +93,7 @@ bool TCommand::CheckArgCount(const TArgs& args, int n) const {
 }
 
 TChara* TCommand::FindChara(const std::string& name, int flags) const {
-  TCharaDB& db = Chara().Owner();
+  TCharaDB& db = World().Charas();
   int index = db.IndexOfCharaName(name);
   if (index < 0) {
     ReplyFmt(TChatTextColor::ctcRed, "存在しないキャラクターです. [%s]", name);

@@ -10,11 +10,13 @@
 #include <optional>
 #include <string>
 
-#include "services/game/packets/chat_packets.h"
+#include "commands/command_caller.h"
+#include "protocol/messages/chat_packets.h"
 #include "world/chara.h"
 
 class TArgs;
-class TSession;
+class TCommandList;
+class TGameWorld;
 
 enum class TCommandCategory : uint8_t {
   ccNone, ccInfo, ccConfig, ccGuild, ccGet, ccMove, ccChat, ccBattle, ccAdmin
@@ -57,17 +59,21 @@ class TCommand {
 
   virtual TAuthType GetLevel() const { return FLevel; }
   virtual void SetLevel(TAuthType level) { FLevel = level; }
-  // The session's character has at least the command's level.
-  bool IsUsable(const TSession& session) const;
+  // The caller's character has at least the command's level.
+  bool IsUsable(const ICommandCaller& caller) const;
 
-  // The caller's session, set before each execution.
-  TSession* Session() const { return FSession; }
-  void SetSession(TSession* session) { FSession = session; }
+  // The caller, set before each execution.
+  ICommandCaller* Caller() const { return FCaller; }
+  void SetCaller(ICommandCaller* caller) { FCaller = caller; }
+  // The list that owns this command, set when it is registered.
+  void SetOwner(TCommandList* owner) { FOwner = owner; }
   virtual void Execute(const TArgs& args) = 0;
 
  protected:
   // The caller's character.
   TChara& Chara() const;
+  TCommandList& Owner() const;
+  TGameWorld& World() const;
   // A chat line to the caller only.
   void Reply(const std::string& text, TChatTextColor color = TChatTextColor::ctcRed) const;
   template <typename... Args>
@@ -87,7 +93,8 @@ class TCommand {
 
   const TCommandDecl* FDecl;
   TAuthType FLevel = TAuthType::atNone;
-  TSession* FSession = nullptr;
+  ICommandCaller* FCaller = nullptr;
+  TCommandList* FOwner = nullptr;
 };
 
 // The administration commands: category admin, not listed, game masters only.

@@ -8,8 +8,8 @@
 #include "commands/config_commands.h"
 #include "commands/info_commands.h"
 #include "commands/move_commands.h"
-#include "host/text_file.h"
-#include "net/session.h"
+#include "base/text_file.h"
+#include "world/game_world.h"
 
 namespace {
 
@@ -51,7 +51,7 @@ const std::vector<TRegistration>& Registry() {
 
 }  // namespace
 
-TCommandList::TCommandList() {
+TCommandList::TCommandList(TGameWorld& world) : FWorld(world) {
   for (const TRegistration& r : Registry()) {
     if (r.Create) {
       Add(r.Create());
@@ -68,6 +68,7 @@ TCommandList::~TCommandList() = default;
 void TCommandList::Add(std::unique_ptr<TCommand> command) {
   std::string name = command->Name();
   if (Level(name) >= 0) throw std::runtime_error("command registered twice: " + name);
+  command->SetOwner(this);
   FList.push_back(command.get());
   FNames.push_back(name);
   FDict.emplace(name, std::move(command));
@@ -91,20 +92,21 @@ void TCommandList::SetLevel(std::string_view name, TAuthType level) {
     if (p.Name == name) p.Level = level;
 }
 
-void TCommandList::DispatchCommand(TSession& session, std::string_view line) {
+void TCommandList::DispatchCommand(ICommandCaller& caller, std::string_view line) {
+  FWorld.Lock().AssertHeld();
   FArgs.SetCommandLine(line);
   TCommand* command = Find(FArgs.Name());
   if (!command) {
-    session.SendPacket(MakePacket<TMsgGameChatNtf>(
+    caller.ReplyPacket(MakePacket<TMsgGameChatNtf>(
         fmt::sprintf("存在しないコマンドです. (%s)", FArgs.Name()), TChatTextColor::ctcRed));
     return;
   }
-  if (!command->IsUsable(session)) {
-    session.SendPacket(MakePacket<TMsgGameChatNtf>(
+  if (!command->IsUsable(caller)) {
+    caller.ReplyPacket(MakePacket<TMsgGameChatNtf>(
         fmt::sprintf("コマンドの使用権限がありません. (%s)", FArgs.Name()), TChatTextColor::ctcRed));
     return;
   }
-  command->SetSession(&session);
+  command->SetCaller(&caller);
   command->Execute(FArgs);
 }
 

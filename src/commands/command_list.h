@@ -1,8 +1,8 @@
 // TCommandList: the operator chat commands by name, in registration order, with the permission
 // level each one needs (0 player, 1 navigator, 2 game master), adjustable through save/Cmd.txt,
 // and the dispatch of a "/" chat line to its command.
-// Owned by TMorvane from start-up to shutdown; levels change only while loading at start-up;
-// dispatch runs inside the chat handler under the global lock.
+// Owned by the main object from start-up to shutdown; levels change only while loading at
+// start-up; dispatch runs inside the chat handler under the global lock (asserted).
 #pragma once
 
 #include <cstdint>
@@ -15,16 +15,17 @@
 
 #include "commands/args.h"
 #include "commands/command.h"
+#include "commands/command_caller.h"
 
-class TSession;
+class TGameWorld;
 
 class TCommandList {
  public:
   static constexpr uint8_t kMaxLevel = 2;
 
-  // One instance of every registered command class, in registration order. Two commands of one
-  // name are an error.
-  TCommandList();
+  // One instance of every registered command class, in registration order, acting on the world.
+  // Two commands of one name are an error.
+  explicit TCommandList(TGameWorld& world);
   ~TCommandList();
 
   // The level a command needs, or -1 when there is no such command.
@@ -34,10 +35,12 @@ class TCommandList {
   // The commands with a body, in registration order.
   const std::vector<TCommand*>& List() const { return FList; }
 
-  // Runs a chat command line (the chat text after its "/") for the session's character: an
+  TGameWorld& World() const { return FWorld; }
+
+  // Runs a chat command line (the chat text after its "/") for the caller's character: an
   // unknown name and a missing permission are answered in red; errors of the command itself
   // reach the message handler.
-  void DispatchCommand(TSession& session, std::string_view line);
+  void DispatchCommand(ICommandCaller& caller, std::string_view line);
 
   // The permission file at start-up: written with the current levels when missing, read (each
   // line "name=level"; lines naming no command or giving no whole number 0..2 are ignored), then
@@ -55,6 +58,7 @@ class TCommandList {
   void Add(std::unique_ptr<TCommand> command);
   void SetLevel(std::string_view name, TAuthType level);
 
+  TGameWorld& FWorld;
   TArgs FArgs;
   std::map<std::string, std::unique_ptr<TCommand>, std::less<>> FDict;
   std::vector<TCommand*> FList;

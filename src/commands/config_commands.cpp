@@ -1,7 +1,7 @@
 #include "commands/config_commands.h"
 
 #include "commands/args.h"
-#include "host/morvane.h"
+#include "world/game_world.h"
 
 const TCommandDecl TTimeCmd::kDecl = {.ClassName = "TTimeCmd", .Parent = &TCommand::kDecl,
                                       .Name = "time", .Category = TCommandCategory::ccConfig,
@@ -12,5 +12,5 @@ void TTimeCmd::Execute(const TArgs& args) {
   if (!CheckArgCount(args, 1)) return;
   int32_t clock = 0;
   if (!args.TryToInt(0, clock) || clock < 0 || clock > 3) return;
-  Morvane().SetWorldTime(uint8_t(clock));
+  World().SetWorldTime(uint8_t(clock));
 }

@@ -1,7 +1,7 @@
 #include "commands/fortune_list.h"
 
-#include "host/code_page.h"
-#include "host/text_file.h"
+#include "base/code_page.h"
+#include "base/text_file.h"
 
 void TFortuneList::Load(const std::filesystem::path& file) {
   FEntries.clear();

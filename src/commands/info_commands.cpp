@@ -1,9 +1,7 @@
 #include "commands/info_commands.h"
 
+#include "base/version.h"
 #include "commands/command_list.h"
-#include "host/morvane.h"
-#include "net/server_base.h"
-#include "net/session.h"
 #include "world/field.h"
 
 using enum TCommandCategory;
@@ -25,15 +23,15 @@ const TCommandDecl TPlayerCmd::kDecl = {.ClassName = "TPlayerCmd", .Parent = &TC
                                         .Info = "現在の接続人数を表示する.", .Syntax = "player"};
 
 void TListCmd::Execute(const TArgs& args) {
-  for (TCommand* command : Morvane().CommandList().List()) {
-    if (!command->Visible() || !command->IsUsable(*Session())) continue;
+  for (TCommand* command : Owner().List()) {
+    if (!command->Visible() || !command->IsUsable(*Caller())) continue;
     Reply("/" + command->Syntax());
     Reply("　" + command->Info());  // indented by one full-width space
   }
 }
 
 void TVersionCmd::Execute(const TArgs& args) {
-  ReplyFmt(TChatTextColor::ctcRed, "Server Version: %d", TMorvane::kBuildNumber);
+  ReplyFmt(TChatTextColor::ctcRed, "Server Version: %d", kBuildNumber);
 }
 
 void TWhereCmd::Execute(const TArgs& args) {
@@ -44,5 +42,5 @@ void TWhereCmd::Execute(const TArgs& args) {
 }
 
 void TPlayerCmd::Execute(const TArgs& args) {
-  ReplyFmt(TChatTextColor::ctcRed, "現在の接続人数: %d 人", Session()->Server().PlayerCount());
+  ReplyFmt(TChatTextColor::ctcRed, "現在の接続人数: %d 人", Caller()->ServicePlayerCount());
 }

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "data/xml_file.h"
-#include "host/log.h"
+#include "base/log.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "net/points.h"
+#include "base/points.h"
 
 class TMapData {
  public:

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/code_page.h"
+#include "base/code_page.h"
 
 namespace {
 

@@ -3,8 +3,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/code_page.h"
-#include "host/log.h"
+#include "base/code_page.h"
+#include "base/log.h"
 
 TDBLoadError::TDBLoadError() : std::runtime_error("DBロードエラー") {}
 

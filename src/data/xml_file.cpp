@@ -7,8 +7,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "host/code_page.h"
-#include "host/log.h"
+#include "base/code_page.h"
+#include "base/log.h"
 
 namespace {
 

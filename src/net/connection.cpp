@@ -1,6 +1,6 @@
 #include "net/connection.h"
 
-#include "host/log.h"
+#include "base/log.h"
 #include "net/server_base.h"
 #include "net/session.h"
 

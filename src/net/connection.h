@@ -15,12 +15,13 @@
 #include <string>
 #include <vector>
 
-#include "net/kel_packet.h"
+#include "net/session_connection.h"
+#include "protocol/kel_packet.h"
 
 class TServerBase;
 class TSession;
 
-class TConnection : public std::enable_shared_from_this<TConnection> {
+class TConnection : public ISessionConnection, public std::enable_shared_from_this<TConnection> {
  public:
   // The largest body a client may send. Client messages are fixed layouts of under 1 KiB except
   // those carrying counted UTF-16 texts (chat, the admin password, announcements), whose 16-bit
@@ -35,7 +36,7 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
   static constexpr size_t kMaxGatheredBytes = 64 * 1024;
 
   TConnection(TServerBase& server, asio::ip::tcp::socket socket);
-  ~TConnection();
+  ~TConnection() override;
   TConnection(const TConnection&) = delete;
   TConnection& operator=(const TConnection&) = delete;
 
@@ -43,12 +44,12 @@ class TConnection : public std::enable_shared_from_this<TConnection> {
   void Start();
   // Queues one frame; sent whole, after every frame queued before it. Nothing is sent once the
   // connection is closing. A queue over kMaxUnsentBytes closes the connection.
-  void Send(const IKelPacket& packet);
+  void Send(const IKelPacket& packet) override;
   // Discards unread input and closes the connection; the disconnect handling follows.
-  void Disconnect();
-  bool Connected() const { return !FClosing.load(); }
+  void Disconnect() override;
+  bool Connected() const override { return !FClosing.load(); }
   // The peer's IPv4 address as dotted text.
-  const std::string& PeerAddress() const { return FPeerAddress; }
+  const std::string& PeerAddress() const override { return FPeerAddress; }
   // The session of this connection, or null (refused, or already ended). Use under the global lock.
   TSession* Session() const { return FSession.get(); }
   TServerBase& Server() const { return *FServer; }

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "host/global_lock.h"
+#include "base/global_lock.h"
 
 // Two IPv4 addresses, each packed with the first number of the dotted text in the lowest byte.
 struct TAdvertisedAddresses {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/log.h"
+#include "base/log.h"
 
 TNetPool::TNetPool(unsigned threads) : FWork(asio::make_work_guard(FIo)) {
   if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);

@@ -2,7 +2,7 @@
 
 #include <future>
 
-#include "host/log.h"
+#include "base/log.h"
 #include "net/connection.h"
 #include "net/session.h"
 
@@ -85,7 +85,7 @@ std::unique_ptr<TSession> TServerBase::SessionFor(TConnection& connection) {
   return BeforeSessionCreate(connection);
 }
 
-std::unique_ptr<TSession> TServerBase::BeforeSessionCreate(TConnection& connection) {
+std::unique_ptr<TSession> TServerBase::BeforeSessionCreate(ISessionConnection& connection) {
   return std::make_unique<TSession>(*this, connection);
 }
 
@@ -96,7 +96,7 @@ void TServerBase::EndSession(std::unique_ptr<TSession> session) {
     LogErrorFormat("%s: 切断処理内で例外を検出しました. (%s)", FServerName, e.what());
   }
   try {
-    if (session->FChara) session->ReleaseChara();
+    session->OnDisconnect();
   } catch (const std::exception& e) {
     LogErrorFormat("%s: 切断処理内で例外を検出しました. (%s)", FServerName, e.what());
   }
@@ -108,11 +108,11 @@ void TServerBase::Forget(TConnection* connection) {
   FListChanged.notify_all();
 }
 
-uint32_t TServerBase::GetServerIP(const TConnection& connection) const {
+uint32_t TServerBase::GetServerIP(const ISessionConnection& connection) const {
   return AdvertisedAddressFor(connection.PeerAddress(), FContext.Addresses);
 }
 
-void TServerBase::BroadcastPacket(const IKelPacket& packet, const TConnection* excluded) {
+void TServerBase::BroadcastPacket(const IKelPacket& packet, const ISessionConnection* excluded) {
   std::lock_guard lock(FListLock);
   for (const auto& c : FConnections)
     if (c.get() != excluded && c->Session()) c->Send(packet);

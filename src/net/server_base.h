@@ -13,9 +13,10 @@
 #include <string>
 #include <vector>
 
-#include "net/kel_packet.h"
+#include "protocol/kel_packet.h"
 #include "net/net_context.h"
 
+class ISessionConnection;
 class TConnection;
 class TSession;
 
@@ -37,16 +38,19 @@ class TServerBase {
   void Close();
 
   // The address the client of this connection is to connect to for another service.
-  uint32_t GetServerIP(const TConnection& connection) const;
-  // Sends the message to every connection with a session except `excluded` (a character's
-  // connection; null excludes none). Call under the global lock.
-  void BroadcastPacket(const IKelPacket& packet, const TConnection* excluded = nullptr);
+  uint32_t GetServerIP(const ISessionConnection& connection) const;
+  // Sends the message to every connection with a session except `excluded` (null excludes
+  // none). Call under the global lock.
+  void BroadcastPacket(const IKelPacket& packet, const ISessionConnection* excluded = nullptr);
   // The number of connections currently open.
   int PlayerCount() const;
+  // The end of a connection's session: the service's work, then the session's own, each under
+  // its own error guard. Under the global lock.
+  void EndSession(std::unique_ptr<TSession> session);
 
  protected:
   // Creates the session of a new connection (each service its own session class).
-  virtual std::unique_ptr<TSession> BeforeSessionCreate(TConnection& connection);
+  virtual std::unique_ptr<TSession> BeforeSessionCreate(ISessionConnection& connection);
   // The service's own work when a connection with a session ends, before the session is freed.
   virtual void BeforeSessionDestroy(TSession& session) {}
 
@@ -55,8 +59,6 @@ class TServerBase {
   void Accept();
   // Connect handling of a new connection, under the global lock: its session, or null when refused.
   std::unique_ptr<TSession> SessionFor(TConnection& connection);
-  // Disconnect handling, under the global lock.
-  void EndSession(std::unique_ptr<TSession> session);
   void Forget(TConnection* connection);
 
   std::string FServerName;
@@ -71,14 +73,20 @@ class TServerBase {
   bool FAccepting = false;
 };
 
-// A service whose connections get sessions of class TSessionClass.
-template <class TSessionClass>
+// A service whose connections get sessions of class TSessionClass, each made with the service's
+// dependencies TDeps (what its handlers use of the world).
+template <class TSessionClass, class TDeps>
 class TServerOf : public TServerBase {
  public:
-  using TServerBase::TServerBase;
+  TServerOf(std::string name, uint16_t port, TNetContext& context, TDeps deps)
+      : TServerBase(std::move(name), port, context), FDeps(std::move(deps)) {}
+  const TDeps& Deps() const { return FDeps; }
 
  protected:
-  std::unique_ptr<TSession> BeforeSessionCreate(TConnection& connection) override {
-    return std::make_unique<TSessionClass>(*this, connection);
+  std::unique_ptr<TSession> BeforeSessionCreate(ISessionConnection& connection) override {
+    return std::make_unique<TSessionClass>(*this, connection, FDeps);
   }
+
+ private:
+  TDeps FDeps;
 };

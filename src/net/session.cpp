@@ -1,15 +1,11 @@
 #include "net/session.h"
 
-#include "host/log.h"
-#include "host/morvane.h"
-#include "net/connection.h"
+#include "base/log.h"
 #include "net/server_base.h"
 
-TSession::TSession(TServerBase& server, TConnection& context) : FServer(&server), FContext(&context) {}
+TSession::TSession(TServerBase& server, ISessionConnection& context) : FServer(&server), FContext(&context) {}
 
 TSession::~TSession() = default;
-
-std::shared_ptr<TConnection> TSession::SharedContext() const { return FContext->shared_from_this(); }
 
 void TSession::Receive(std::span<const uint8_t> idAndBody) {
   FRecvBuf.Assign(idAndBody);
@@ -39,8 +35,4 @@ void TSession::Disconnect() { FContext->Disconnect(); }
 
 void TSession::SendPacket(const IKelPacket& packet) {
   if (!FDiconnecting) FContext->Send(packet);
-}
-
-void TSession::BroadcastPacket(const IKelPacket& packet, const TConnection* excluded) {
-  Morvane().BroadcastPacket(packet, excluded);
 }

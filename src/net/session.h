@@ -1,6 +1,6 @@
-// TSession: the service-side state of one connection (its character, the message being handled)
-// and the dispatch of received messages by ID to the handler methods of its class.
-// Owned by its TConnection from connect to disconnect; used only under the global lock.
+// TSession: the service-side state of one connection (the message being handled, the client's
+// version) and the dispatch of received messages by ID to the handler methods of its class.
+// Owned by its connection from connect to disconnect; used only under the global lock.
 // A session class lists its handlers in a THandlerTable; IDs it does not list go to its base.
 #pragma once
 
@@ -9,11 +9,10 @@
 #include <span>
 #include <unordered_map>
 
-#include "net/kel_packet.h"
-#include "net/packet_reader.h"
+#include "net/session_connection.h"
+#include "protocol/kel_packet.h"
+#include "protocol/packet_reader.h"
 
-class TChara;
-class TConnection;
 class TServerBase;
 
 class TSession {
@@ -23,7 +22,7 @@ class TSession {
   static constexpr uint16_t kMaxMessageID = 42009;
   static constexpr uint16_t kCheckVersionNtf = 20001;
 
-  TSession(TServerBase& server, TConnection& context);
+  TSession(TServerBase& server, ISessionConnection& context);
   virtual ~TSession();
   TSession(const TSession&) = delete;
   TSession& operator=(const TSession&) = delete;
@@ -34,19 +33,14 @@ class TSession {
   void Disconnect();
   // Sends to this connection unless it is ending.
   void SendPacket(const IKelPacket& packet);
-  // To every school and attraction connection except `excluded`.
-  void BroadcastPacket(const IKelPacket& packet, const TConnection* excluded = nullptr);
 
-  // The character's side of this connection's end: the service's logout work (ServerFrom,
-  // CharaLogin / CommLogin, the departure notice) and clearing the account's AccLogin. Called
-  // under the global lock, only when FChara is set; the character model supplies the bodies.
-  virtual void ReleaseChara() {}
+  // The service's work when the connection ends (a character's logout), under the global lock,
+  // before the session is freed.
+  virtual void OnDisconnect() {}
 
   TServerBase& Server() const { return *FServer; }
-  TConnection& Context() const { return *FContext; }
-  std::shared_ptr<TConnection> SharedContext() const;
+  ISessionConnection& Context() const { return *FContext; }
 
-  TChara* FChara = nullptr;      // the account this connection acts for; not owned
   bool FDiconnecting = false;    // set when the connection is ending; nothing more is sent
   int32_t FClientVersion = 0;    // from the version notice
 
@@ -71,6 +65,6 @@ class TSession {
   void MsgCheckVersionNtf();
 
   TServerBase* FServer;
-  TConnection* FContext;
+  ISessionConnection* FContext;
   TPacketReader FRecvBuf;  // the message being handled, positioned after its ID
 };

@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/code_page.h"
-#include "host/log.h"
+#include "base/code_page.h"
+#include "base/log.h"
 #include "world/chara.h"
 #include "world/chara_db.h"
 

@@ -8,8 +8,8 @@
 #include <sstream>
 
 #include "data/skill_data.h"
-#include "host/code_page.h"
-#include "host/log.h"
+#include "base/code_page.h"
+#include "base/log.h"
 #include "store/password.h"
 #include "store/stored_time.h"
 #include "world/chara.h"

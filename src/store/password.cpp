@@ -9,7 +9,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "host/code_page.h"
+#include "base/code_page.h"
 
 namespace {
 

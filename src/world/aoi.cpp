@@ -2,13 +2,14 @@
 
 #include <algorithm>
 
-#include "host/log.h"
-#include "services/game/packets/combat_packets.h"
-#include "services/game/packets/field_packets.h"
-#include "services/game/packets/move_packets.h"
-#include "services/game/packets/trigger_action_packets.h"
+#include "base/log.h"
+#include "protocol/messages/combat_packets.h"
+#include "protocol/messages/field_packets.h"
+#include "protocol/messages/move_packets.h"
+#include "protocol/messages/trigger_action_packets.h"
 #include "world/chara.h"
 #include "world/monster.h"
+#include "world/wire_records.h"
 
 namespace {
 // Block offsets of the neighbours Bottom, LeftBottom, Left, LeftTop, Top, RightTop, Right,
@@ -26,9 +27,9 @@ bool Overlap(const TAOIRect& a, const TAOIRect& b) {
 struct TCharaShow {
   IKelPacket Info, AtkMov, Move;
   explicit TCharaShow(const TChara& c)
-      : Info(MakePacket<TMsgGameOtherCharInfoNtf>(c, false)),
-        AtkMov(MakePacket<TMsgGameAtkMovChangeNtf>(c)),
-        Move(c.IsMoving ? MakePacket<TMsgGameMoveExNtf>(c) : nullptr) {}
+      : Info(MakePacket<TMsgGameOtherCharInfoNtf>(OtherCharInfoOf(c), false)),
+        AtkMov(MakePacket<TMsgGameAtkMovChangeNtf>(c.ID, c.AtkSpeedF(), c.MoveSpeedF())),
+        Move(c.IsMoving ? MakePacket<TMsgGameMoveExNtf>(c.ID, c.Point(), c.NextPoint()) : nullptr) {}
   void SendTo(const TChara& receiver) const {
     receiver.SendPacket(Info);
     receiver.SendPacket(AtkMov);
@@ -55,8 +56,8 @@ void TAOIBlock::CharaAppear(TChara& chara) {
   }
   for (TMonster* monster : FMonsterList) {
     if (monster->IsDead()) continue;
-    chara.SendPacket(MakePacket<TMsgGameMonInfoNtf>(*monster));
-    if (monster->IsMoving()) chara.SendPacket(MakePacket<TMsgGameMonMoveNtf>(*monster));
+    chara.SendPacket(MakePacket<TMsgGameMonInfoNtf>(MonsterInfoOf(*monster)));
+    if (monster->IsMoving()) chara.SendPacket(MakePacket<TMsgGameMonMoveNtf>(MonsterStepOf(*monster)));
   }
   bool anyOther = std::any_of(FCharaList.begin(), FCharaList.end(),
                               [&](TChara* other) { return other != &chara; });
@@ -69,19 +70,19 @@ void TAOIBlock::CharaAppear(TChara& chara) {
 void TAOIBlock::CharaDisappear(TChara& chara) {
   for (TChara* other : FCharaList) {
     if (other == &chara) continue;
-    chara.SendPacket(MakePacket<TMsgGameOtherCharDisappearNtf>(*other, true));
+    chara.SendPacket(MakePacket<TMsgGameOtherCharDisappearNtf>(other->ID, true));
   }
   for (TMonster* monster : FMonsterList)
     chara.SendPacket(TMsgGameTriggerActionNtf::CreateRemoveMob(monster->Id()));
   if (FCharaList.Empty()) return;
-  IKelPacket gone = MakePacket<TMsgGameOtherCharDisappearNtf>(chara, true);
+  IKelPacket gone = MakePacket<TMsgGameOtherCharDisappearNtf>(chara.ID, true);
   FCharaList.SendPacket(gone, &chara);
 }
 
 void TAOIBlock::MonsterAppear(TMonster& monster) {
   if (monster.IsDead() || FCharaList.Empty()) return;
-  FCharaList.SendPacket(MakePacket<TMsgGameMonInfoNtf>(monster), nullptr);
-  if (monster.IsMoving()) FCharaList.SendPacket(MakePacket<TMsgGameMonMoveNtf>(monster), nullptr);
+  FCharaList.SendPacket(MakePacket<TMsgGameMonInfoNtf>(MonsterInfoOf(monster)), nullptr);
+  if (monster.IsMoving()) FCharaList.SendPacket(MakePacket<TMsgGameMonMoveNtf>(MonsterStepOf(monster)), nullptr);
 }
 
 void TAOIBlock::MonsterDisappear(TMonster& monster) {

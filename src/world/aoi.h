@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/kel_packet.h"
-#include "net/points.h"
+#include "protocol/kel_packet.h"
+#include "base/points.h"
 #include "world/chara_list.h"
 
 class TAOI;

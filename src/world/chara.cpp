@@ -6,15 +6,16 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "host/code_page.h"
-#include "host/log.h"
-#include "services/game/packets/community_packets.h"
-#include "services/game/packets/field_packets.h"
-#include "services/game/packets/item_packets.h"
-#include "services/game/packets/move_packets.h"
+#include "base/code_page.h"
+#include "base/log.h"
+#include "protocol/messages/community_packets.h"
+#include "protocol/messages/field_packets.h"
+#include "protocol/messages/item_packets.h"
+#include "protocol/messages/move_packets.h"
 #include "world/chara_db.h"
 #include "world/field.h"
 #include "world/field_list.h"
+#include "world/wire_records.h"
 
 namespace {
 constexpr int kMaxNameLength = 13;  // UTF-16 units; the client's name field holds 13 and a NUL
@@ -119,7 +120,7 @@ std::string TChara::GetEpisodeFlag(const std::string& name) const {
 void TChara::SetNick(const std::string& value) {
   if (value == FNick) return;
   FNick = value;
-  if (FCharaLogin) SendPacketToArea(MakePacket<TMsgGameGuildChangeNameNtf>(*this), nullptr);
+  if (FCharaLogin) SendPacketToArea(MakePacket<TMsgGameGuildChangeNameNtf>(ID, FNick), nullptr);
 }
 
 void TChara::SetLevel(int32_t value) {
@@ -134,9 +135,9 @@ void TChara::SetState(int32_t value) {
   if (value == FState) return;
   FState = value;
   if (value == 0)
-    SendPacketToArea(MakePacket<TMsgGameCharStandNtf>(*this), this);
+    SendPacketToArea(MakePacket<TMsgGameCharStandNtf>(ID), this);
   else if (value == 5 || value == 6)
-    SendPacketToArea(MakePacket<TMsgGameCharSitResultNtf>(*this, 1), nullptr);
+    SendPacketToArea(MakePacket<TMsgGameCharSitResultNtf>(ID, FPoint, State() == 6, 1), nullptr);
 }
 
 void TChara::SetTitleID(int32_t value) {
@@ -147,10 +148,10 @@ void TChara::SetTitleID(int32_t value) {
   }
   if (value != 0) {
     FTitleID = value;
-    SendPacketToArea(MakePacket<TMsgGameEquipTitleAns>(1, *this), nullptr);
+    SendPacketToArea(MakePacket<TMsgGameEquipTitleAns>(1, ID, FTitleID), nullptr);
   } else {
     // The strip notice names the title being taken off.
-    SendPacketToArea(MakePacket<TMsgGameStripTitleAns>(1, *this), nullptr);
+    SendPacketToArea(MakePacket<TMsgGameStripTitleAns>(1, ID, FTitleID), nullptr);
     FTitleID = 0;
   }
 }
@@ -163,13 +164,13 @@ void TChara::SetPoint(TMapPoint value) {
 void TChara::SetNextPoint(const TNextPoint& value) {
   FNextPoint = value;
   SetPoint(value.CurPoint);
-  SendPacketToArea(MakePacket<TMsgGameMoveExNtf>(*this), this);
+  SendPacketToArea(MakePacket<TMsgGameMoveExNtf>(ID, FPoint, FNextPoint), this);
 }
 
 void TChara::SetTagType(int32_t value) {
   if (value < 0 || value > 7 || value == FTagType) return;
   FTagType = value;
-  if (FCharaLogin) SendPacketToArea(MakePacket<TMsgGameIdTagBackgroundChangeNtf>(*this), nullptr);
+  if (FCharaLogin) SendPacketToArea(MakePacket<TMsgGameIdTagBackgroundChangeNtf>(ID, FTagType), nullptr);
 }
 
 int32_t TChara::RoomFieldID() const {
@@ -369,7 +370,7 @@ bool TChara::LeaveFieldState(TFieldState next) {
       LogFormat("LeaveField: %s(%s)", Field ? Field->Name() : std::string(), Name);
       PrevField = Field;
       PrevPoint = FPoint;
-      SendPacketToArea(MakePacket<TMsgGameOtherCharDisappearNtf>(*this, false), this);
+      SendPacketToArea(MakePacket<TMsgGameOtherCharDisappearNtf>(ID, false), this);
       if (Field) Field->Remove(*this);
       break;
     case TFieldState::fsLobby:
@@ -386,7 +387,7 @@ bool TChara::LeaveFieldState(TFieldState next) {
       break;
     case TFieldState::fsEpisode:
       if (places) places->LeaveEpisode(*this);
-      SendPacketToArea(MakePacket<TMsgGameOtherCharDisappearNtf>(*this, false), this);
+      SendPacketToArea(MakePacket<TMsgGameOtherCharDisappearNtf>(ID, false), this);
       if (Field) Field->Remove(*this);
       // The stored position: written after the character left the episode field, so the
       // area-of-interest grid of that field is not touched again.
@@ -438,7 +439,7 @@ void TChara::StartMoveToField(int32_t fieldID, uint16_t x, uint16_t y, TMoveMeth
   // just where it will return to.
   bool inField = IsFieldPlace(FFieldState);
   if (Field && inField) {
-    SendPacketToArea(MakePacket<TMsgGameOtherCharDisappearNtf>(*this, false), this);
+    SendPacketToArea(MakePacket<TMsgGameOtherCharDisappearNtf>(ID, false), this);
     Field->Remove(*this);
   }
   Field = target;
@@ -449,16 +450,16 @@ void TChara::StartMoveToField(int32_t fieldID, uint16_t x, uint16_t y, TMoveMeth
 
   switch (method) {
     case TMoveMethod::mmNormal: {
-      auto notice = MakePacket<TMsgGameFieldLoadingStartNtf>(*this);
+      auto notice = MakePacket<TMsgGameFieldLoadingStartNtf>(FieldLoadKindOf(*this), FieldLoadPlaceOf(*this));
       if (notice->BodySize() > 0) SendPacket(notice);
       break;
     }
     case TMoveMethod::mmWarp:
-      SendPacket(MakePacket<TMsgGameWarpAns>(*this));
+      SendPacket(MakePacket<TMsgGameWarpAns>(FieldPlaceOf(*this)));
       break;
     case TMoveMethod::mmRevival:
-      SendPacket(MakePacket<TMsgGameRevivalCharStartPointAns>(*this));
+      SendPacket(MakePacket<TMsgGameRevivalCharStartPointAns>(ID, FieldIDOf(Field), FPoint, CurrentHP()));
       break;
   }
-  if (Field->IsHuntField() && Weapon) SendPacket(MakePacket<TMsgGameWeaponFrameInfoReq>(*Weapon));
+  if (Field->IsHuntField() && Weapon) SendPacket(MakePacket<TMsgGameWeaponFrameInfoReq>(EquipItemInfoOf(*Weapon)));
 }

@@ -14,9 +14,9 @@
 #include "data/items/item_lists.h"
 #include "data/items/kel_item.h"
 #include "data/items/locker_inventory.h"
-#include "net/kel_packet.h"
-#include "net/points.h"
-#include "npc/script_value.h"
+#include "protocol/kel_packet.h"
+#include "base/points.h"
+#include "world/script_value.h"
 #include "world/chara_connection.h"
 
 class TCharaDB;

@@ -3,7 +3,7 @@
 // only refers to it. Called under the global lock; sending itself never takes that lock.
 #pragma once
 
-#include "net/kel_packet.h"
+#include "protocol/kel_packet.h"
 
 class ICharaConnection {
  public:

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "data/items/item_code.h"
-#include "services/game/packets/combat_packets.h"
-#include "services/game/packets/field_packets.h"
-#include "services/game/packets/item_packets.h"
+#include "protocol/messages/combat_packets.h"
+#include "protocol/messages/field_packets.h"
+#include "protocol/messages/item_packets.h"
 #include "world/chara.h"
 #include "world/field.h"
+#include "world/wire_records.h"
 
 namespace {
 
@@ -115,31 +116,31 @@ void TChara::DoStrip(int64_t itemID, bool isStar) {
 }
 
 void TChara::SendStatusToSelf() {
-  SendPacket(MakePacket<TMsgGameSetHpNtf>(*this));
-  SendPacket(MakePacket<TMsgGameSetStateNtf>(*this));
-  SendPacket(MakePacket<TMsgGameUpdateChargePointNtf>(*this));
+  SendPacket(MakePacket<TMsgGameSetHpNtf>(CurrentHP()));
+  SendPacket(MakePacket<TMsgGameSetStateNtf>(StatusInfoOf(*this)));
+  SendPacket(MakePacket<TMsgGameUpdateChargePointNtf>(ChargePoint, GaugeMax, GaugeCurrent));
 }
 
 void TChara::SendEquipNotices(bool stripped, TEquippableItem& item) {
   if (!stripped) {
     if (item.GetWeaponType() != 0 && Field && Field->IsHuntField()) {
       // In a hunt field the client first reports the weapon's frames; the answer shows it.
-      SendPacket(MakePacket<TMsgGameWeaponFrameInfoReq>(item));
+      SendPacket(MakePacket<TMsgGameWeaponFrameInfoReq>(EquipItemInfoOf(item)));
       return;
     }
     if (item.IsStar())
-      SendPacketToArea(MakePacket<TMsgGameEquipByulBeItemAns>(0, *this, item), nullptr);
+      SendPacketToArea(MakePacket<TMsgGameEquipByulBeItemAns>(0, ID, EquipItemInfoOf(item)), nullptr);
     else
-      SendPacketToArea(MakePacket<TMsgGameEquipBeItemAns>(*this, item), nullptr);
+      SendPacketToArea(MakePacket<TMsgGameEquipBeItemAns>(ID, EquipItemInfoOf(item)), nullptr);
     SendStatusToSelf();
-    SendPacketToArea(MakePacket<TMsgGameAtkMovChangeNtf>(*this), nullptr);
+    SendPacketToArea(MakePacket<TMsgGameAtkMovChangeNtf>(ID, AtkSpeedF(), MoveSpeedF()), nullptr);
   } else {
     SendStatusToSelf();
-    SendPacketToArea(MakePacket<TMsgGameAtkMovChangeNtf>(*this), nullptr);
+    SendPacketToArea(MakePacket<TMsgGameAtkMovChangeNtf>(ID, AtkSpeedF(), MoveSpeedF()), nullptr);
     if (item.IsStar())
-      SendPacketToArea(MakePacket<TMsgGameStripByulBeItemAns>(0, *this, item), nullptr);
+      SendPacketToArea(MakePacket<TMsgGameStripByulBeItemAns>(0, ID, EquipItemInfoOf(item)), nullptr);
     else
-      SendPacketToArea(MakePacket<TMsgGameStripBeItemAns>(*this, item), nullptr);
+      SendPacketToArea(MakePacket<TMsgGameStripBeItemAns>(ID, EquipItemInfoOf(item)), nullptr);
   }
 }
 
@@ -183,7 +184,7 @@ void TChara::UseCoItem(int32_t itemType) {
       if (r.Amount > 0) {
         if (item.Data->Quick) {
           Heal(double(r.Amount));
-          SendPacket(MakePacket<TMsgGameSetHpNtf>(*this));
+          SendPacket(MakePacket<TMsgGameSetHpNtf>(CurrentHP()));
         } else if (CurrentHP() < FMaxHP) {
           FIsPotionRegain = true;
           FCurrentPotionRegain = 0;
@@ -191,29 +192,29 @@ void TChara::UseCoItem(int32_t itemType) {
           FPotionRegainSpeed = r.Amount / 5.0;  // the amount is given over five seconds
           SendPacket(MakePacket<TMsgGameGeneralPotionNtf>(r.Amount, float(r.Amount / 5.0)));
         } else {
-          SendPacket(MakePacket<TMsgGameSetHpNtf>(*this));
+          SendPacket(MakePacket<TMsgGameSetHpNtf>(CurrentHP()));
         }
       }
       if (r.Charge && ChargePoint < ChargeMax) {
         ++ChargePoint;
         GaugeCurrent = 0;
-        SendPacket(MakePacket<TMsgGameUpdateChargePointNtf>(*this));
+        SendPacket(MakePacket<TMsgGameUpdateChargePointNtf>(ChargePoint, GaugeMax, GaugeCurrent));
       }
       used = r.Amount > 0 || r.Charge;
       break;
     }
     case kUseDance:
       used = count >= 1;
-      if (used) SendPacketToArea(MakePacket<TMsgVMachineUseDanceItemNtf>(*this, itemType), nullptr);
+      if (used) SendPacketToArea(MakePacket<TMsgVMachineUseDanceItemNtf>(ID, itemType), nullptr);
       break;
     default:
       break;
   }
   if (used) {
-    SendPacketToArea(MakePacket<TMsgGameUseCoItemAns>(*this, 1, itemType, count - 1), nullptr);
+    SendPacketToArea(MakePacket<TMsgGameUseCoItemAns>(ID, 1, itemType, count - 1), nullptr);
     CoItemList.DecItemByIndex(index, 1);
   } else {
-    SendPacketToArea(MakePacket<TMsgGameUseCoItemAns>(*this, 0, itemType, count), nullptr);
+    SendPacketToArea(MakePacket<TMsgGameUseCoItemAns>(ID, 0, itemType, count), nullptr);
   }
 }
 

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "net/kel_packet.h"
+#include "protocol/kel_packet.h"
 
 class TChara;
 

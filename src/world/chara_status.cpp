@@ -4,12 +4,13 @@
 
 #include "data/items/item_tables.h"
 #include "data/skill_data.h"
-#include "services/game/packets/chat_packets.h"
-#include "services/game/packets/combat_packets.h"
-#include "services/game/packets/field_packets.h"
+#include "protocol/messages/chat_packets.h"
+#include "protocol/messages/combat_packets.h"
+#include "protocol/messages/field_packets.h"
 #include "world/chara.h"
 #include "world/chara_db.h"
 #include "world/experience_table.h"
+#include "world/wire_records.h"
 
 namespace {
 constexpr int kFramesPerSecond = 30;
@@ -66,7 +67,7 @@ void TChara::SetIsBasicRegain(bool value) {
     SendPacket(MakePacket<TMsgGameStartRegainNtf>(float(BasicRegainSpeed())));
   } else {
     SendPacket(MakePacket<TMsgGameStopRegainNtf>());
-    SendPacket(MakePacket<TMsgGameSetHpNtf>(*this));
+    SendPacket(MakePacket<TMsgGameSetHpNtf>(CurrentHP()));
   }
 }
 
@@ -97,19 +98,19 @@ void TChara::LevelUp() {
     TStatusEntry after = StatusAt(Env(), FLevel);
     ++SkillPoint;
     if (FFieldState == TFieldState::fsNormal)
-      SendPacketToArea(MakePacket<TMsgGameHuntCharLvUpNtf>(*this), nullptr);
+      SendPacketToArea(MakePacket<TMsgGameHuntCharLvUpNtf>(LevelInfoOf(*this), ID), nullptr);
     else if (FFieldState == TFieldState::fsEpisode)
-      SendPacket(MakePacket<TMsgGameCharLvUpNtf>(*this));
+      SendPacket(MakePacket<TMsgGameCharLvUpNtf>(LevelInfoOf(*this)));
     SendPacket(MakePacket<TMsgGameChatNtf>(
-        nullptr, TChatTextColor::ctcBlue, 0, kLevelUpChatText,
+        TChatSpeaker{}, TChatTextColor::ctcBlue, 0, kLevelUpChatText,
         std::vector<std::string>{std::to_string(after.Pow - before.Pow),
                                  std::to_string(after.Speed - before.Speed),
                                  std::to_string(after.Skill - before.Skill),
                                  std::to_string(after.Luck - before.Luck)},
         std::string()));
-    SendPacket(MakePacket<TMsgGameSetStateNtf>(*this));
-    SendPacket(MakePacket<TMsgGameSetHpNtf>(*this));
-    SendPacket(MakePacket<TMsgGameAtkMovChangeNtf>(*this));
+    SendPacket(MakePacket<TMsgGameSetStateNtf>(StatusInfoOf(*this)));
+    SendPacket(MakePacket<TMsgGameSetHpNtf>(CurrentHP()));
+    SendPacket(MakePacket<TMsgGameAtkMovChangeNtf>(ID, AtkSpeedF(), MoveSpeedF()));
   }
 }
 
@@ -120,6 +121,6 @@ void TChara::CheckDexLevelUp() {
   while (DexExp[w] >= DexExpTable(DexLevel[w]) && DexLevel[w] < kMaxDexLevel) {
     DexExp[w] -= DexExpTable(DexLevel[w]);
     ++DexLevel[w];
-    SendPacket(MakePacket<TMsgGameCharDexLvUpNtf>(*this, w));
+    SendPacket(MakePacket<TMsgGameCharDexLvUpNtf>(ID, w, DexLevel[w], DexExp[w], DexExpTable(w)));
   }
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "net/points.h"
+#include "base/points.h"
 
 class TEpisodeObject {
  public:

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "data/field_data.h"
-#include "host/log.h"
+#include "base/log.h"
 #include "world/chara.h"
 #include "world/episode_object.h"
 #include "world/field_generator.h"

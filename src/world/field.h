@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "data/map_data.h"
-#include "net/kel_packet.h"
-#include "net/points.h"
+#include "protocol/kel_packet.h"
+#include "base/points.h"
 #include "world/aoi.h"
 #include "world/field_object.h"
 #include "world/warp_gate.h"

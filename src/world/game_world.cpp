@@ -1,40 +1,87 @@
 #include "world/game_world.h"
 
+#include "base/settings.h"
+#include "base/tick.h"
 #include "data/load_database.h"
-#include "host/morvane.h"
-#include "host/program_dir.h"
+#include "protocol/messages/time_messages.h"
+#include "world/world_broadcast.h"
 
-TGameWorld::TGameWorld() {
+TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberSource telNumbers)
+    : FLock(lock), FSettings(settings) {
   TWorldEnv env;
   env.Fields = &FFields;
   env.StatusOf = [this](int level) { return FData.StatusTable.Level(level); };
-  env.NextCharaID = [] { return int32_t(Morvane().NextCharaID()); };
-  env.IssueTelNumber = [](uint16_t ending) { return int32_t(Morvane().IssueTelNumber(ending)); };
-  env.DefaultShout = [] { return Morvane().Settings().DefaultShout; };
+  env.NextCharaID = [this] { return FNextCharaID++; };
+  env.IssueTelNumber = std::move(telNumbers);
+  env.DefaultShout = [this] { return FSettings.DefaultShout; };
   FCharas = std::make_unique<TCharaDB>(std::move(env));
 }
 
 TGameWorld::~TGameWorld() = default;
 
-void TGameWorld::LoadDatabase() {
+void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
   TDatabaseHooks hooks;
   hooks.CreateField = [this](const TFieldData& row, const TMapData& map) {
     FFields.Add(std::make_unique<TField>(row, map));
     return true;
   };
-  ::LoadDatabase(FData, ProgramDir(), hooks);
+  ::LoadDatabase(FData, root, hooks);
 }
 
-void TGameWorld::LoadAccounts() {
-  FAccountDB = std::make_unique<TAccountDB>(ProgramDir() / "save" / "Account.db");
+void TGameWorld::LoadAccounts(const std::filesystem::path& root) {
+  FAccountDB = std::make_unique<TAccountDB>(root / "save" / "Account.db");
   TSkillLookup skills = [this](int32_t itemType) { return FData.SkillLevels.Find(itemType); };
-  FAccountDB->LoadAllAccounts(*FCharas, skills, ProgramDir() / "save" / "Account.xml");
+  FAccountDB->LoadAllAccounts(*FCharas, skills, root / "save" / "Account.xml");
+}
+
+int TGameWorld::FieldCount() const {
+  FLock.AssertHeld();
+  return int(FFields.Count());
+}
+
+std::string TGameWorld::FieldCode(int index) const {
+  FLock.AssertHeld();
+  return FFields[size_t(index)].Code();
+}
+
+void TGameWorld::UpdateField(int index, bool warmUp) {
+  FLock.AssertHeld();
+  FFields[size_t(index)].UpdateAll(warmUp);
+}
+
+void TGameWorld::UpdateEpisodes() { FLock.AssertHeld(); }
+
+uint8_t TGameWorld::WorldTime() const {
+  FLock.AssertHeld();
+  return FWorldClock.Phase();
+}
+
+void TGameWorld::SetWorldTime(uint8_t value) {
+  FLock.AssertHeld();
+  if (!FWorldClock.Set(value, TickCount())) return;
+  if (FBroadcast) FBroadcast->ToSchool(MakePacket<TMsgWorldTimeNtf>(TMsgWorldTimeNtf::kSeasonChange, FWorldClock.Phase()));
+}
+
+void TGameWorld::ResetClock(uint32_t now) {
+  FLock.AssertHeld();
+  FWorldClock.Reset(now);
+}
+
+uint32_t TGameWorld::ClockBasis() const {
+  FLock.AssertHeld();
+  return FWorldClock.Basis();
 }
 
 void TGameWorld::SaveAllAccounts() {
+  FLock.AssertHeld();
   if (FAccountDB) FAccountDB->SaveAllAccounts(*FCharas);
 }
 
 void TGameWorld::Release() {
   if (FAccountDB) FAccountDB->Close();
+}
+
+uint32_t TGameWorld::NextRoomSerial() {
+  FLock.AssertHeld();
+  return FNextRoomSerial++;
 }

@@ -1,44 +1,90 @@
-// TGameWorld: the game world the host drives: data containers, the world fields, episodes and
-// accounts. Owned by TMorvane through IGameWorld; used under the global lock.
-// The account list is loaded from and saved to the account store (save/Account.db).
+// TGameWorld: the running game world: the data tables, the world fields, the account list with
+// its store, the club list, the world clock and the world's counters. Owned by the main object
+// from start-up to shutdown; services and commands receive it when they are made.
+// Every method except LoadDatabase and LoadAccounts (start-up, one thread) expects the global
+// lock held and asserts it.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
+#include "base/global_lock.h"
 #include "data/game_data.h"
-#include "host/game_world.h"
 #include "store/account_db.h"
 #include "world/chara_db.h"
 #include "world/field_list.h"
 #include "world/guild_list.h"
+#include "world/world_clock.h"
 
-class TGameWorld : public IGameWorld {
+class IWorldBroadcast;
+struct TSettings;
+
+class TGameWorld {
  public:
-  TGameWorld();
-  ~TGameWorld() override;
+  // A phone number ending in the given four digits, never given before; throws for an ending
+  // above 9999 or when the number cannot be kept.
+  using TTelNumberSource = std::function<int32_t(uint16_t ending)>;
+
+  TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberSource telNumbers);
+  ~TGameWorld();
+  TGameWorld(const TGameWorld&) = delete;
+  TGameWorld& operator=(const TGameWorld&) = delete;
 
   // Runs the loading sequence on the program folder, making a world field for every usable
   // field row; its failures propagate and end start-up.
-  void LoadDatabase() override;
-  // Opens the store and loads every account (importing save/Account.xml on a first start).
-  void LoadAccounts() override;
-  int FieldCount() const override { return int(FFields.Count()); }
-  std::string FieldCode(int index) const override { return FFields[size_t(index)].Code(); }
-  void UpdateField(int index, bool warmUp) override { FFields[size_t(index)].UpdateAll(warmUp); }
-  void UpdateEpisodes() override {}
-  void SaveAllAccounts() override;
-  void Release() override;
+  void LoadDatabase(const std::filesystem::path& root);
+  // Opens the store (save/Account.db of the program folder) and loads every account, importing
+  // save/Account.xml on a first start.
+  void LoadAccounts(const std::filesystem::path& root);
+  // Where the world's broadcasts go; set once the services exist (none before).
+  void SetBroadcast(IWorldBroadcast* broadcast) { FBroadcast = broadcast; }
+
+  // The fields, by index; the count may be read again at every frame.
+  int FieldCount() const;
+  std::string FieldCode(int index) const;
+  void UpdateField(int index, bool warmUp);
+  // One step of every running episode instance.
+  void UpdateEpisodes();
+
+  // The world clock, 0..3. Setting a value above 3 sets 0; a change restarts the quarter of an
+  // hour and sends the world-time notice to every school connection.
+  uint8_t WorldTime() const;
+  void SetWorldTime(uint8_t value);
+  // Starts the clock at phase 0 without announcing it.
+  void ResetClock(uint32_t now);
+  // When the phase last changed (the host's millisecond clock).
+  uint32_t ClockBasis() const;
+
+  // Writes every changed account; returns without writing when there are none. Throws when the
+  // writing fails part-way (after committing what was written).
+  void SaveAllAccounts();
+  // Closes the store at shutdown, after the last save.
+  void Release();
 
   const TGameData& Data() const { return FData; }
   TFieldList& Fields() { return FFields; }
   TCharaDB& Charas() { return *FCharas; }
   TGuildList& Guilds() { return FGuilds; }
-  TAccountDB& AccountDB() { return *FAccountDB; }
+  IWorldBroadcast* Broadcast() const { return FBroadcast; }
+  TGlobalLock& Lock() const { return FLock; }
+  const TSettings& Settings() const { return FSettings; }
+
+  // Run-time wait-room numbers, from 1.
+  uint32_t NextRoomSerial();
 
  private:
+  TGlobalLock& FLock;
+  const TSettings& FSettings;
+  IWorldBroadcast* FBroadcast = nullptr;
   TGameData FData;
   TFieldList FFields;
   std::unique_ptr<TCharaDB> FCharas;
   TGuildList FGuilds;
   std::unique_ptr<TAccountDB> FAccountDB;
+  TWorldClock FWorldClock;
+  int32_t FNextCharaID = 256;
+  uint32_t FNextRoomSerial = 1;
 };

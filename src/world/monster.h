@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "net/points.h"
+#include "base/points.h"
 
 class TChara;
 class TField;

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/fortune_list.h"
-#include "host/code_page.h"
+#include "base/code_page.h"
 #include "support/temp_dir.h"
 
 namespace {

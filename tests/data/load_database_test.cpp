@@ -11,7 +11,7 @@
 #include <regex>
 
 #include "data/data_test_support.h"
-#include "host/code_page.h"
+#include "base/code_page.h"
 #include "support/log_lines.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "host/code_page.h"
+#include "base/code_page.h"
 #include "support/log_lines.h"
 #include "support/test_server.h"
 

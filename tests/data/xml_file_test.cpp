@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "data/data_test_support.h"
-#include "host/code_page.h"
+#include "base/code_page.h"
 
 namespace {
 

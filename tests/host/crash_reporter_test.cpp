@@ -1,5 +1,5 @@
 // The last-resort reporter: what nothing else caught still leaves its two lines behind.
-#include "host/crash_reporter.h"
+#include "app/crash_reporter.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

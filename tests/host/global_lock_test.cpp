@@ -1,5 +1,5 @@
 // The global lock handed over for the length of a scope, and taken back as often as it was held.
-#include "host/global_lock.h"
+#include "base/global_lock.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "host/code_page.h"
+#include "base/code_page.h"
 #include "support/test_server.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The settings file: defaults, the adjustments made on reading, and what is written back.
-#include "host/settings.h"
+#include "base/settings.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,7 +7,7 @@
 #include <functional>
 #include <regex>
 
-#include "host/code_page.h"
+#include "base/code_page.h"
 #include "support/temp_dir.h"
 
 namespace {

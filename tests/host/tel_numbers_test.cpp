@@ -1,5 +1,5 @@
 // Phone numbers: unique numbers with the chosen ending, kept across restarts.
-#include "host/tel_numbers.h"
+#include "app/tel_numbers.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The world clock's phase rules.
-#include "host/world_clock.h"
+#include "world/world_clock.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // length no client message can have.
 #include <gtest/gtest.h>
 
-#include "net/kel_packet.h"
+#include "protocol/kel_packet.h"
 #include "support/test_server.h"
 
 namespace {

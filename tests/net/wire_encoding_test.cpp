@@ -3,8 +3,8 @@
 
 #include <functional>
 
-#include "net/kel_packet.h"
-#include "net/packet_reader.h"
+#include "protocol/kel_packet.h"
+#include "protocol/packet_reader.h"
 
 namespace {
 

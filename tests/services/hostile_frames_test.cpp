@@ -12,7 +12,7 @@
 #include <stdexcept>
 
 #include "client/login_client.h"
-#include "services/game/catalogue.h"
+#include "protocol/catalogue.h"
 #include "services/game/world_players.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "host/code_page.h"
+#include "base/code_page.h"
 #include "store/account_db.h"
 
 namespace {

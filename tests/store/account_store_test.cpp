@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "host/code_page.h"
+#include "base/code_page.h"
 #include "store/account_db.h"
 #include "store/password.h"
 #include "store/store_world.h"

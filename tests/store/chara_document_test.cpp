@@ -2,7 +2,7 @@
 // (defaults, Boolean forms, placement, required values, clear passwords).
 #include <gtest/gtest.h>
 
-#include "host/code_page.h"
+#include "base/code_page.h"
 #include "store/chara_document.h"
 #include "store/password.h"
 #include "store/store_world.h"

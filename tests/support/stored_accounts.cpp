@@ -1,6 +1,6 @@
 #include "support/stored_accounts.h"
 
-#include "host/code_page.h"
+#include "base/code_page.h"
 #include "store/account_db.h"
 #include "support/temp_dir.h"
 

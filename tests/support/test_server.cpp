@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "host/code_page.h"
+#include "base/code_page.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "bot_stats.h"
-#include "net/kel_packet.h"
-#include "net/points.h"
+#include "protocol/kel_packet.h"
+#include "base/points.h"
 
 namespace client {
 class TWorldClient;

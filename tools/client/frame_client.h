@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "net/kel_packet.h"
+#include "protocol/kel_packet.h"
 
 struct TFrame {
   uint16_t ID = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "services/login/login_layout.h"
+#include "protocol/messages/login_layout.h"
 #include "store/password.h"
 
 namespace client {

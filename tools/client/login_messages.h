@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "client/frame_client.h"
-#include "net/kel_packet.h"
-#include "net/packet_reader.h"
+#include "protocol/kel_packet.h"
+#include "protocol/packet_reader.h"
 
 namespace client {
 

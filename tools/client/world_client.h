@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/frame_client.h"
-#include "net/points.h"
+#include "base/points.h"
 
 namespace client {
 

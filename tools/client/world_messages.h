@@ -10,9 +10,9 @@
 
 #include "client/frame_client.h"
 #include "client/login_messages.h"
-#include "net/kel_packet.h"
-#include "net/packet_reader.h"
-#include "net/points.h"
+#include "protocol/kel_packet.h"
+#include "protocol/packet_reader.h"
+#include "base/points.h"
 
 namespace client {
 

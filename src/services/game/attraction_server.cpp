@@ -1,5 +1,6 @@
 #include "services/game/attraction_server.h"
 
-TAttractionServer::TAttractionServer(uint16_t port, TNetContext& context) : TServerOf(kName, port, context) {}
+TAttractionServer::TAttractionServer(uint16_t port, TNetContext& context, const TServiceDeps& deps)
+    : TServerOf(kName, port, context, deps) {}
 
 void TAttractionServer::BeforeSessionDestroy(TSession& session) { session.FDiconnecting = true; }

@@ -1,6 +1,6 @@
 #include "services/game/attraction_session.h"
 
-#include "services/game/catalogue.h"
+#include "protocol/catalogue.h"
 
 const TSession::THandlerTable<TAttractionSession>& TAttractionSession::Handlers() {
   // The requests of this service that have a handler; the others in range are dropped.

@@ -2,11 +2,11 @@
 // Owned by its connection; used under the global lock.
 #pragma once
 
-#include "net/session.h"
+#include "services/game/game_session.h"
 
-class TAttractionSession : public TSession {
+class TAttractionSession : public TGameSession {
  public:
-  using TSession::TSession;
+  using TGameSession::TGameSession;
 
   // The dispatch table: message ID to handler.
   static const THandlerTable<TAttractionSession>& Handlers();

@@ -4,10 +4,13 @@
 #include <vector>
 
 #include "commands/command_list.h"
-#include "host/morvane.h"
-#include "services/game/packets/chat_packets.h"
+#include "commands/command_list.h"
+#include "protocol/messages/chat_packets.h"
 #include "services/game/school_session.h"
 #include "world/chara.h"
+#include "world/wire_records.h"
+#include "world/game_world.h"
+#include "world/world_broadcast.h"
 
 void TSchoolSession::MsgGameChatReq() {
   TChara& chara = Chara();
@@ -23,14 +26,14 @@ void TSchoolSession::MsgGameChatReq() {
 
   if (text.empty()) return;
   if (text[0] == '/') {
-    Morvane().CommandList().DispatchCommand(*this, std::string_view(text).substr(1));
+    Deps().Commands.DispatchCommand(*this, std::string_view(text).substr(1));
     return;
   }
   TChatTextColor color = chara.AuthType() == TAuthType::atGM ? TChatTextColor::ctcPurple : TChatTextColor::ctcBlack;
-  auto line = MakePacket<TMsgGameChatNtf>(&chara, color, emotIcon, 0, args, text);
+  auto line = MakePacket<TMsgGameChatNtf>(SpeakerOf(chara), color, emotIcon, 0, args, text);
   // The speaker never receives its own line back.
   if (chara.Shout)
-    BroadcastPacket(line, ConnectionOf(chara.Context()));
+    if (IWorldBroadcast* world = World().Broadcast()) world->ToWorld(line, chara.Context());
   else
     chara.SendPacketToArea(line, &chara);
 }

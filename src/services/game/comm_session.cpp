@@ -1,13 +1,16 @@
 #include "services/game/comm_session.h"
 
-#include "host/log.h"
-#include "host/morvane.h"
+#include "base/log.h"
+#include "base/settings.h"
 #include "net/server_base.h"
-#include "services/game/packets/chat_packets.h"
-#include "services/game/packets/community_packets.h"
-#include "services/game/catalogue.h"
+#include "protocol/messages/chat_packets.h"
+#include "protocol/messages/community_packets.h"
+#include "protocol/catalogue.h"
 #include "world/chara.h"
 #include "world/chara_db.h"
+#include "world/game_world.h"
+#include "world/wire_records.h"
+#include "world/world_broadcast.h"
 
 namespace {
 // The client's texts "<name> arrived" and "<name> left", shown in blue.
@@ -16,7 +19,7 @@ constexpr int32_t kDepartureText = 711;
 constexpr uint16_t kCharaNotFound = 10045;
 
 IKelPacket InOutNotice(int32_t textNumber, const TChara& chara) {
-  return MakePacket<TMsgGameChatNtf>(nullptr, TChatTextColor::ctcBlue, 0, textNumber,
+  return MakePacket<TMsgGameChatNtf>(TChatSpeaker{}, TChatTextColor::ctcBlue, 0, textNumber,
                                      std::vector<std::string>{chara.Name}, "");
 }
 }  // namespace
@@ -44,24 +47,24 @@ void TCommSession::MsgEnterSvrReq() {
   FChara = chara;
   chara->SetCommContext(this);
   chara->SetCommLogin(true);
-  if (Morvane().Settings().InOutNotify)
-    BroadcastPacket(InOutNotice(kArrivalText, *chara), ConnectionOf(chara->Context()));
+  if (Deps().Settings.InOutNotify)
+    if (IWorldBroadcast* world = World().Broadcast()) world->ToWorld(InOutNotice(kArrivalText, *chara), chara->Context());
 
   // Friends whose characters are gone leave the list for good.
   TCharaDB& charas = chara->Owner();
-  std::vector<const TChara*> friends;
+  std::vector<TFriendInfo> friends;
   std::erase_if(chara->FriendList, [&](int32_t id) {
     TChara* f = charas.TryGetByCharaID(id);
-    if (f) friends.push_back(f);
+    if (f) friends.push_back(FriendInfoOf(*f));
     return f == nullptr;
   });
-  chara->SendPacketComm(MakePacket<TMsgTransJoinCmsAns>(*chara, friends));
+  chara->SendPacketComm(MakePacket<TMsgTransJoinCmsAns>(BriefInfoOf(*chara), friends));
 }
 
 void TCommSession::MsgCommFriendProposeReq() {
   int32_t charaID = FRecvBuf.ReadInt32();
   if (Chara().Owner().TryGetByCharaID(charaID)) return;
-  SendPacket(MakePacket<TMsgCommFriendProposeAns>(kCharaNotFound, nullptr));
+  SendPacket(MakePacket<TMsgCommFriendProposeAns>(kCharaNotFound, std::nullopt));
 }
 
 void TCommSession::MsgCommEchoReq() { Chara().SendPacketComm(MakePacket<TMsgCommEchoNtf>()); }
@@ -71,7 +74,7 @@ void TCommSession::ReleaseChara() {
   chara.AccLogin = false;
   // Another community connection of the same character has taken over: not this one's to end.
   if (chara.CommContext() != static_cast<ICharaConnection*>(this)) return;
-  if (Morvane().Settings().InOutNotify) {
+  if (Deps().Settings.InOutNotify) {
     try {
       Server().BroadcastPacket(InOutNotice(kDepartureText, chara), &Context());
     } catch (const std::exception& e) {

@@ -1,15 +1,16 @@
 #include "services/game/field_loading.h"
 
-#include "services/game/packets/chat_packets.h"
-#include "services/game/packets/combat_packets.h"
-#include "services/game/packets/entry_packets.h"
-#include "services/game/packets/field_packets.h"
-#include "services/game/packets/move_packets.h"
-#include "services/game/packets/object_packets.h"
-#include "services/game/packets/trigger_action_packets.h"
+#include "protocol/messages/chat_packets.h"
+#include "protocol/messages/combat_packets.h"
+#include "protocol/messages/entry_packets.h"
+#include "protocol/messages/field_packets.h"
+#include "protocol/messages/move_packets.h"
+#include "protocol/messages/object_packets.h"
+#include "protocol/messages/trigger_action_packets.h"
 #include "world/chara.h"
 #include "world/field.h"
 #include "world/monster.h"
+#include "world/wire_records.h"
 
 namespace {
 constexpr int kObjectTypeEpisodeGate = 2;
@@ -20,13 +21,13 @@ constexpr int32_t kFieldEnteredText = 4001;  // the client's "entered <field>" l
 void SendFixedObjects(TChara& chara) {
   TField& field = *chara.Field;
   for (const auto& object : field.FieldObjectList) {
-    chara.SendPacket(MakePacket<TMsgObjectCreateNtf>(*object));
+    chara.SendPacket(MakePacket<TMsgObjectCreateNtf>(FieldObjectInfoOf(*object)));
     if (object->ObjectType == kObjectTypeEpisodeGate)
       chara.SendPacket(MakePacket<TMsgLobbyStateNtf>(object->ID, kLobbyOpen));
   }
   // The field's NPCs are announced here once the NPC code places them on fields.
   for (const auto& [id, gate] : field.WarpGateList)
-    chara.SendPacket(TMsgGameTriggerActionNtf::CreateWarpGate(*gate));
+    chara.SendPacket(TMsgGameTriggerActionNtf::CreateWarpGate(WarpGateInfoOf(*gate)));
 }
 
 void SendFieldInfoDoneNotify(TChara& chara) {
@@ -37,29 +38,29 @@ void SendFieldInfoDoneNotify(TChara& chara) {
 
   if (!field.IsHuntField()) chara.SendPacket(MakePacket<TMsgGameSchoolInfoNtf>(chara.School));
   SendFixedObjects(chara);
-  chara.SendPacket(MakePacket<TMsgGameFieldInfoDoneNtf>(nullptr));
+  chara.SendPacket(MakePacket<TMsgGameFieldInfoDoneNtf>(std::nullopt));
   chara.SetIsBasicRegain(true);
 
   field.AreaProc(chara.Point(), [&](TAOIBlock& block) {
     for (TMonster* monster : block.FMonsterList) {
       if (monster->IsDead()) continue;
-      chara.SendPacket(MakePacket<TMsgGameMonInfoNtf>(*monster));
-      if (monster->IsMoving()) chara.SendPacket(MakePacket<TMsgGameMonMoveNtf>(*monster));
+      chara.SendPacket(MakePacket<TMsgGameMonInfoNtf>(MonsterInfoOf(*monster)));
+      if (monster->IsMoving()) chara.SendPacket(MakePacket<TMsgGameMonMoveNtf>(MonsterStepOf(*monster)));
     }
   });
   field.AreaProc(chara.Point(), [&](TAOIBlock& block) {
     for (TChara* other : block.FCharaList) {
       if (other == &chara) continue;
-      chara.SendPacket(MakePacket<TMsgGameOtherCharInfoNtf>(*other, false));
-      chara.SendPacket(MakePacket<TMsgGameAtkMovChangeNtf>(*other));
-      if (other->IsMoving) chara.SendPacket(MakePacket<TMsgGameMoveExNtf>(*other));
+      chara.SendPacket(MakePacket<TMsgGameOtherCharInfoNtf>(OtherCharInfoOf(*other), false));
+      chara.SendPacket(MakePacket<TMsgGameAtkMovChangeNtf>(other->ID, other->AtkSpeedF(), other->MoveSpeedF()));
+      if (other->IsMoving) chara.SendPacket(MakePacket<TMsgGameMoveExNtf>(other->ID, other->Point(), other->NextPoint()));
     }
   });
-  chara.SendPacketToArea(MakePacket<TMsgGameOtherCharInfoNtf>(chara, true), &chara);
-  chara.SendPacketToArea(MakePacket<TMsgGameAtkMovChangeNtf>(chara), &chara);
+  chara.SendPacketToArea(MakePacket<TMsgGameOtherCharInfoNtf>(OtherCharInfoOf(chara), true), &chara);
+  chara.SendPacketToArea(MakePacket<TMsgGameAtkMovChangeNtf>(chara.ID, chara.AtkSpeedF(), chara.MoveSpeedF()), &chara);
 
-  chara.SendPacket(MakePacket<TMsgGameChatNtf>(nullptr, TChatTextColor::ctcRed, 0, kFieldEnteredText,
+  chara.SendPacket(MakePacket<TMsgGameChatNtf>(TChatSpeaker{}, TChatTextColor::ctcRed, 0, kFieldEnteredText,
                                                std::vector<std::string>{field.Name()}, ""));
-  chara.SendPacket(MakePacket<TMsgGameMoveIntervalNtf>(chara));
+  chara.SendPacket(MakePacket<TMsgGameMoveIntervalNtf>(chara.MoveInterval));
   if (field.BGM() >= 0) chara.SendPacket(TMsgGameTriggerActionNtf::CreateBGM(field.BGM()));
 }

@@ -4,11 +4,10 @@
 
 #include <stdexcept>
 
-#include "host/morvane.h"
 #include "world/chara_db.h"
 #include "world/game_world.h"
 
-const TConnection* TGameSession::ConnectionOf(const ICharaConnection* link) {
+const ISessionConnection* TGameSession::ConnectionOf(const ICharaConnection* link) {
   auto* session = dynamic_cast<const TGameSession*>(link);
   return session ? &session->Context() : nullptr;
 }
@@ -25,7 +24,7 @@ TChara* TGameSession::ReadEnterSvrReq() {
   FRecvBuf.ReadSeek(16);
   int32_t key = FRecvBuf.ReadInt32();
 
-  TChara* chara = GameCharas().TryGetByCharaID(charaID);
+  TChara* chara = World().Charas().TryGetByCharaID(charaID);
   if (!chara) return nullptr;
   int32_t expected = chara->SessionKey;
   if (CRYPTO_memcmp(&key, &expected, sizeof key) != 0) return nullptr;
@@ -34,6 +33,3 @@ TChara* TGameSession::ReadEnterSvrReq() {
   if (FChara && FChara != chara) return nullptr;
   return chara;
 }
-
-TCharaDB& GameCharas() { return static_cast<TGameWorld&>(Morvane().World()).Charas(); }
-TGuildList& GameGuilds() { return static_cast<TGameWorld&>(Morvane().World()).Guilds(); }

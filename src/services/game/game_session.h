@@ -5,22 +5,19 @@
 
 #include <cstdint>
 
-#include "net/session.h"
+#include "services/chara_session.h"
 #include "world/chara_connection.h"
 
-class TCharaDB;
-class TGuildList;
-
-class TGameSession : public TSession, public ICharaConnection {
+class TGameSession : public TCharaSession, public ICharaConnection {
  public:
-  using TSession::TSession;
+  using TCharaSession::TCharaSession;
 
   // ICharaConnection: what the character sends goes out on this connection.
   void SendPacket(const IKelPacket& packet) override { TSession::SendPacket(packet); }
   void Disconnect() override { TSession::Disconnect(); }
 
   // The connection a character's world or community link stands for (null for none).
-  static const TConnection* ConnectionOf(const ICharaConnection* link);
+  static const ISessionConnection* ConnectionOf(const ICharaConnection* link);
 
  protected:
   // The character this session entered with; a handler run before entry fails here.
@@ -33,7 +30,3 @@ class TGameSession : public TSession, public ICharaConnection {
   // as they are.
   TChara* ReadEnterSvrReq();
 };
-
-// The account list and the club list of the running world.
-TCharaDB& GameCharas();
-TGuildList& GameGuilds();

@@ -3,10 +3,11 @@
 // map, a blocked cell, a cell farther than a walk from where the server has the character, or a
 // step vector beyond one cell is ignored and the character keeps the server's position.
 #include "services/game/movement_rules.h"
-#include "services/game/packets/move_packets.h"
-#include "services/game/packets/social_packets.h"
+#include "protocol/messages/move_packets.h"
+#include "protocol/messages/social_packets.h"
 #include "services/game/school_session.h"
 #include "world/chara.h"
+#include "world/wire_records.h"
 
 namespace {
 constexpr int32_t kStanding = 0;
@@ -44,7 +45,7 @@ void TSchoolSession::MsgGameCharDirectReq() {
   TChara& chara = Chara();
   FRecvBuf.ReadInt32();
   chara.SetDir(FRecvBuf.ReadPoint());
-  chara.SendPacketToArea(MakePacket<TMsgGameCharDirectNtf>(chara), &chara);
+  chara.SendPacketToArea(MakePacket<TMsgGameCharDirectNtf>(chara.ID, chara.Dir()), &chara);
 }
 
 void TSchoolSession::MsgGameCharSitReq() {

@@ -3,7 +3,7 @@
 // Pure functions of the character's state; called under the global lock.
 #pragma once
 
-#include "net/points.h"
+#include "base/points.h"
 
 class TChara;
 

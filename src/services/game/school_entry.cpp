@@ -1,22 +1,23 @@
 // The school session's handlers of entering the world, loading fields, warps, the revival at
 // school and the use of fixed objects.
-#include "host/log.h"
-#include "host/morvane.h"
-#include "host/tick.h"
+#include "base/log.h"
+#include "world/game_world.h"
+#include "base/tick.h"
 #include "services/game/field_loading.h"
 #include "services/game/login_hooks.h"
-#include "services/game/packets/combat_packets.h"
-#include "services/game/packets/entry_packets.h"
-#include "services/game/packets/field_packets.h"
-#include "services/game/packets/item_packets.h"
-#include "services/game/packets/move_packets.h"
-#include "services/game/packets/object_packets.h"
-#include "services/game/packets/time_messages.h"
+#include "protocol/messages/combat_packets.h"
+#include "protocol/messages/entry_packets.h"
+#include "protocol/messages/field_packets.h"
+#include "protocol/messages/item_packets.h"
+#include "protocol/messages/move_packets.h"
+#include "protocol/messages/object_packets.h"
+#include "protocol/messages/time_messages.h"
 #include "services/game/school_session.h"
 #include "world/chara.h"
 #include "world/field.h"
 #include "world/field_list.h"
 #include "world/world_env.h"
+#include "world/wire_records.h"
 
 void TSchoolSession::MsgEnterSvrReq() {
   TChara* chara = ReadEnterSvrReq();
@@ -33,16 +34,16 @@ void TSchoolSession::MsgEnterSvrReq() {
   chara->SetFieldState(TFieldState::fsNormal);
 
   SendPacket(MakePacket<TMsgTimeNtf>(TickCount()));
-  SendPacket(MakePacket<TMsgWorldTimeNtf>(TMsgWorldTimeNtf::kSeasonEnter, Morvane().WorldTime()));
-  SendPacket(MakePacket<TMsgGameAtkMovChangeNtf>(*chara));
+  SendPacket(MakePacket<TMsgWorldTimeNtf>(TMsgWorldTimeNtf::kSeasonEnter, World().WorldTime()));
+  SendPacket(MakePacket<TMsgGameAtkMovChangeNtf>(chara->ID, chara->AtkSpeedF(), chara->MoveSpeedF()));
   SendPacket(MakePacket<TMsgEnterScsNtf>());
-  SendPacket(MakePacket<TMsgGameCharInfoNtf>(*chara));
-  SendPacket(MakePacket<TMsgGamePromoteInfoNtf>(*chara));
-  SendPacket(MakePacket<TMsgGameEquipTitleAns>(1, *chara));
-  auto loading = MakePacket<TMsgGameFieldLoadingStartNtf>(*chara);
+  SendPacket(MakePacket<TMsgGameCharInfoNtf>(PlayInfoOf(*chara), InventoryOf(*chara), EffectInfoOf(*chara), chara->Dir()));
+  SendPacket(MakePacket<TMsgGamePromoteInfoNtf>(chara->ID));
+  SendPacket(MakePacket<TMsgGameEquipTitleAns>(1, chara->ID, chara->TitleID()));
+  auto loading = MakePacket<TMsgGameFieldLoadingStartNtf>(FieldLoadKindOf(*chara), FieldLoadPlaceOf(*chara));
   if (loading->BodySize() > 0) SendPacket(loading);
   if (chara->Field && chara->Field->IsHuntField() && chara->Weapon)
-    SendPacket(MakePacket<TMsgGameWeaponFrameInfoReq>(*chara->Weapon));
+    SendPacket(MakePacket<TMsgGameWeaponFrameInfoReq>(EquipItemInfoOf(*chara->Weapon)));
 
   // Only the first entry after the login service, not a return from an episode.
   if (previous == TServerFrom::sfLogin) RunOnLoginHook(*chara);
@@ -56,14 +57,14 @@ void TSchoolSession::MsgGameWeaponFrameInfoAns() {
   TChara& chara = Chara();
   if (TEquippableItem* weapon = chara.Weapon) {
     if (weapon->IsStar())
-      chara.SendPacketToArea(MakePacket<TMsgGameEquipByulBeItemAns>(0, chara, *weapon), nullptr);
+      chara.SendPacketToArea(MakePacket<TMsgGameEquipByulBeItemAns>(0, chara.ID, EquipItemInfoOf(*weapon)), nullptr);
     else
-      chara.SendPacketToArea(MakePacket<TMsgGameEquipBeItemAns>(chara, *weapon), nullptr);
+      chara.SendPacketToArea(MakePacket<TMsgGameEquipBeItemAns>(chara.ID, EquipItemInfoOf(*weapon)), nullptr);
   }
-  SendPacket(MakePacket<TMsgGameSetHpNtf>(chara));
-  SendPacket(MakePacket<TMsgGameSetStateNtf>(chara));
-  SendPacket(MakePacket<TMsgGameUpdateChargePointNtf>(chara));
-  chara.SendPacketToArea(MakePacket<TMsgGameAtkMovChangeNtf>(chara), nullptr);
+  SendPacket(MakePacket<TMsgGameSetHpNtf>(chara.CurrentHP()));
+  SendPacket(MakePacket<TMsgGameSetStateNtf>(StatusInfoOf(chara)));
+  SendPacket(MakePacket<TMsgGameUpdateChargePointNtf>(chara.ChargePoint, chara.GaugeMax, chara.GaugeCurrent));
+  chara.SendPacketToArea(MakePacket<TMsgGameAtkMovChangeNtf>(chara.ID, chara.AtkSpeedF(), chara.MoveSpeedF()), nullptr);
 }
 
 void TSchoolSession::MsgGameFieldLoadingDoneReq() { SendFieldInfoDoneNotify(Chara()); }
@@ -101,7 +102,7 @@ void TSchoolSession::MsgGameWarpReq() {
 void TSchoolSession::MsgGameWarpDoneReq() {
   TChara& chara = Chara();
   SendFieldInfoDoneNotify(chara);
-  SendPacket(MakePacket<TMsgGameWarpResultNtf>(chara));
+  SendPacket(MakePacket<TMsgGameWarpResultNtf>(FieldIDOf(chara.Field), chara.Point()));
 }
 
 void TSchoolSession::MsgGameRevivalCharSchoolReq() {

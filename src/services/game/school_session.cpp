@@ -1,6 +1,7 @@
 #include "services/game/school_session.h"
 
-#include "services/game/catalogue.h"
+#include "net/server_base.h"
+#include "protocol/catalogue.h"
 #include "world/chara.h"
 
 const TSession::THandlerTable<TSchoolSession>& TSchoolSession::Handlers() {
@@ -38,6 +39,8 @@ const TSession::THandlerTable<TSchoolSession>& TSchoolSession::Handlers() {
 void TSchoolSession::Dispatch(uint16_t id) {
   if (!DispatchIn(Handlers(), *this, id)) TSession::Dispatch(id);
 }
+
+int TSchoolSession::ServicePlayerCount() const { return Server().PlayerCount(); }
 
 void TSchoolSession::ReleaseChara() {
   TChara& chara = *FChara;

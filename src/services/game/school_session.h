@@ -5,11 +5,17 @@
 // Owned by its connection; used under the global lock.
 #pragma once
 
+#include "commands/command_caller.h"
 #include "services/game/game_session.h"
 
-class TSchoolSession : public TGameSession {
+class TSchoolSession : public TGameSession, public ICommandCaller {
  public:
   using TGameSession::TGameSession;
+
+  // ICommandCaller: the commands of this connection's chat lines.
+  TChara* CallerChara() const override { return FChara; }
+  void ReplyPacket(const IKelPacket& packet) override { TSession::SendPacket(packet); }
+  int ServicePlayerCount() const override;
 
   // The school service's logout work when the connection ends.
   void ReleaseChara() override;

@@ -1,11 +1,13 @@
 // The school session's handlers of the name tag, titles, the club name and the special phone.
-#include "host/code_page.h"
-#include "services/game/packets/chat_packets.h"
-#include "services/game/packets/move_packets.h"
-#include "services/game/packets/social_packets.h"
+#include "base/code_page.h"
+#include "protocol/messages/chat_packets.h"
+#include "protocol/messages/move_packets.h"
+#include "protocol/messages/social_packets.h"
 #include "services/game/school_session.h"
 #include "world/chara.h"
 #include "world/guild_list.h"
+#include "world/wire_records.h"
+#include "world/game_world.h"
 
 namespace {
 constexpr size_t kMaxClubNameLength = 12;  // characters (UTF-16 units)
@@ -14,13 +16,13 @@ constexpr size_t kMaxClubNameLength = 12;  // characters (UTF-16 units)
 void TSchoolSession::MsgGamePicketStatusChangeReq() {
   TChara& chara = Chara();
   chara.ShowPicket = FRecvBuf.ReadLongBool();
-  chara.SendPacketToArea(MakePacket<TMsgGamePicketStatusChangeAns>(0, chara), nullptr);
+  chara.SendPacketToArea(MakePacket<TMsgGamePicketStatusChangeAns>(0, chara.ID, chara.ShowPicket), nullptr);
 }
 
 void TSchoolSession::MsgGamePicketContentsChangeReq() {
   TChara& chara = Chara();
   chara.Contents = FRecvBuf.ReadWStr(74);
-  chara.SendPacketToArea(MakePacket<TMsgGamePicketContentsChangeAns>(0, chara), nullptr);
+  chara.SendPacketToArea(MakePacket<TMsgGamePicketContentsChangeAns>(0, chara.ID, chara.Contents), nullptr);
 }
 
 void TSchoolSession::MsgGameEquipTitleReq() { Chara().SetTitleID(FRecvBuf.ReadInt32()); }
@@ -47,6 +49,6 @@ void TSchoolSession::MsgGameGuildChangeNameReq() {
   };
   if (chara.Guild()) return refuse("すでに同好会に所属しています.");
   if (Utf8ToUtf16(name).size() > kMaxClubNameLength) return refuse("同好会の名称として使える文字数は12文字までです.");
-  if (GameGuilds().NameExists(name)) return refuse("同じ名前の同好会がすでに存在します.");
-  chara.SendPacketToArea(MakePacket<TMsgGameGuildChangeNameNtf>(chara), nullptr);
+  if (World().Guilds().NameExists(name)) return refuse("同じ名前の同好会がすでに存在します.");
+  chara.SendPacketToArea(MakePacket<TMsgGameGuildChangeNameNtf>(chara.ID, chara.Nick()), nullptr);
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "host/global_lock.h"
-#include "host/log.h"
-#include "services/game/packets/result_codes.h"
+#include "base/global_lock.h"
+#include "base/log.h"
+#include "protocol/result_codes.h"
 #include "store/password.h"
 #include "world/chara_db.h"
 

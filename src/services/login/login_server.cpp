@@ -1,4 +1,4 @@
 #include "services/login/login_server.h"
 
-TLoginServer::TLoginServer(uint16_t port, TNetContext& context, TCharaDB& charas)
-    : TServerOf(kName, port, context), FCharas(charas) {}
+TLoginServer::TLoginServer(uint16_t port, TNetContext& context, const TServiceDeps& deps)
+    : TServerOf(kName, port, context, deps) {}

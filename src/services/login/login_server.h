@@ -1,20 +1,13 @@
 // TLoginServer: the login service: the client's first stop (authentication, characters, world list).
-// Owned by TMorvane; connect and disconnect handling run on the net threads under the global lock.
-// Its sessions work on the account list it is given, which outlives the service.
+// Owned by the main object; connect and disconnect handling run on the net threads under the global lock.
 #pragma once
 
 #include "net/server_base.h"
+#include "services/service_deps.h"
 #include "services/login/login_session.h"
 
-class TCharaDB;
-
-class TLoginServer : public TServerOf<TLoginSession> {
+class TLoginServer : public TServerOf<TLoginSession, TServiceDeps> {
  public:
   static constexpr const char* kName = "Login";
-  TLoginServer(uint16_t port, TNetContext& context, TCharaDB& charas);
-
-  TCharaDB& Charas() const { return FCharas; }
-
- private:
-  TCharaDB& FCharas;
+  TLoginServer(uint16_t port, TNetContext& context, const TServiceDeps& deps);
 };

@@ -3,16 +3,17 @@
 #include <stdexcept>
 #include <string>
 
-#include "host/morvane.h"
-#include "net/connection.h"
-#include "services/game/catalogue.h"
-#include "services/game/packets/notice_packets.h"
-#include "services/game/packets/result_codes.h"
+#include "base/settings.h"
+#include "net/server_base.h"
+#include "protocol/catalogue.h"
+#include "protocol/messages/notice_packets.h"
+#include "protocol/result_codes.h"
 #include "services/login/login_auth.h"
-#include "services/login/login_layout.h"
-#include "services/login/login_packets.h"
-#include "services/login/login_server.h"
+#include "protocol/messages/login_layout.h"
+#include "protocol/messages/login_messages.h"
 #include "world/chara_db.h"
+#include "world/game_world.h"
+#include "world/wire_records.h"
 
 namespace {
 using login_layout::kAccountIDBytes;
@@ -44,7 +45,7 @@ void TLoginSession::Dispatch(uint16_t id) {
   if (!DispatchIn(Handlers(), *this, id)) TSession::Dispatch(id);
 }
 
-TCharaDB& TLoginSession::Charas() const { return static_cast<TLoginServer&>(Server()).Charas(); }
+TCharaDB& TLoginSession::Charas() const { return World().Charas(); }
 
 TChara& TLoginSession::Account() const {
   if (!FChara) throw std::runtime_error("no account on this session");
@@ -83,17 +84,17 @@ void TLoginSession::MsgLoginAuthenticationReq() {
   std::string accountID = FRecvBuf.ReadWStr(kAccountIDBytes);
   std::string password = FRecvBuf.ReadAStr(kPasswordBytes);
   ReleaseHold();
-  uint16_t result = Auth(Charas(), Morvane().Lock(), Morvane().Settings().MakeAccount, accountID, password, this,
-                         FChara);
+  uint16_t result = Auth(Charas(), World().Lock(), Deps().Settings.MakeAccount, accountID, password, this, FChara);
   FAuthenticated = result == kRcSuccess || result == kRcNoChara;
   FHoldsLogin = FChara && FChara->Context() == this;
-  SendPacket(MakePacket<TMsgLoginAuthenticationAns>(result, FChara, Morvane().Settings().WorldName));
+  TCharDispInfo card = FChara ? DispInfoOf(*FChara) : TCharDispInfo{};
+  SendPacket(MakePacket<TMsgLoginAuthenticationAns>(result, FChara ? &card : nullptr, Deps().Settings.WorldName));
 }
 
 void TLoginSession::MsgLoginJoinGameReq() {
   TChara& chara = AuthenticatedAccount();
   chara.RenewSessionKey();
-  const TSettings& settings = Morvane().Settings();
+  const TSettings& settings = Deps().Settings;
   SendPacket(MakePacket<TMsgLoginJoinGameAns>(Server().GetServerIP(Context()), chara.SessionKey,
                                               settings.SchoolPort, settings.CommPort));
 }
@@ -125,7 +126,7 @@ void TLoginSession::MsgLoginKickOutReq() {
 
 void TLoginSession::MsgLoginWorldListReq() {
   SendPacket(MakePacket<TMsgLoginWorldListAns>());
-  SendPacket(MakePacket<TMsgLoginWorldListNtf>(Morvane().Settings().WorldName));
+  SendPacket(MakePacket<TMsgLoginWorldListNtf>(Deps().Settings.WorldName));
 }
 
 void TLoginSession::MsgLoginSchoolListReq() {
@@ -162,7 +163,7 @@ void TLoginSession::MsgLoginCreateCharReq() {
   // An account has one character; a second creation would overwrite the first.
   uint16_t result = chara.HasChara() ? kRcCharaAlreadyMade : uint16_t(chara.MakeChara(rec));
   KeepContext();
-  SendPacket(MakePacket<TMsgLoginCreateCharAns>(result, chara));
+  SendPacket(MakePacket<TMsgLoginCreateCharAns>(result, DispInfoOf(chara)));
 }
 
 void TLoginSession::MsgLoginDeleteCharReq() {

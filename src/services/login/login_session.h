@@ -5,14 +5,14 @@
 // it is that account's connection (the character sends through it and a kick-out closes it).
 #pragma once
 
-#include "net/session.h"
+#include "services/chara_session.h"
 #include "world/chara_connection.h"
 
 class TCharaDB;
 
-class TLoginSession : public TSession, public ICharaConnection {
+class TLoginSession : public TCharaSession, public ICharaConnection {
  public:
-  using TSession::TSession;
+  using TCharaSession::TCharaSession;
 
   // The dispatch table: message ID to handler.
   static const THandlerTable<TLoginSession>& Handlers();
@@ -20,9 +20,9 @@ class TLoginSession : public TSession, public ICharaConnection {
   void SendPacket(const IKelPacket& packet) override { TSession::SendPacket(packet); }
   void Disconnect() override { TSession::Disconnect(); }
   // Leaves the account: records that it came through the login service and lets it log in again.
-  void ReleaseChara() override;
 
  protected:
+  void ReleaseChara() override;
   void Dispatch(uint16_t id) override;
 
  private:

@@ -1,5 +1,5 @@
 // The message catalogue and the dispatch tables built from it.
-#include "services/game/catalogue.h"
+#include "protocol/catalogue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
 // The character and account blocks that many messages carry, byte by byte for one character
 // against buffers made by hand.
-#include "services/game/packets/chara_records.h"
+#include "protocol/messages/chara_records.h"
 
 #include <gtest/gtest.h>
 
 #include "data/skill_data.h"
-#include "services/game/packets/account_records.h"
-#include "services/game/packets/packet_fixture.h"
+#include "protocol/messages/account_records.h"
+#include "protocol/messages/packet_fixture.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The common screen-text notices and the lobby records, byte by byte as the client reads them.
-#include "services/game/packets/notice_packets.h"
+#include "protocol/messages/notice_packets.h"
 
 #include <gtest/gtest.h>
 
-#include "services/game/packets/room_records.h"
+#include "protocol/messages/room_records.h"
 #include "support/expected_bytes.h"
 
 namespace {

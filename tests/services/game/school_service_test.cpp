@@ -3,7 +3,7 @@
 // client may not decide.
 #include <gtest/gtest.h>
 
-#include "net/packet_reader.h"
+#include "protocol/packet_reader.h"
 #include "services/game/world_players.h"
 
 namespace {

@@ -1,5 +1,5 @@
 // The world-time notice as the client reads it.
-#include "services/game/packets/time_messages.h"
+#include "protocol/messages/time_messages.h"
 
 #include <gtest/gtest.h>
 

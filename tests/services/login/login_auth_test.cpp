@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "host/global_lock.h"
+#include "base/global_lock.h"
 #include "store/password.h"
 #include "world/world_fixture.h"
 

@@ -1,7 +1,7 @@
 // The chat line, spoken and system, whole frames against buffers written from its layout.
-#include "services/game/packets/chat_packets.h"
+#include "protocol/messages/chat_packets.h"
 
-#include "services/game/packets/packet_fixture.h"
+#include "protocol/messages/packet_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // HP, regeneration, charge, level and weapon-skill notices and the monster notices of the area,
 // whole frames against buffers written from their layouts.
-#include "services/game/packets/combat_packets.h"
+#include "protocol/messages/combat_packets.h"
 
-#include "services/game/packets/packet_fixture.h"
+#include "protocol/messages/packet_fixture.h"
 #include "world/monster.h"
 
 namespace {

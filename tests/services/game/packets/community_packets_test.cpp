@@ -1,10 +1,10 @@
 // The community service's messages, whole frames against buffers written from their layouts.
-#include "services/game/packets/community_packets.h"
+#include "protocol/messages/community_packets.h"
 
 #include <chrono>
 #include <ctime>
 
-#include "services/game/packets/packet_fixture.h"
+#include "protocol/messages/packet_fixture.h"
 
 namespace {
 

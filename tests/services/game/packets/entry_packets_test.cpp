@@ -1,9 +1,9 @@
 // The messages of entering the school service and loading a field, whole frames against
 // buffers written from their layouts.
-#include "services/game/packets/entry_packets.h"
+#include "protocol/messages/entry_packets.h"
 
-#include "services/game/packets/packet_fixture.h"
-#include "services/game/packets/time_messages.h"
+#include "protocol/messages/packet_fixture.h"
+#include "protocol/messages/time_messages.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The messages the world sends about characters in a field: appearing and leaving, speeds,
 // status values, the field to load, warps and the weapon frame question; whole frames against
 // buffers written from their layouts.
-#include "services/game/packets/field_packets.h"
+#include "protocol/messages/field_packets.h"
 
-#include "services/game/packets/packet_fixture.h"
+#include "protocol/messages/packet_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Item notices about a character (use, potions, dance items, equipping and taking off, star
 // items, the name tag background), whole frames against buffers written from their layouts.
-#include "services/game/packets/item_packets.h"
+#include "protocol/messages/item_packets.h"
 
-#include "services/game/packets/packet_fixture.h"
+#include "protocol/messages/packet_fixture.h"
 
 namespace {
 

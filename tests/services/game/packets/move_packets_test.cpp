@@ -1,8 +1,8 @@
 // Movement, posture, title and club notices about a character, whole frames against buffers
 // written from their layouts.
-#include "services/game/packets/move_packets.h"
+#include "protocol/messages/move_packets.h"
 
-#include "services/game/packets/packet_fixture.h"
+#include "protocol/messages/packet_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The messages of a field's fixed objects and the guide board, whole frames against buffers
 // written from their layouts.
-#include "services/game/packets/object_packets.h"
+#include "protocol/messages/object_packets.h"
 
-#include "services/game/packets/packet_fixture.h"
+#include "protocol/messages/packet_fixture.h"
 #include "world/field_object.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "net/kel_packet.h"
+#include "protocol/kel_packet.h"
 #include "support/expected_bytes.h"
 #include "world/world_fixture.h"
 

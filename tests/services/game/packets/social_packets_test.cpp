@@ -1,8 +1,8 @@
 // Facing, relayed motions, name tag and special phone answers, whole frames against buffers
 // written from their layouts.
-#include "services/game/packets/social_packets.h"
+#include "protocol/messages/social_packets.h"
 
-#include "services/game/packets/packet_fixture.h"
+#include "protocol/messages/packet_fixture.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The trigger action in each of its kinds: the kind, its fields, and 0xCC up to a 76-byte body.
-#include "services/game/packets/trigger_action_packets.h"
+#include "protocol/messages/trigger_action_packets.h"
 
-#include "services/game/packets/packet_fixture.h"
+#include "protocol/messages/packet_fixture.h"
 #include "world/episode_object.h"
 #include "world/warp_gate.h"
 

@@ -1,0 +1,248 @@
+#include "app/morvane.h"
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <thread>
+
+#include "app/console.h"
+#include "app/crash_reporter.h"
+#include "app/signal_watcher.h"
+#include "base/log.h"
+#include "base/tick.h"
+#include "base/version.h"
+#include "commands/command_list.h"
+#include "commands/fortune_list.h"
+#include "net/net_context.h"
+#include "net/net_pool.h"
+#include "net/server_base.h"
+#include "services/admin/admin_server.h"
+#include "services/game/attraction_server.h"
+#include "services/game/comm_server.h"
+#include "services/game/school_server.h"
+#include "services/login/login_server.h"
+#include "services/server_broadcast.h"
+#include "services/service_deps.h"
+#include "world/game_world.h"
+
+namespace {
+
+// Every server in the order of creation, opening and closing.
+template <typename F>
+void ForEachServer(TServerSet& set, F f) {
+  for (auto* s : {&set.Admin, &set.Login, &set.School, &set.Attraction, &set.Comm})
+    if (*s) f(**s);
+}
+
+}  // namespace
+
+TMorvane::TMorvane(std::filesystem::path root, std::string ipEchoUrl)
+    : FRoot(std::move(root)), FIpEchoUrl(std::move(ipEchoUrl)) {}
+
+std::filesystem::path TMorvane::SettingsFile() const { return FRoot / "morvane.ini"; }
+
+std::string TMorvane::Title(const std::string& suffix) const {
+  return fmt::sprintf("%s build %.6d%s", kProgramName, kBuildNumber, "") + suffix;
+}
+
+void TMorvane::Initialize() {
+  InstallCrashReporter();
+  std::srand(unsigned(std::time(nullptr)));
+  // A peer that vanished mid-write is an error of that write, not the end of the process.
+  std::signal(SIGPIPE, SIG_IGN);
+  // Before any other thread exists, so the stop signals reach only the watcher.
+  if (!BlockStopSignals()) Fatal("Server: シグナルハンドラを設定できませんでした");
+  FSignalWatcher = std::make_unique<TSignalWatcher>([this](int) { OnStopSignal(); });
+
+  SetConsoleTitle(Title());
+  PrintBanner(Title());
+  LogLine("\"Morvane\" 起動中...");
+
+  FWorld = std::make_unique<TGameWorld>(FLock, FSettings, [this](uint16_t ending) {
+    return int32_t(FTelNumbers.IssueSaved(ending, FRoot / "save" / "TelNumber.txt"));
+  });
+  FFortuneList = std::make_unique<TFortuneList>();
+  FCommandList = std::make_unique<TCommandList>(*FWorld);
+  LoadConfig();
+
+  FWorld->LoadDatabase(FRoot);
+  FWorld->LoadAccounts(FRoot);
+
+  TAdvertisedAddresses addresses;
+  try {
+    addresses = ResolveAdvertisedAddresses(FSettings.LocalIP, FSettings.GlobalIP, FIpEchoUrl);
+  } catch (const std::exception& e) {
+    LogError(e.what());
+    Fatal("ホスト名からIPアドレスへの変換に失敗");
+  }
+  FNetPool = std::make_unique<TNetPool>();
+  FNetContext = std::make_unique<TNetContext>(TNetContext{FNetPool->Io(), FLock, FSettings.LocalTest, addresses});
+  CreateServers();
+  FInitialized = true;
+}
+
+void TMorvane::CreateServers() {
+  FServiceDeps = std::make_unique<TServiceDeps>(TServiceDeps{*FWorld, FSettings, *FCommandList});
+  const TServiceDeps& deps = *FServiceDeps;
+  TNetContext& context = *FNetContext;
+  FServers.Admin = std::make_unique<TAdminServer>(FSettings.AdminPort, context, deps);
+  FServers.Login = std::make_unique<TLoginServer>(FSettings.LoginPort, context, deps);
+  FServers.School = std::make_unique<TSchoolServer>(FSettings.SchoolPort, context, deps);
+  FServers.Attraction = std::make_unique<TAttractionServer>(FSettings.AttractionPort, context, deps);
+  FServers.Comm = std::make_unique<TCommServer>(FSettings.CommPort, context, deps);
+  FBroadcast = std::make_unique<TServerBroadcast>(*FServers.School, *FServers.Attraction);
+  std::lock_guard lock(FLock);
+  FWorld->SetBroadcast(FBroadcast.get());
+}
+
+void TMorvane::Run() {
+  ForEachServer(FServers, [](TServerBase& s) { s.Open(); });
+  {
+    std::lock_guard lock(FLock);
+    FWorld->ResetClock(TickCount());
+    FSaveTimeBasis = FWorld->ClockBasis();
+  }
+
+  WarmUp();
+  FFrameTimesBasis = TickCount();
+  LogLine("準備完了.");
+  if (FSettings.NoSave) LogLine("* 非保存設定です *");
+
+  uint32_t gaugeSum = 0;
+  int gaugeCount = 0;
+  while (!FTerminated) Frame(gaugeSum, gaugeCount);
+  // How long the world waited at worst (handlers hold the lock the frame needs); for tuning.
+  LogFormat("Server: 最長フレーム %dms", int(FLongestFrame));
+  if (FFrameTimes.Count() > 0) LogFormat("Server: %s", FFrameTimes.TakeSummary());
+}
+
+void TMorvane::WarmUp() {
+  const std::string text = "フィールドを初期化しています...";
+  // On a terminal the percentage is rewritten in place; elsewhere only the final one is written.
+  bool terminal = StdoutIsTerminal();
+  LogLine(terminal ? text + "  0%" : text, false);
+  int shown = 0;
+  for (int pass = 1; pass <= kWarmUpPasses; ++pass) {
+    UpdateFields(true);
+    int percent = pass * 100 / kWarmUpPasses;
+    if (percent != shown && terminal) OverwriteTail(fmt::sprintf("%3d%%", percent));
+    shown = percent;
+  }
+  ConsoleWrite(terminal ? "\n" : "100%\n");
+}
+
+void TMorvane::UpdateFields(bool warmUp) {
+  int count = 0;
+  {
+    std::lock_guard lock(FLock);
+    count = FWorld->FieldCount();
+  }
+  for (int i = 0; i < count; ++i) {
+    std::lock_guard lock(FLock);
+    try {
+      FWorld->UpdateField(i, warmUp);
+    } catch (const std::exception& e) {
+      LogErrorFormat("Field: フレーム処理内でエラー(%s: %s)", FWorld->FieldCode(i), e.what());
+    }
+  }
+}
+
+void TMorvane::Frame(uint32_t& gaugeSum, int& gaugeCount) {
+  try {
+    uint32_t t0 = TickCount();
+    auto start = std::chrono::steady_clock::now();
+    UpdateFields(false);
+    {
+      std::lock_guard lock(FLock);
+      FWorld->UpdateEpisodes();
+      if (uint32_t(TickCount() - FWorld->ClockBasis()) >= kWorldClockStep)
+        FWorld->SetWorldTime(uint8_t(FWorld->WorldTime() + 1));
+    }
+
+    uint32_t elapsed = TickCount() - t0;
+    FLongestFrame = std::max(FLongestFrame, elapsed);
+    FFrameTimes.Add(uint32_t(std::chrono::duration_cast<std::chrono::microseconds>(
+        std::chrono::steady_clock::now() - start).count()));
+    if (uint32_t(TickCount() - FFrameTimesBasis) >= kFrameTimesPeriod) {
+      LogFormat("Server: %s", FFrameTimes.TakeSummary());
+      FFrameTimesBasis = TickCount();
+    }
+    if (elapsed < kFrameBudget) std::this_thread::sleep_for(std::chrono::milliseconds(kFrameBudget - elapsed));
+
+    gaugeSum += elapsed;
+    if (++gaugeCount == kGaugeFrames) {
+      SetConsoleTitle(Title(fmt::sprintf(" (%dms/frame)", int(gaugeSum / kGaugeFrames))));
+      gaugeSum = 0;
+      gaugeCount = 0;
+    }
+
+    if (uint32_t(TickCount() - FSaveTimeBasis) >= FSettings.SaveInterval) {
+      try {
+        SaveAllAccounts();
+        FSaveTimeBasis = TickCount();
+      } catch (const std::exception& e) {
+        // The basis stays, so the save is tried again next frame.
+        LogErrorFormat("Server: 定期保存処理内でエラー(%s)", e.what());
+      }
+    }
+  } catch (const std::exception& e) {
+    LogErrorFormat("Server: フレーム処理内でエラー(%s)", e.what());
+  }
+}
+
+void TMorvane::SaveAllAccounts() {
+  if (FSettings.NoSave) return;
+  std::lock_guard lock(FLock);
+  FWorld->SaveAllAccounts();
+}
+
+void TMorvane::LoadConfig() {
+  FCommandList->LoadFromFile((FRoot / "save" / "Cmd.txt"));
+  FFortuneList->Load(FRoot / "db" / "kuji.txt");
+  FTelNumbers.Load((FRoot / "save" / "TelNumber.txt"));
+  FSettings.Load(SettingsFile());
+  SaveConfig();
+}
+
+void TMorvane::SaveConfig() {
+  // The lock keeps the phone-number counters still while they are written.
+  std::lock_guard lock(FLock);
+  if (!std::filesystem::exists((FRoot / "save" / "Cmd.txt"))) FCommandList->SaveToFile((FRoot / "save" / "Cmd.txt"));
+  FTelNumbers.Save((FRoot / "save" / "TelNumber.txt"));
+  FSettings.Save(SettingsFile());
+}
+
+void TMorvane::OnStopSignal() {
+  try {
+    SaveAllAccounts();
+  } catch (const std::exception& e) {
+    LogErrorFormat("Server: %s", e.what());
+  }
+  try {
+    SaveConfig();
+  } catch (const std::exception& e) {
+    LogErrorFormat("Server: %s", e.what());
+  }
+  Terminate();
+}
+
+TMorvane::~TMorvane() {
+  FSignalWatcher.reset();
+  ForEachServer(FServers, [](TServerBase& s) { s.Close(); });
+  if (FInitialized) {
+    try {
+      SaveAllAccounts();
+      SaveConfig();
+    } catch (const std::exception& e) {
+      LogErrorFormat("Server: %s", e.what());
+    }
+    FWorld->Release();
+  }
+  FServers = {};
+  FBroadcast.reset();
+  if (FNetPool) FNetPool->Stop();
+  FCommandList.reset();
+  FFortuneList.reset();
+  FWorld.reset();
+}

@@ -1,0 +1,101 @@
+// TMorvane: the main object of the server process and its composition root: it owns the global
+// lock, the settings and save files, the game world, the command and fortune lists, the five
+// services, and runs the start-up sequence, the frame loop, periodic saving and the orderly
+// shutdown. One instance, made by the entry point; nothing reaches it from elsewhere: every part
+// receives what it uses when it is made.
+// The frame loop runs on the main thread, stop requests on the signal watcher's thread, handlers
+// on the net threads; the global lock is taken by the frame loop, the save and the shutdown here,
+// and by the net layer around each connect, frame and close.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "app/frame_times.h"
+#include "app/tel_numbers.h"
+#include "base/global_lock.h"
+#include "base/settings.h"
+
+class TCommandList;
+class TFortuneList;
+class TGameWorld;
+class TNetPool;
+class TServerBase;
+class TServerBroadcast;
+class TSignalWatcher;
+struct TNetContext;
+struct TServiceDeps;
+
+// The five services, in the order they are created, opened and closed.
+struct TServerSet {
+  std::unique_ptr<TServerBase> Admin, Login, School, Attraction, Comm;
+};
+
+class TMorvane {
+ public:
+  static constexpr uint32_t kFrameBudget = 33;          // ms: about 30 frames a second
+  static constexpr int kWarmUpPasses = 1800;            // one minute of world time
+  static constexpr uint32_t kWorldClockStep = 900000;   // ms: a quarter of the day every 15 minutes
+  static constexpr int kGaugeFrames = 10;               // frames averaged by the title gauge
+
+  // A server on the program directory `root` (db/, score/, save/, morvane.ini); ipEchoUrl is the
+  // address-echo service asked when "GlobalIP" is "auto".
+  TMorvane(std::filesystem::path root, std::string ipEchoUrl);
+  // The shutdown: closes the services, saves, frees the world. Only after Run returned.
+  ~TMorvane();
+  TMorvane(const TMorvane&) = delete;
+  TMorvane& operator=(const TMorvane&) = delete;
+
+  // The start-up sequence; any failure is fatal (exit code 1).
+  void Initialize();
+  // Opens the services, warms the world up and runs the frame loop until Terminate.
+  void Run();
+  void Terminate() { FTerminated = true; }
+
+  TGlobalLock& Lock() { return FLock; }
+  TSettings& Settings() { return FSettings; }
+
+  // Writes every changed account unless "NoSave" is on. Takes the global lock.
+  void SaveAllAccounts();
+  // Reads save/Cmd.txt, db/kuji.txt, save/TelNumber.txt and the settings file, then SaveConfig.
+  void LoadConfig();
+  // Writes save/Cmd.txt (when missing), save/TelNumber.txt and the settings file.
+  void SaveConfig();
+
+  std::filesystem::path SettingsFile() const;
+
+ private:
+  void OnStopSignal();
+  void WarmUp();
+  void Frame(uint32_t& gaugeSum, int& gaugeCount);
+  void UpdateFields(bool warmUp);
+  void CreateServers();
+  std::string Title(const std::string& suffix = "") const;
+
+  std::filesystem::path FRoot;
+  std::string FIpEchoUrl;
+  TGlobalLock FLock;
+  std::atomic<bool> FTerminated{false};
+  bool FInitialized = false;
+  TSettings FSettings;
+  TTelNumbers FTelNumbers;
+  std::unique_ptr<TGameWorld> FWorld;
+  std::unique_ptr<TCommandList> FCommandList;
+  std::unique_ptr<TFortuneList> FFortuneList;
+  std::unique_ptr<TServiceDeps> FServiceDeps;
+  std::unique_ptr<TNetPool> FNetPool;
+  std::unique_ptr<TNetContext> FNetContext;
+  TServerSet FServers;
+  std::unique_ptr<TServerBroadcast> FBroadcast;
+  std::unique_ptr<TSignalWatcher> FSignalWatcher;
+
+  uint32_t FSaveTimeBasis = 0;
+  uint32_t FLongestFrame = 0;  // ms, of the frame loop since Run began
+  // The frame times of each minute, logged for tuning.
+  static constexpr uint32_t kFrameTimesPeriod = 60000;
+  TFrameTimes FFrameTimes;
+  uint32_t FFrameTimesBasis = 0;
+};

@@ -1,0 +1,16 @@
+#include "protocol/messages/chat_packets.h"
+
+
+TMsgGameChatNtf::TMsgGameChatNtf(const TChatSpeaker& speaker, TChatTextColor color, int32_t emotIcon,
+                                 int32_t formatNum, const std::vector<std::string>& formatArgs,
+                                 const std::string& text)
+    : TKelPacket(31075) {
+  WriteInt32(speaker.ID);
+  WriteInt32(int32_t(color));
+  WriteInt32(emotIcon);
+  WriteWStr(speaker.Name, 26);
+  WriteInt32(formatNum);
+  WriteWord(uint16_t(formatArgs.size()));
+  for (const std::string& arg : formatArgs) WriteWStrWithLen(arg);
+  WriteWStrWithLen(text);
+}

@@ -1,0 +1,61 @@
+#include "protocol/messages/item_packets.h"
+
+TMsgGameUseCoItemAns::TMsgGameUseCoItemAns(int32_t charaID, uint16_t rc, int32_t itemType, int32_t count)
+    : TKelPacket(31017) {
+  WriteInt32(charaID);
+  WriteRC(rc);
+  WriteInt32(itemType);
+  WriteInt32(count);
+}
+
+TMsgGameGeneralPotionNtf::TMsgGameGeneralPotionNtf(int32_t amount, float perSecond) : TKelPacket(21006) {
+  WriteWord(uint16_t(amount));
+  FillBuffer(0xCC, 2);
+  WriteSingle(perSecond);
+}
+
+TMsgVMachineUseDanceItemNtf::TMsgVMachineUseDanceItemNtf(int32_t charaID, int32_t itemType)
+    : TKelPacket(42009) {
+  WriteInt32(charaID);
+  WriteInt32(itemType);
+}
+
+TMsgGameEquipBeItemAns::TMsgGameEquipBeItemAns(int32_t charaID, const TEquipItemInfo& item)
+    : TKelPacket(31045) {
+  WriteRC(1);
+  WriteInt32(charaID);
+  WriteInt64(item.ID);
+  WriteInt32(item.ItemType);
+  WriteReinforceSlot(*this, item.Stones);
+}
+
+TMsgGameStripBeItemAns::TMsgGameStripBeItemAns(int32_t charaID, const TEquipItemInfo& item)
+    : TKelPacket(31047) {
+  WriteRC(1);
+  WriteInt32(charaID);
+  WriteInt64(item.ID);
+  WriteInt32(item.ItemType);
+}
+
+TMsgGameEquipByulBeItemAns::TMsgGameEquipByulBeItemAns(int16_t ec, int32_t charaID, const TEquipItemInfo& item)
+    : TKelPacket(21094) {
+  WriteEC(ec);
+  WriteInt32(charaID);
+  WriteInt64(item.ID);
+  WriteInt32(item.ItemType);
+  WriteReinforceSlot(*this, item.Stones);
+}
+
+TMsgGameStripByulBeItemAns::TMsgGameStripByulBeItemAns(int16_t ec, int32_t charaID, const TEquipItemInfo& item)
+    : TKelPacket(21096) {
+  WriteEC(ec);
+  WriteInt32(charaID);
+  WriteInt64(item.ID);
+  WriteInt32(item.ItemType);
+}
+
+TMsgGameIdTagBackgroundChangeNtf::TMsgGameIdTagBackgroundChangeNtf(int32_t charaID, int32_t tagType)
+    : TKelPacket(21085) {
+  WriteInt32(charaID);
+  WriteInt32(tagType);
+}

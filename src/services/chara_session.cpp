@@ -1,0 +1,5 @@
+#include "services/chara_session.h"
+
+void TCharaSession::OnDisconnect() {
+  if (FChara) ReleaseChara();
+}

@@ -1,0 +1,32 @@
+// TCharaSession: a session that acts for one account (the login, world and community
+// sessions): the account (FChara), the service dependencies, and the account's side of the
+// connection's end. Owned by its connection; used under the global lock.
+#pragma once
+
+#include "net/session.h"
+#include "services/service_deps.h"
+
+class TChara;
+class TGameWorld;
+
+class TCharaSession : public TSession {
+ public:
+  TCharaSession(TServerBase& server, ISessionConnection& connection, const TServiceDeps& deps)
+      : TSession(server, connection), FDeps(deps) {}
+
+  TChara* FChara = nullptr;  // the account this connection acts for; not owned
+
+  // Runs ReleaseChara when the connection acts for an account.
+  void OnDisconnect() final;
+
+ protected:
+  // The service's logout work for FChara (ServerFrom, CharaLogin / CommLogin, the departure
+  // notice, clearing AccLogin). Called only when FChara is set.
+  virtual void ReleaseChara() {}
+
+  const TServiceDeps& Deps() const { return FDeps; }
+  TGameWorld& World() const { return FDeps.World; }
+
+ private:
+  const TServiceDeps& FDeps;
+};
