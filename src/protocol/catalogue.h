@@ -1,6 +1,7 @@
 // The message catalogue of the game client's protocol: every message ID the client and the
 // login, school, attraction and community services exchange, with its name, its direction and
-// the services on whose connections it travels. Constant data, readable from any thread.
+// the services on whose connections it travels. Constant data, readable from any thread. The
+// entries come from the one message list in message_table.h; message_ids.h names the same IDs.
 // Each session class builds its dispatch table through CatalogueHandlers, which refuses an ID
 // that the catalogue does not list as a client request of that service.
 #pragma once
