@@ -3,17 +3,27 @@
 
 #include <gtest/gtest.h>
 
-#include "commands/fortune_list.h"
 #include "base/code_page.h"
+#include "base/settings.h"
+#include "commands/fortune_list.h"
+#include "world/game_world.h"
 #include "support/temp_dir.h"
 
 namespace {
+
+// A command list over an empty world: the permission file needs nothing of it.
+struct TEmptyWorld {
+  TGlobalLock Lock;
+  TSettings Settings;
+  TGameWorld World{Lock, Settings, nullptr};
+};
 
 TEST(CommandList, PermissionFileAdjustsValidLevelsAndIsRewrittenClean) {
   TTempDir dir;
   auto file = dir / "save" / "Cmd.txt";
   WriteFile(file, "spawn=1\r\ntime=3\r\nkick=x\r\nbogus=1\r\nlist=2\r\n");
-  TCommandList list;
+  TEmptyWorld empty;
+  TCommandList list(empty.World);
   list.LoadFromFile(file);
   EXPECT_EQ(list.Level("spawn"), 1);
   EXPECT_EQ(list.Level("list"), 2);
@@ -30,7 +40,8 @@ TEST(CommandList, PermissionFileAdjustsValidLevelsAndIsRewrittenClean) {
 
 TEST(CommandList, MissingFileIsWrittenWithDefaults) {
   TTempDir dir;
-  TCommandList list;
+  TEmptyWorld empty;
+  TCommandList list(empty.World);
   list.LoadFromFile(dir / "save" / "Cmd.txt");
   std::string written = ReadFile(dir / "save" / "Cmd.txt");
   EXPECT_NE(written.find("debug=2\r\n"), std::string::npos);

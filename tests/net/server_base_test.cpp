@@ -22,10 +22,10 @@ using namespace std::chrono_literals;
 class TRecordingServer : public TServerBase {
  public:
   using TServerBase::TServerBase;
-  std::vector<TConnection*> Connections;  // under the global lock
+  std::vector<ISessionConnection*> Connections;  // under the global lock
 
  protected:
-  std::unique_ptr<TSession> BeforeSessionCreate(TConnection& connection) override {
+  std::unique_ptr<TSession> BeforeSessionCreate(ISessionConnection& connection) override {
     Connections.push_back(&connection);
     return TServerBase::BeforeSessionCreate(connection);
   }
@@ -97,7 +97,7 @@ TEST_F(ServerBase, PeerThatStopsReadingIsDroppedPastTheUnsentBound) {
   auto big = std::make_shared<TKelPacket>(20005);
   const_cast<TKelPacket&>(*big).FillBuffer(0xAB, 256 * 1024);
   // The bound plus whatever the two socket buffers hold; far more than that is never queued.
-  auto connection = Server->Connections[0]->shared_from_this();  // kept alive for the checks
+  auto connection = static_cast<TConnection*>(Server->Connections[0])->shared_from_this();  // kept alive
   int sent = 0;
   while (connection->Connected() && sent < 400) {
     std::lock_guard lock(GlobalLock);

@@ -32,8 +32,9 @@ void TSchoolSession::MsgGameChatReq() {
   TChatTextColor color = chara.AuthType() == TAuthType::atGM ? TChatTextColor::ctcPurple : TChatTextColor::ctcBlack;
   auto line = MakePacket<TMsgGameChatNtf>(SpeakerOf(chara), color, emotIcon, 0, args, text);
   // The speaker never receives its own line back.
-  if (chara.Shout)
-    if (IWorldBroadcast* world = World().Broadcast()) world->ToWorld(line, chara.Context());
-  else
+  if (!chara.Shout) {
     chara.SendPacketToArea(line, &chara);
+  } else if (IWorldBroadcast* world = World().Broadcast()) {
+    world->ToWorld(line, chara.Context());
+  }
 }

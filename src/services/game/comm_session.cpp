@@ -47,8 +47,8 @@ void TCommSession::MsgEnterSvrReq() {
   FChara = chara;
   chara->SetCommContext(this);
   chara->SetCommLogin(true);
-  if (Deps().Settings.InOutNotify)
-    if (IWorldBroadcast* world = World().Broadcast()) world->ToWorld(InOutNotice(kArrivalText, *chara), chara->Context());
+  IWorldBroadcast* world = World().Broadcast();
+  if (Deps().Settings.InOutNotify && world) world->ToWorld(InOutNotice(kArrivalText, *chara), chara->Context());
 
   // Friends whose characters are gone leave the list for good.
   TCharaDB& charas = chara->Owner();

@@ -2,8 +2,9 @@
 // buffers written from their layouts.
 #include "protocol/messages/entry_packets.h"
 
-#include "protocol/messages/packet_fixture.h"
+#include "world/messages/packet_fixture.h"
 #include "protocol/messages/time_messages.h"
+#include "world/wire_records.h"
 
 namespace {
 
@@ -24,16 +25,16 @@ TEST_F(EntryPackets, EveryEntryMessageMatchesItsLayout) {
       // 10.1.2.3 as the client reads it: the bytes in the order of the dotted text.
       {"goto server", MakePacket<TMsgGotoSvrNtf>(0x0302010A, 10003), 21008,
        TExpectedBytes().U8(10).U8(1).U8(2).U8(3).U16(10003).Fill(0xCC, 2)},
-      {"promotion block", MakePacket<TMsgGamePromoteInfoNtf>(Kiri), 31154, promote},
-      {"move interval", MakePacket<TMsgGameMoveIntervalNtf>(Kiri), 31188, TExpectedBytes().I32(350)},
-      {"field info done in a field", MakePacket<TMsgGameFieldInfoDoneNtf>(Field90), 31062,
+      {"promotion block", MakePacket<TMsgGamePromoteInfoNtf>(Kiri.ID), 31154, promote},
+      {"move interval", MakePacket<TMsgGameMoveIntervalNtf>(Kiri.MoveInterval), 31188, TExpectedBytes().I32(350)},
+      {"field info done in a field", MakePacket<TMsgGameFieldInfoDoneNtf>(Field90->ID()), 31062,
        TExpectedBytes().I32(90)},
-      {"field info done without field", MakePacket<TMsgGameFieldInfoDoneNtf>(nullptr), 31062,
+      {"field info done without field", MakePacket<TMsgGameFieldInfoDoneNtf>(std::nullopt), 31062,
        TExpectedBytes().Fill(0xCC, 4)},
       {"school", MakePacket<TMsgGameSchoolInfoNtf>(2), 21092, TExpectedBytes().I32(2)},
-      {"warp result", MakePacket<TMsgGameWarpResultNtf>(Kiri), 31080, TExpectedBytes().I32(90).U16(124).U16(165)},
+      {"warp result", MakePacket<TMsgGameWarpResultNtf>(FieldIDOf(Kiri.Field), Kiri.Point()), 31080, TExpectedBytes().I32(90).U16(124).U16(165)},
       {"revival at school", MakePacket<TMsgGameRevivalCharSchoolAns>(1), 31056, TExpectedBytes().I32(1)},
-      {"position correction", MakePacket<TMsgGamePosCorrectNtf>(Kiri), 31007,
+      {"position correction", MakePacket<TMsgGamePosCorrectNtf>(Kiri.ID, Kiri.Point()), 31007,
        TExpectedBytes().I32(Kiri.ID).I32(3).U16(124).U16(165)},
       {"server clock wraps as unsigned", MakePacket<TMsgTimeNtf>(0xFFFFFFF0u), 20006,
        TExpectedBytes().I32(int32_t(0xFFFFFFF0u))},
@@ -63,7 +64,7 @@ TEST_F(EntryPackets, CharacterStateListsEveryInventoryThenTheFixedTail) {
   for (int32_t code : {4200, 4210, 6201, 6202, 6203, 6204, 6205}) e.I32(code).I32(2002191);
   e.Fill(0, 9 * 4);
   EffectInfo(e).I32(5).I32(0).I32(1).I32(-1);
-  ExpectFrames({{"own state", MakePacket<TMsgGameCharInfoNtf>(Kiri), 31058, e}});
+  ExpectFrames({{"own state", MakePacket<TMsgGameCharInfoNtf>(PlayInfoOf(Kiri), InventoryOf(Kiri), EffectInfoOf(Kiri), Kiri.Dir()), 31058, e}});
 }
 
 }  // namespace

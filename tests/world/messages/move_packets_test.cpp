@@ -2,7 +2,8 @@
 // written from their layouts.
 #include "protocol/messages/move_packets.h"
 
-#include "protocol/messages/packet_fixture.h"
+#include "world/messages/packet_fixture.h"
+#include "world/wire_records.h"
 
 namespace {
 
@@ -15,21 +16,21 @@ TEST_F(MovePackets, StepsPosturesTitlesAndClubMatchTheirLayouts) {
   step.NextY = 1;
   step.Padding = 0xBEEF;
   Kiri.SetNextPoint(step);
-  auto move = MakePacket<TMsgGameMoveExNtf>(Kiri);
+  auto move = MakePacket<TMsgGameMoveExNtf>(Kiri.ID, Kiri.Point(), Kiri.NextPoint());
   Kiri.SetState(5);
-  auto sitLow = MakePacket<TMsgGameCharSitResultNtf>(Kiri, 1);
+  auto sitLow = MakePacket<TMsgGameCharSitResultNtf>(Kiri.ID, Kiri.Point(), Kiri.State() == 6, 1);
   Kiri.SetState(6);
-  auto sitHigh = MakePacket<TMsgGameCharSitResultNtf>(Kiri, 1);
+  auto sitHigh = MakePacket<TMsgGameCharSitResultNtf>(Kiri.ID, Kiri.Point(), Kiri.State() == 6, 1);
 
   ExpectFrames({
       // The step vector is signed: -1 is FF.
       {"step", move, 31189, TExpectedBytes().I32(Kiri.ID).U16(125).U16(166).U8(0xFF).U8(1).U16(0xBEEF)},
       {"sit", sitLow, 31117, TExpectedBytes().I32(1).I32(Kiri.ID).U16(125).U16(166).I32(0)},
       {"sit in the second posture", sitHigh, 31117, TExpectedBytes().I32(1).I32(Kiri.ID).U16(125).U16(166).I32(1)},
-      {"stand", MakePacket<TMsgGameCharStandNtf>(Kiri), 31118, TExpectedBytes().I32(Kiri.ID)},
-      {"title", MakePacket<TMsgGameEquipTitleAns>(1, Kiri), 31139, TExpectedBytes().I32(1).I32(Kiri.ID).I32(12).I32(0)},
-      {"title stripped", MakePacket<TMsgGameStripTitleAns>(1, Kiri), 31141, TExpectedBytes().I32(1).I32(Kiri.ID).I32(12)},
-      {"club name", MakePacket<TMsgGameGuildChangeNameNtf>(Kiri), 31192,
+      {"stand", MakePacket<TMsgGameCharStandNtf>(Kiri.ID), 31118, TExpectedBytes().I32(Kiri.ID)},
+      {"title", MakePacket<TMsgGameEquipTitleAns>(1, Kiri.ID, Kiri.TitleID()), 31139, TExpectedBytes().I32(1).I32(Kiri.ID).I32(12).I32(0)},
+      {"title stripped", MakePacket<TMsgGameStripTitleAns>(1, Kiri.ID, Kiri.TitleID()), 31141, TExpectedBytes().I32(1).I32(Kiri.ID).I32(12)},
+      {"club name", MakePacket<TMsgGameGuildChangeNameNtf>(Kiri.ID, Kiri.Nick()), 31192,
        TExpectedBytes().I32(Kiri.ID).I64(Kiri.ID).Text(u"剣道部", 26).Fill(0xCC, 2)},
   });
 }

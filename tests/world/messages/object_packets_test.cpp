@@ -2,8 +2,9 @@
 // written from their layouts.
 #include "protocol/messages/object_packets.h"
 
-#include "protocol/messages/packet_fixture.h"
+#include "world/messages/packet_fixture.h"
 #include "world/field_object.h"
+#include "world/wire_records.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ TEST_F(ObjectPackets, ObjectCreationRemovalGateStateAndUseAnswers) {
   ASSERT_EQ(created.Size(), 32u);
 
   ExpectFrames({
-      {"object", MakePacket<TMsgObjectCreateNtf>(gate), 21019, created},
+      {"object", MakePacket<TMsgObjectCreateNtf>(FieldObjectInfoOf(gate)), 21019, created},
       {"object removed", MakePacket<TMsgObjectDestroyNtf>(31), 21020, TExpectedBytes().I32(31)},
       {"gate state", MakePacket<TMsgLobbyStateNtf>(31, 1), 21031, TExpectedBytes().I32(31).U8(1).Fill(0xCC, 3)},
       {"used", MakePacket<TMsgObjectUseAns>(0, 31), 21024, TExpectedBytes().I32(0).I32(31)},

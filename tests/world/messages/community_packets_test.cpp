@@ -4,7 +4,8 @@
 #include <chrono>
 #include <ctime>
 
-#include "protocol/messages/packet_fixture.h"
+#include "world/messages/packet_fixture.h"
+#include "world/wire_records.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ TEST_F(CommunityPackets, EntryAnswerListsFriendsThenTheFixedBlockTheCardAndTheTi
   ren.TelNumber = 7002;
 
   std::time_t before = Now();
-  auto answer = MakePacket<TMsgTransJoinCmsAns>(Kiri, std::vector<const TChara*>{&aoi, &ren});
+  auto answer = MakePacket<TMsgTransJoinCmsAns>(BriefInfoOf(Kiri), std::vector<TFriendInfo>{FriendInfoOf(aoi), FriendInfoOf(ren)});
   std::time_t after = Now();
 
   TExpectedBytes e;
@@ -58,15 +59,15 @@ TEST_F(CommunityPackets, EntryAnswerListsFriendsThenTheFixedBlockTheCardAndTheTi
   ExpectFrames({{"entry answer", answer, 30212, e}});
 
   // Without friends the list is only its count.
-  auto alone = MakePacket<TMsgTransJoinCmsAns>(Kiri, std::vector<const TChara*>{});
+  auto alone = MakePacket<TMsgTransJoinCmsAns>(BriefInfoOf(Kiri), std::vector<TFriendInfo>{});
   EXPECT_EQ(alone->BodySize(), e.Size() - 2 * 80);
 }
 
 TEST_F(CommunityPackets, SearchEchoAndDeletionMatchTheirLayouts) {
   ExpectFrames({
-      {"search found", MakePacket<TMsgCommFriendProposeAns>(1, &Kiri), 30505,
+      {"search found", MakePacket<TMsgCommFriendProposeAns>(1, FriendInfoOf(Kiri)), 30505,
        TExpectedBytes().I32(1).I32(Kiri.ID).I32(51234).Text(u"霧島", 66).Fill(0xCC, 2).I32(1)},
-      {"search without character", MakePacket<TMsgCommFriendProposeAns>(10045, nullptr), 30505,
+      {"search without character", MakePacket<TMsgCommFriendProposeAns>(10045, std::nullopt), 30505,
        TExpectedBytes().I32(10045).I32(0).I32(0).Fill(0, 66).Fill(0xCC, 2).I32(0)},
       {"echo", MakePacket<TMsgCommEchoNtf>(), 30553, TExpectedBytes().I32(0)},
       {"friend deleted", MakePacket<TMsgCommFriendDeleteAns>(1, Kiri.ID), 30511, TExpectedBytes().I32(1).I32(Kiri.ID)},

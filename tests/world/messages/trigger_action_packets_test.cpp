@@ -1,9 +1,10 @@
 // The trigger action in each of its kinds: the kind, its fields, and 0xCC up to a 76-byte body.
 #include "protocol/messages/trigger_action_packets.h"
 
-#include "protocol/messages/packet_fixture.h"
+#include "world/messages/packet_fixture.h"
 #include "world/episode_object.h"
 #include "world/warp_gate.h"
+#include "world/wire_records.h"
 
 namespace {
 
@@ -40,10 +41,10 @@ TEST_F(TriggerActionPackets, EveryKindIsPaddedTo76Bytes) {
   gate.DestX = 5;
 
   ExpectFrames({
-      {"object", TMsgGameTriggerActionNtf::CreateObject(box), 31068,
+      {"object", TMsgGameTriggerActionNtf::CreateObject(EpisodeObjectInfoOf(box)), 31068,
        Trigger({0, 501, 1, 9, 2, 0, 1, 40, 50, 0, 11, -3, 3})},
       {"remove monster", TMsgGameTriggerActionNtf::CreateRemoveMob(8001), 31068, Trigger({3, 1, 8001})},
-      {"warp gate", TMsgGameTriggerActionNtf::CreateWarpGate(gate), 31068,
+      {"warp gate", TMsgGameTriggerActionNtf::CreateWarpGate(WarpGateInfoOf(gate)), 31068,
        Trigger({10, 4, 100, 120, 12, 1004, 1, 91})},
       {"remove warp gate", TMsgGameTriggerActionNtf::CreateRemoveWarpGate(4), 31068, Trigger({11, 4})},
       {"remove timer", TMsgGameTriggerActionNtf::CreateRemoveTimer(2), 31068, Trigger({24, 2})},

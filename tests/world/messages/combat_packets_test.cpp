@@ -2,8 +2,10 @@
 // whole frames against buffers written from their layouts.
 #include "protocol/messages/combat_packets.h"
 
-#include "protocol/messages/packet_fixture.h"
+#include "world/messages/packet_fixture.h"
 #include "world/monster.h"
+#include "world/experience_table.h"
+#include "world/wire_records.h"
 
 namespace {
 
@@ -30,17 +32,17 @@ TEST_F(CombatPackets, CharacterNoticesMatchTheirLayouts) {
   Kiri.DexExp[2] = 11;
 
   ExpectFrames({
-      {"charge points", MakePacket<TMsgGameUpdateChargePointNtf>(Kiri), 31004,
+      {"charge points", MakePacket<TMsgGameUpdateChargePointNtf>(Kiri.ChargePoint, Kiri.GaugeMax, Kiri.GaugeCurrent), 31004,
        TExpectedBytes().U8(2).Fill(0xCC, 3).I32(70000).I32(1234)},
-      {"hp", MakePacket<TMsgGameSetHpNtf>(Kiri), 21005, TExpectedBytes().U16(17)},
+      {"hp", MakePacket<TMsgGameSetHpNtf>(Kiri.CurrentHP()), 21005, TExpectedBytes().U16(17)},
       {"regain on", MakePacket<TMsgGameStartRegainNtf>(2.5f), 21003, TExpectedBytes().F32(2.5f)},
       {"regain off", MakePacket<TMsgGameStopRegainNtf>(), 21004, {}},
-      {"level up", MakePacket<TMsgGameCharLvUpNtf>(Kiri), 31088,
+      {"level up", MakePacket<TMsgGameCharLvUpNtf>(LevelInfoOf(Kiri)), 31088,
        TExpectedBytes().I32(1).I32(6).I32(Kiri.MaxExp()).I32(3)},
-      {"level up while hunting", MakePacket<TMsgGameHuntCharLvUpNtf>(Kiri), 21109,
+      {"level up while hunting", MakePacket<TMsgGameHuntCharLvUpNtf>(LevelInfoOf(Kiri), Kiri.ID), 21109,
        TExpectedBytes().I32(1).I32(6).I32(Kiri.MaxExp()).I32(3).I32(Kiri.ID)},
       // The last value is the table's entry for the weapon type (30 for type 2), not for the level.
-      {"weapon skill up", MakePacket<TMsgGameCharDexLvUpNtf>(Kiri, 2), 31214,
+      {"weapon skill up", MakePacket<TMsgGameCharDexLvUpNtf>(Kiri.ID, 2, Kiri.DexLevel[2], Kiri.DexExp[2], DexExpTable(2)), 31214,
        TExpectedBytes().I32(Kiri.ID).I32(2).I32(4).I32(11).I32(30)},
   });
 }
@@ -49,13 +51,13 @@ TEST_F(CombatPackets, MonsterNoticesMatchTheirLayouts) {
   auto& monster = static_cast<TWalker&>(Field90->Add(std::make_unique<TWalker>(*Field90)));
   monster.SetCurrentHp(321);
   monster.StartStepTo({31, 40});
-  auto spawn = MakePacket<TMsgGameMonSpawnNtf>(monster);
+  auto spawn = MakePacket<TMsgGameMonSpawnNtf>(MonsterInfoOf(monster));
   monster.Chase(Kiri);
-  auto chasing = MakePacket<TMsgGameMonInfoNtf>(monster);
+  auto chasing = MakePacket<TMsgGameMonInfoNtf>(MonsterInfoOf(monster));
 
   auto head = [&](TExpectedBytes e) { return e.I32(monster.Id()).I32(2101).I32(321).I32(500).U16(30).U16(40).I32(-1).I32(0); };
   ExpectFrames({
-      {"walk", MakePacket<TMsgGameMonMoveNtf>(monster), 31081,
+      {"walk", MakePacket<TMsgGameMonMoveNtf>(MonsterStepOf(monster)), 31081,
        TExpectedBytes().I32(monster.Id()).U16(30).U16(40).U16(31).U16(40).I32(3).U8(120).Fill(0xCC, 3)},
       {"spawn", spawn, 31085, head({})},
       {"in view, chasing", chasing, 31086, head({}).I32(1)},

@@ -6,7 +6,8 @@
 
 #include "data/skill_data.h"
 #include "protocol/messages/account_records.h"
-#include "protocol/messages/packet_fixture.h"
+#include "world/messages/packet_fixture.h"
+#include "world/wire_records.h"
 
 namespace {
 
@@ -34,24 +35,24 @@ TEST_F(CharaRecords, DisplayRecordIs356BytesWithZeroesForEmptyPositions) {
       e.Fill(0, 20);
   }
   ASSERT_EQ(e.Size(), 356u);
-  EXPECT_EQ(Written([&](TKelPacket& p) { WriteCharDispInfo(p, Kiri); }), e.Bytes());
+  EXPECT_EQ(Written([&](TKelPacket& p) { WriteCharDispInfo(p, DispInfoOf(Kiri)); }), e.Bytes());
 
   TChara& none = DB->Add("nochara", "pw");
-  EXPECT_EQ(Written([&](TKelPacket& p) { WriteCharDispInfo(p, none); }), std::vector<uint8_t>(356, 0));
+  EXPECT_EQ(Written([&](TKelPacket& p) { WriteCharDispInfo(p, DispInfoOf(none)); }), std::vector<uint8_t>(356, 0));
 }
 
 TEST_F(CharaRecords, PlayerCardAndBriefCard) {
   auto pc = TExpectedBytes().I32(Kiri.ID).Text(u"霧島", 26).U8(2).U8(6).U16(1).U16(0).I32(51234).I32(0);
   ASSERT_EQ(pc.Size(), 44u);
-  EXPECT_EQ(Written([&](TKelPacket& p) { WritePCInfo(p, Kiri); }), pc.Bytes());
+  EXPECT_EQ(Written([&](TKelPacket& p) { WritePCInfo(p, PCInfoOf(Kiri)); }), pc.Bytes());
 
   auto brief = TExpectedBytes().I32(Kiri.ID).Text(u"霧島", 66).Fill(0xCC, 2).I32(51234);
   ASSERT_EQ(brief.Size(), 76u);
-  EXPECT_EQ(Written([&](TKelPacket& p) { WriteCharBriefInfo(p, Kiri); }), brief.Bytes());
+  EXPECT_EQ(Written([&](TKelPacket& p) { WriteCharBriefInfo(p, BriefInfoOf(Kiri)); }), brief.Bytes());
 
   // Without a weapon the card's weapon type is 0.
   Kiri.DoStrip(Sword->ID, false);
-  auto card = Written([&](TKelPacket& p) { WritePCInfo(p, Kiri); });
+  auto card = Written([&](TKelPacket& p) { WritePCInfo(p, PCInfoOf(Kiri)); });
   EXPECT_EQ(card[32] | card[33] << 8, 0);
 }
 
@@ -97,20 +98,20 @@ TEST_F(CharaRecords, PlayStateCarriesEverySlotSkillAndHotKey) {
   e.I32(2).U16(1).I32(4242);
   for (int page = 0; page < 4; ++page)
     for (int key = 0; key < 9; ++key) e.I32(page == 1 && key == 8 ? 99 : 0);
-  EXPECT_EQ(Written([&](TKelPacket& p) { WriteCharPlayInfo(p, Kiri); }), e.Bytes());
+  EXPECT_EQ(Written([&](TKelPacket& p) { WriteCharPlayInfo(p, PlayInfoOf(Kiri)); }), e.Bytes());
 }
 
 TEST_F(CharaRecords, AccountLineHasOnlyTheFlaggedPartsAndNeverThePassword) {
   Kiri.Denied = true;
   Kiri.SetAuthType(TAuthType::atGM);
   auto head = [&](int32_t flag) { return TExpectedBytes().Text(u"acc_霧島", 50).I32(flag); };
-  EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0, Kiri); }), head(0).Bytes());
-  EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0x3F | 0x40, Kiri); }),
+  EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0, AccountInfoOf(Kiri)); }), head(0).Bytes());
+  EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0x3F | 0x40, AccountInfoOf(Kiri)); }),
             head(0x3F).Fill(0, 34).Text(u"霧島", 26).U8(1).U8(2).U8(0).I32(90).U16(124).U16(165).Bytes());
-  EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0x02 | 0x08, Kiri); }),
+  EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0x02 | 0x08, AccountInfoOf(Kiri)); }),
             head(0x0A).Text(u"霧島", 26).U8(2).Bytes());
   TChara& none = DB->Add("nochara", "secret");
-  EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0x03, none); }),
+  EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0x03, AccountInfoOf(none)); }),
             TExpectedBytes().Text(u"nochara", 50).I32(3).Fill(0, 34).Fill(0, 26).Bytes());
 }
 

@@ -3,7 +3,8 @@
 // buffers written from their layouts.
 #include "protocol/messages/field_packets.h"
 
-#include "protocol/messages/packet_fixture.h"
+#include "world/messages/packet_fixture.h"
+#include "world/wire_records.h"
 
 namespace {
 
@@ -18,9 +19,9 @@ class FieldPackets : public TPacketFixture {
 };
 
 TEST_F(FieldPackets, AppearDisappearSpeedsAndStatusMatchTheirLayouts) {
-  auto appearWalking = MakePacket<TMsgGameOtherCharInfoNtf>(Kiri, true);
+  auto appearWalking = MakePacket<TMsgGameOtherCharInfoNtf>(OtherCharInfoOf(Kiri), true);
   Kiri.SetState(6);
-  auto appearSitting = MakePacket<TMsgGameOtherCharInfoNtf>(Kiri, false);
+  auto appearSitting = MakePacket<TMsgGameOtherCharInfoNtf>(OtherCharInfoOf(Kiri), false);
   float speed = Kiri.AtkSpeedF();
   ASSERT_GT(speed, 1.0f);
 
@@ -35,13 +36,13 @@ TEST_F(FieldPackets, AppearDisappearSpeedsAndStatusMatchTheirLayouts) {
   ExpectFrames({
       {"appear after a move (state 2)", appearWalking, 31048, OtherCharInfo(2)},
       {"appear with the posture", appearSitting, 31048, OtherCharInfo(6)},
-      {"disappear out of range", MakePacket<TMsgGameOtherCharDisappearNtf>(Kiri, true), 31049,
+      {"disappear out of range", MakePacket<TMsgGameOtherCharDisappearNtf>(Kiri.ID, true), 31049,
        TExpectedBytes().I32(Kiri.ID).I32(3)},
-      {"disappear otherwise", MakePacket<TMsgGameOtherCharDisappearNtf>(Kiri, false), 31049,
+      {"disappear otherwise", MakePacket<TMsgGameOtherCharDisappearNtf>(Kiri.ID, false), 31049,
        TExpectedBytes().I32(Kiri.ID).I32(1)},
-      {"attack and move speed", MakePacket<TMsgGameAtkMovChangeNtf>(Kiri), 31135,
+      {"attack and move speed", MakePacket<TMsgGameAtkMovChangeNtf>(Kiri.ID, Kiri.AtkSpeedF(), Kiri.MoveSpeedF()), 31135,
        TExpectedBytes().I32(Kiri.ID).F32(speed).F32(speed)},
-      {"status values", MakePacket<TMsgGameSetStateNtf>(Kiri), 21007, state},
+      {"status values", MakePacket<TMsgGameSetStateNtf>(StatusInfoOf(Kiri)), 21007, state},
   });
 }
 
@@ -49,19 +50,19 @@ TEST_F(FieldPackets, FieldToLoadAndWarpFollowThePlaceAndTheHuntingFlag) {
   TField& hunt = AddField(120, 40, 40, true);
   FieldRows.back()->HuntFieldID = 7;
 
-  auto normal = MakePacket<TMsgGameFieldLoadingStartNtf>(Kiri);
-  auto warp = MakePacket<TMsgGameWarpAns>(Kiri);
+  auto normal = MakePacket<TMsgGameFieldLoadingStartNtf>(FieldLoadKindOf(Kiri), FieldLoadPlaceOf(Kiri));
+  auto warp = MakePacket<TMsgGameWarpAns>(FieldPlaceOf(Kiri));
   Kiri.StartMoveToField(120, 5, 6, TMoveMethod::mmNormal);
   ASSERT_EQ(Kiri.Field, &hunt);
-  auto hunting = MakePacket<TMsgGameFieldLoadingStartNtf>(Kiri);
-  auto huntWarp = MakePacket<TMsgGameWarpAns>(Kiri);
+  auto hunting = MakePacket<TMsgGameFieldLoadingStartNtf>(FieldLoadKindOf(Kiri), FieldLoadPlaceOf(Kiri));
+  auto huntWarp = MakePacket<TMsgGameWarpAns>(FieldPlaceOf(Kiri));
   Kiri.SetFieldState(TFieldState::fsEpisode);
-  auto episode = MakePacket<TMsgGameFieldLoadingStartNtf>(Kiri);
+  auto episode = MakePacket<TMsgGameFieldLoadingStartNtf>(FieldLoadKindOf(Kiri), FieldLoadPlaceOf(Kiri));
   // A room's field comes from the wait room (none here: 0), never from the field left behind.
   Kiri.SetFieldState(TFieldState::fsRoom);
-  auto room = MakePacket<TMsgGameFieldLoadingStartNtf>(Kiri);
+  auto room = MakePacket<TMsgGameFieldLoadingStartNtf>(FieldLoadKindOf(Kiri), FieldLoadPlaceOf(Kiri));
   Kiri.SetFieldState(TFieldState::fsNone);
-  TMsgGameFieldLoadingStartNtf nowhere(Kiri);
+  TMsgGameFieldLoadingStartNtf nowhere(FieldLoadKindOf(Kiri), FieldLoadPlaceOf(Kiri));
   EXPECT_FALSE(nowhere.HasBody());
 
   ExpectFrames({
@@ -82,11 +83,11 @@ TEST_F(FieldPackets, WeaponQuestionAndRevivalAnswer) {
   Kiri.SetCurrentHP(17);
 
   ExpectFrames({
-      {"weapon frame of equipment", MakePacket<TMsgGameWeaponFrameInfoReq>(*Sword), 21107,
+      {"weapon frame of equipment", MakePacket<TMsgGameWeaponFrameInfoReq>(EquipItemInfoOf(*Sword)), 21107,
        TExpectedBytes().I32(0x02000000 | kSword).I64(Sword->ID)},
-      {"weapon frame of a star item", MakePacket<TMsgGameWeaponFrameInfoReq>(star), 21107,
+      {"weapon frame of a star item", MakePacket<TMsgGameWeaponFrameInfoReq>(EquipItemInfoOf(star)), 21107,
        TExpectedBytes().I32(0x69000000 | 5501).I64(star.ID)},
-      {"revival at the start point", MakePacket<TMsgGameRevivalCharStartPointAns>(Kiri), 31052,
+      {"revival at the start point", MakePacket<TMsgGameRevivalCharStartPointAns>(Kiri.ID, FieldIDOf(Kiri.Field), Kiri.Point(), Kiri.CurrentHP()), 31052,
        TExpectedBytes().I32(1).I32(Kiri.ID).I32(90).U16(124).U16(165).I32(17)},
   });
 }

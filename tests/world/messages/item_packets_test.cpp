@@ -2,7 +2,8 @@
 // items, the name tag background), whole frames against buffers written from their layouts.
 #include "protocol/messages/item_packets.h"
 
-#include "protocol/messages/packet_fixture.h"
+#include "world/messages/packet_fixture.h"
+#include "world/wire_records.h"
 
 namespace {
 
@@ -16,21 +17,21 @@ TEST_F(ItemPackets, ItemNoticesMatchTheirLayouts) {
   star.ReinforceSlot.Set(1, kStone);
 
   ExpectFrames({
-      {"consumable used", MakePacket<TMsgGameUseCoItemAns>(Kiri, 1, 10005, 6), 31017,
+      {"consumable used", MakePacket<TMsgGameUseCoItemAns>(Kiri.ID, 1, 10005, 6), 31017,
        TExpectedBytes().I32(Kiri.ID).I32(1).I32(10005).I32(6)},
       {"potion", MakePacket<TMsgGameGeneralPotionNtf>(300, 60.0f), 21006,
        TExpectedBytes().U16(300).Fill(0xCC, 2).F32(60.0f)},
-      {"dance item", MakePacket<TMsgVMachineUseDanceItemNtf>(Kiri, 10001), 42009,
+      {"dance item", MakePacket<TMsgVMachineUseDanceItemNtf>(Kiri.ID, 10001), 42009,
        TExpectedBytes().I32(Kiri.ID).I32(10001)},
-      {"equipped", MakePacket<TMsgGameEquipBeItemAns>(Kiri, *Sword), 31045,
+      {"equipped", MakePacket<TMsgGameEquipBeItemAns>(Kiri.ID, EquipItemInfoOf(*Sword)), 31045,
        TExpectedBytes().I32(1).I32(Kiri.ID).I64(Sword->ID).I32(kSword).I32(kStone).Fill(0, 16)},
-      {"taken off", MakePacket<TMsgGameStripBeItemAns>(Kiri, *Helmet), 31047,
+      {"taken off", MakePacket<TMsgGameStripBeItemAns>(Kiri.ID, EquipItemInfoOf(*Helmet)), 31047,
        TExpectedBytes().I32(1).I32(Kiri.ID).I64(Helmet->ID).I32(kHelmetA)},
-      {"star item equipped", MakePacket<TMsgGameEquipByulBeItemAns>(0, Kiri, star), 21094,
+      {"star item equipped", MakePacket<TMsgGameEquipByulBeItemAns>(0, Kiri.ID, EquipItemInfoOf(star)), 21094,
        TExpectedBytes().I32(0).I32(Kiri.ID).I64(star.ID).I32(5501).I32(0).I32(kStone).Fill(0, 12)},
-      {"star item not found", MakePacket<TMsgGameStripByulBeItemAns>(10013, Kiri, star), 21096,
+      {"star item not found", MakePacket<TMsgGameStripByulBeItemAns>(10013, Kiri.ID, EquipItemInfoOf(star)), 21096,
        TExpectedBytes().I32(10013).I32(Kiri.ID).I64(star.ID).I32(5501)},
-      {"name tag background", MakePacket<TMsgGameIdTagBackgroundChangeNtf>(Kiri), 21085,
+      {"name tag background", MakePacket<TMsgGameIdTagBackgroundChangeNtf>(Kiri.ID, Kiri.TagType()), 21085,
        TExpectedBytes().I32(Kiri.ID).I32(3)},
   });
 }
