@@ -11,6 +11,7 @@
 
 #include "net/session_connection.h"
 #include "protocol/kel_packet.h"
+#include "protocol/message_ids.h"
 #include "protocol/packet_reader.h"
 
 class TServerBase;
@@ -20,7 +21,7 @@ class TSession {
   // Message IDs of the client protocols; anything outside closes the connection.
   static constexpr uint16_t kMinMessageID = 10001;
   static constexpr uint16_t kMaxMessageID = 42009;
-  static constexpr uint16_t kCheckVersionNtf = 20001;
+  static constexpr uint16_t kCheckVersionNtf = idMsgCheckVersionNtf;
 
   TSession(TServerBase& server, ISessionConnection& context);
   virtual ~TSession();

@@ -1,10 +1,12 @@
 #include "protocol/messages/chat_packets.h"
 
+#include "protocol/message_ids.h"
+
 
 TMsgGameChatNtf::TMsgGameChatNtf(const TChatSpeaker& speaker, TChatTextColor color, int32_t emotIcon,
                                  int32_t formatNum, const std::vector<std::string>& formatArgs,
                                  const std::string& text)
-    : TKelPacket(31075) {
+    : TKelPacket(idTMsgGameChatNtf) {
   WriteInt32(speaker.ID);
   WriteInt32(int32_t(color));
   WriteInt32(emotIcon);

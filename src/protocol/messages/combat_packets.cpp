@@ -1,21 +1,23 @@
 #include "protocol/messages/combat_packets.h"
 
+#include "protocol/message_ids.h"
+
 TMsgGameUpdateChargePointNtf::TMsgGameUpdateChargePointNtf(uint8_t chargePoint, int32_t gaugeMax,
                                                            int32_t gaugeCurrent)
-    : TKelPacket(31004) {
+    : TKelPacket(idTMsgGameUpdateChargePointNtf) {
   WriteByte(chargePoint);
   FillBuffer(0xCC, 3);
   WriteInt32(gaugeMax);
   WriteInt32(gaugeCurrent);
 }
 
-TMsgGameSetHpNtf::TMsgGameSetHpNtf(int32_t hp) : TKelPacket(21005) { WriteWord(uint16_t(hp)); }
+TMsgGameSetHpNtf::TMsgGameSetHpNtf(int32_t hp) : TKelPacket(idTMsgGameSetHpNtf) { WriteWord(uint16_t(hp)); }
 
-TMsgGameStartRegainNtf::TMsgGameStartRegainNtf(float perSecond) : TKelPacket(21003) {
+TMsgGameStartRegainNtf::TMsgGameStartRegainNtf(float perSecond) : TKelPacket(idTMsgGameStartRegainNtf) {
   WriteSingle(perSecond);
 }
 
-TMsgGameCharLvUpNtf::TMsgGameCharLvUpNtf(const TLevelInfo& level) : TKelPacket(31088) {
+TMsgGameCharLvUpNtf::TMsgGameCharLvUpNtf(const TLevelInfo& level) : TKelPacket(idTMsgGameCharLvUpNtf) {
   WriteInt32(level.Level);
   WriteInt32(level.Exp);
   WriteInt32(level.MaxExp);
@@ -23,7 +25,7 @@ TMsgGameCharLvUpNtf::TMsgGameCharLvUpNtf(const TLevelInfo& level) : TKelPacket(3
 }
 
 TMsgGameHuntCharLvUpNtf::TMsgGameHuntCharLvUpNtf(const TLevelInfo& level, int32_t charaID)
-    : TKelPacket(21109) {
+    : TKelPacket(idTMsgGameHuntCharLvUpNtf) {
   WriteInt32(level.Level);
   WriteInt32(level.Exp);
   WriteInt32(level.MaxExp);
@@ -33,7 +35,7 @@ TMsgGameHuntCharLvUpNtf::TMsgGameHuntCharLvUpNtf(const TLevelInfo& level, int32_
 
 TMsgGameCharDexLvUpNtf::TMsgGameCharDexLvUpNtf(int32_t charaID, int weaponType, int32_t dexLevel,
                                                int32_t dexExp, int32_t tableExp)
-    : TKelPacket(31214) {
+    : TKelPacket(idTMsgGameCharDexLvUpNtf) {
   WriteInt32(charaID);
   WriteInt32(weaponType);
   WriteInt32(dexLevel);
@@ -41,7 +43,7 @@ TMsgGameCharDexLvUpNtf::TMsgGameCharDexLvUpNtf(int32_t charaID, int weaponType, 
   WriteInt32(tableExp);
 }
 
-TMsgGameMonMoveNtf::TMsgGameMonMoveNtf(const TMonsterStep& step) : TKelPacket(31081) {
+TMsgGameMonMoveNtf::TMsgGameMonMoveNtf(const TMonsterStep& step) : TKelPacket(idTMsgGameMonMoveNtf) {
   WriteInt32(step.ID);
   WriteWord(step.Point.X);
   WriteWord(step.Point.Y);
@@ -61,6 +63,6 @@ TMsgGameMonSpawnNtf::TMsgGameMonSpawnNtf(uint16_t id, const TMonsterInfo& monste
   WritePoint(monster.Dir);
 }
 
-TMsgGameMonInfoNtf::TMsgGameMonInfoNtf(const TMonsterInfo& monster) : TMsgGameMonSpawnNtf(31086, monster) {
+TMsgGameMonInfoNtf::TMsgGameMonInfoNtf(const TMonsterInfo& monster) : TMsgGameMonSpawnNtf(idTMsgGameMonInfoNtf, monster) {
   WriteLongBool(monster.HasTarget);
 }

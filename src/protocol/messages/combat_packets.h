@@ -6,6 +6,7 @@
 
 #include "base/points.h"
 #include "protocol/kel_packet.h"
+#include "protocol/message_ids.h"
 
 // A character's level, experience and skill points.
 struct TLevelInfo {
@@ -56,7 +57,7 @@ class TMsgGameStartRegainNtf : public TKelPacket {
 // 21004
 class TMsgGameStopRegainNtf : public TKelPacket {
  public:
-  TMsgGameStopRegainNtf() : TKelPacket(21004) {}
+  TMsgGameStopRegainNtf() : TKelPacket(idTMsgGameStopRegainNtf) {}
 };
 
 // 31088
@@ -86,7 +87,7 @@ class TMsgGameMonMoveNtf : public TKelPacket {
 // 31085
 class TMsgGameMonSpawnNtf : public TKelPacket {
  public:
-  explicit TMsgGameMonSpawnNtf(const TMonsterInfo& monster) : TMsgGameMonSpawnNtf(31085, monster) {}
+  explicit TMsgGameMonSpawnNtf(const TMonsterInfo& monster) : TMsgGameMonSpawnNtf(idTMsgGameMonSpawnNtf, monster) {}
 
  protected:
   TMsgGameMonSpawnNtf(uint16_t id, const TMonsterInfo& monster);

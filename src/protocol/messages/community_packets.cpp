@@ -1,5 +1,7 @@
 #include "protocol/messages/community_packets.h"
 
+#include "protocol/message_ids.h"
+
 #include <chrono>
 #include <ctime>
 
@@ -24,7 +26,7 @@ void WriteSystemTime(TKelPacket& packet) {
 }  // namespace
 
 TMsgTransJoinCmsAns::TMsgTransJoinCmsAns(const TCharBriefInfo& chara, const std::vector<TFriendInfo>& friends)
-    : TKelPacket(30212) {
+    : TKelPacket(idTMsgTransJoinCmsAns) {
   WriteInt32(1);
   WriteWord(uint16_t(friends.size()));
   for (const TFriendInfo& f : friends) {
@@ -54,7 +56,7 @@ TMsgTransJoinCmsAns::TMsgTransJoinCmsAns(const TCharBriefInfo& chara, const std:
 }
 
 TMsgCommFriendProposeAns::TMsgCommFriendProposeAns(uint16_t rc, const std::optional<TFriendInfo>& chara)
-    : TKelPacket(30505) {
+    : TKelPacket(idTMsgCommFriendProposeAns) {
   WriteRC(rc);
   WriteInt32(chara ? chara->ID : 0);
   WriteInt32(chara ? chara->TelNumber : 0);

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "protocol/kel_packet.h"
+#include "protocol/message_ids.h"
 #include "protocol/messages/chara_records.h"
 
 // One entry of a friend list or a friend search.
@@ -35,13 +36,13 @@ class TMsgCommFriendProposeAns : public TKelPacket {
 // 30553
 class TMsgCommEchoNtf : public TKelPacket {
  public:
-  TMsgCommEchoNtf() : TKelPacket(30553) { WriteInt32(0); }
+  TMsgCommEchoNtf() : TKelPacket(idTMsgCommEchoNtf) { WriteInt32(0); }
 };
 
 // 30511: a friend's character was deleted.
 class TMsgCommFriendDeleteAns : public TKelPacket {
  public:
-  TMsgCommFriendDeleteAns(uint16_t rc, int32_t charaID) : TKelPacket(30511) {
+  TMsgCommFriendDeleteAns(uint16_t rc, int32_t charaID) : TKelPacket(idTMsgCommFriendDeleteAns) {
     WriteRC(rc);
     WriteInt32(charaID);
   }

@@ -1,8 +1,10 @@
 #include "protocol/messages/entry_packets.h"
 
+#include "protocol/message_ids.h"
+
 #include "protocol/messages/chara_records.h"
 
-TMsgGotoSvrNtf::TMsgGotoSvrNtf(uint32_t address, uint16_t port) : TKelPacket(21008) {
+TMsgGotoSvrNtf::TMsgGotoSvrNtf(uint32_t address, uint16_t port) : TKelPacket(idTMsgGotoSvrNtf) {
   WriteInt32(int32_t(address));
   WriteWord(port);
   FillBuffer(0xCC, 2);
@@ -10,7 +12,7 @@ TMsgGotoSvrNtf::TMsgGotoSvrNtf(uint32_t address, uint16_t port) : TKelPacket(210
 
 TMsgGameCharInfoNtf::TMsgGameCharInfoNtf(const TCharPlayInfo& play, const TInventoryInfo& items,
                                          const TCharByulItemEffectInfo& effect, TPoint dir)
-    : TKelPacket(31058) {
+    : TKelPacket(idTMsgGameCharInfoNtf) {
   WriteInt32(1);
   WriteCharPlayInfo(*this, play);
 
@@ -56,7 +58,7 @@ TMsgGameCharInfoNtf::TMsgGameCharInfoNtf(const TCharPlayInfo& play, const TInven
   WritePoint(dir);
 }
 
-TMsgGamePromoteInfoNtf::TMsgGamePromoteInfoNtf(int32_t charaID) : TKelPacket(31154) {
+TMsgGamePromoteInfoNtf::TMsgGamePromoteInfoNtf(int32_t charaID) : TKelPacket(idTMsgGamePromoteInfoNtf) {
   WriteInt32(charaID);
   WriteWord(9);
   for (int i = 0; i < 9; ++i) WriteWord(0);
@@ -75,29 +77,29 @@ TMsgGamePromoteInfoNtf::TMsgGamePromoteInfoNtf(int32_t charaID) : TKelPacket(311
   WriteInt32(0);
 }
 
-TMsgGameMoveIntervalNtf::TMsgGameMoveIntervalNtf(int32_t interval) : TKelPacket(31188) {
+TMsgGameMoveIntervalNtf::TMsgGameMoveIntervalNtf(int32_t interval) : TKelPacket(idTMsgGameMoveIntervalNtf) {
   WriteInt32(interval);
 }
 
-TMsgGameFieldInfoDoneNtf::TMsgGameFieldInfoDoneNtf(std::optional<int32_t> fieldID) : TKelPacket(31062) {
+TMsgGameFieldInfoDoneNtf::TMsgGameFieldInfoDoneNtf(std::optional<int32_t> fieldID) : TKelPacket(idTMsgGameFieldInfoDoneNtf) {
   if (fieldID) WriteInt32(*fieldID);
   else FillBuffer(0xCC, 4);
 }
 
-TMsgGameSchoolInfoNtf::TMsgGameSchoolInfoNtf(int32_t schoolID) : TKelPacket(21092) {
+TMsgGameSchoolInfoNtf::TMsgGameSchoolInfoNtf(int32_t schoolID) : TKelPacket(idTMsgGameSchoolInfoNtf) {
   WriteInt32(schoolID);
 }
 
-TMsgGameWarpResultNtf::TMsgGameWarpResultNtf(int32_t fieldID, TMapPoint point) : TKelPacket(31080) {
+TMsgGameWarpResultNtf::TMsgGameWarpResultNtf(int32_t fieldID, TMapPoint point) : TKelPacket(idTMsgGameWarpResultNtf) {
   WriteInt32(fieldID);
   WriteMapPoint(point);
 }
 
-TMsgGameRevivalCharSchoolAns::TMsgGameRevivalCharSchoolAns(uint16_t rc) : TKelPacket(31056) {
+TMsgGameRevivalCharSchoolAns::TMsgGameRevivalCharSchoolAns(uint16_t rc) : TKelPacket(idTMsgGameRevivalCharSchoolAns) {
   WriteRC(rc);
 }
 
-TMsgGamePosCorrectNtf::TMsgGamePosCorrectNtf(int32_t charaID, TMapPoint point) : TKelPacket(31007) {
+TMsgGamePosCorrectNtf::TMsgGamePosCorrectNtf(int32_t charaID, TMapPoint point) : TKelPacket(idTMsgGamePosCorrectNtf) {
   WriteInt32(charaID);
   WriteInt32(3);
   WriteMapPoint(point);

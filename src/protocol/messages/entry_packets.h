@@ -11,6 +11,7 @@
 
 #include "base/points.h"
 #include "protocol/kel_packet.h"
+#include "protocol/message_ids.h"
 #include "protocol/messages/chara_records.h"
 
 // A character's inventories as its own state message lists them.
@@ -36,13 +37,13 @@ struct TInventoryInfo {
 // 21010
 class TMsgEnterScsNtf : public TKelPacket {
  public:
-  TMsgEnterScsNtf() : TKelPacket(21010) {}
+  TMsgEnterScsNtf() : TKelPacket(idTMsgEnterScsNtf) {}
 };
 
 // 21011
 class TMsgLeaveScsNtf : public TKelPacket {
  public:
-  TMsgLeaveScsNtf() : TKelPacket(21011) {}
+  TMsgLeaveScsNtf() : TKelPacket(idTMsgLeaveScsNtf) {}
 };
 
 // 21008: tells the client to connect to another service.

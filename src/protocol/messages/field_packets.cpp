@@ -1,5 +1,7 @@
 #include "protocol/messages/field_packets.h"
 
+#include "protocol/message_ids.h"
+
 namespace {
 // The rest of a field-loading or warp message: hunting flag and hunt field ID (or padding).
 void WriteHuntInfo(TKelPacket& packet, const TFieldPlace& place) {
@@ -12,7 +14,7 @@ void WriteHuntInfo(TKelPacket& packet, const TFieldPlace& place) {
 }  // namespace
 
 TMsgGameOtherCharInfoNtf::TMsgGameOtherCharInfoNtf(const TOtherCharInfo& chara, bool moveFinished)
-    : TKelPacket(31048) {
+    : TKelPacket(idTMsgGameOtherCharInfoNtf) {
   WriteInt32(chara.Disp.ID);
   WriteCharDispInfo(*this, chara.Disp);
   WriteWord(chara.Point.X);
@@ -28,19 +30,19 @@ TMsgGameOtherCharInfoNtf::TMsgGameOtherCharInfoNtf(const TOtherCharInfo& chara, 
 }
 
 TMsgGameOtherCharDisappearNtf::TMsgGameOtherCharDisappearNtf(int32_t charaID, bool outOfRange)
-    : TKelPacket(31049) {
+    : TKelPacket(idTMsgGameOtherCharDisappearNtf) {
   WriteInt32(charaID);
   WriteInt32(outOfRange ? 3 : 1);
 }
 
 TMsgGameAtkMovChangeNtf::TMsgGameAtkMovChangeNtf(int32_t charaID, float atkSpeed, float moveSpeed)
-    : TKelPacket(31135) {
+    : TKelPacket(idTMsgGameAtkMovChangeNtf) {
   WriteInt32(charaID);
   WriteSingle(atkSpeed);
   WriteSingle(moveSpeed);
 }
 
-TMsgGameSetStateNtf::TMsgGameSetStateNtf(const TCharStatusInfo& s) : TKelPacket(21007) {
+TMsgGameSetStateNtf::TMsgGameSetStateNtf(const TCharStatusInfo& s) : TKelPacket(idTMsgGameSetStateNtf) {
   WriteByte(uint8_t(s.Grade));
   FillBuffer(0xCC, 1);
   WriteWord(uint16_t(s.Level));
@@ -61,7 +63,7 @@ TMsgGameSetStateNtf::TMsgGameSetStateNtf(const TCharStatusInfo& s) : TKelPacket(
 }
 
 TMsgGameFieldLoadingStartNtf::TMsgGameFieldLoadingStartNtf(TFieldLoadKind kind, const TFieldPlace& place)
-    : TKelPacket(31066) {
+    : TKelPacket(idTMsgGameFieldLoadingStartNtf) {
   if (kind == TFieldLoadKind::flkNone) return;
   WriteInt32(int32_t(kind));
   WriteInt32(place.FieldID);
@@ -74,7 +76,7 @@ TMsgGameFieldLoadingStartNtf::TMsgGameFieldLoadingStartNtf(TFieldLoadKind kind, 
   }
 }
 
-TMsgGameWarpAns::TMsgGameWarpAns(const TFieldPlace& place) : TKelPacket(31078) {
+TMsgGameWarpAns::TMsgGameWarpAns(const TFieldPlace& place) : TKelPacket(idTMsgGameWarpAns) {
   WriteRC(1);
   WriteInt32(place.FieldID);
   WriteMapPoint(place.Point);
@@ -82,14 +84,14 @@ TMsgGameWarpAns::TMsgGameWarpAns(const TFieldPlace& place) : TKelPacket(31078) {
 }
 
 TMsgGameWeaponFrameInfoReq::TMsgGameWeaponFrameInfoReq(const TEquipItemInfo& weapon)
-    : TKelPacket(21107) {
+    : TKelPacket(idTMsgGameWeaponFrameInfoReq) {
   WriteInt32(weapon.ItemType | (weapon.IsStar ? 0x69000000 : 0x02000000));
   WriteInt64(weapon.ID);
 }
 
 TMsgGameRevivalCharStartPointAns::TMsgGameRevivalCharStartPointAns(int32_t charaID, int32_t fieldID,
                                                                    TMapPoint point, int32_t hp)
-    : TKelPacket(31052) {
+    : TKelPacket(idTMsgGameRevivalCharStartPointAns) {
   WriteRC(1);
   WriteInt32(charaID);
   WriteInt32(fieldID);

@@ -1,27 +1,29 @@
 #include "protocol/messages/item_packets.h"
 
+#include "protocol/message_ids.h"
+
 TMsgGameUseCoItemAns::TMsgGameUseCoItemAns(int32_t charaID, uint16_t rc, int32_t itemType, int32_t count)
-    : TKelPacket(31017) {
+    : TKelPacket(idTMsgGameUseCoItemAns) {
   WriteInt32(charaID);
   WriteRC(rc);
   WriteInt32(itemType);
   WriteInt32(count);
 }
 
-TMsgGameGeneralPotionNtf::TMsgGameGeneralPotionNtf(int32_t amount, float perSecond) : TKelPacket(21006) {
+TMsgGameGeneralPotionNtf::TMsgGameGeneralPotionNtf(int32_t amount, float perSecond) : TKelPacket(idTMsgGameGeneralPotionNtf) {
   WriteWord(uint16_t(amount));
   FillBuffer(0xCC, 2);
   WriteSingle(perSecond);
 }
 
 TMsgVMachineUseDanceItemNtf::TMsgVMachineUseDanceItemNtf(int32_t charaID, int32_t itemType)
-    : TKelPacket(42009) {
+    : TKelPacket(idTMsgVMachineUseDanceItemNtf) {
   WriteInt32(charaID);
   WriteInt32(itemType);
 }
 
 TMsgGameEquipBeItemAns::TMsgGameEquipBeItemAns(int32_t charaID, const TEquipItemInfo& item)
-    : TKelPacket(31045) {
+    : TKelPacket(idTMsgGameEquipBeItemAns) {
   WriteRC(1);
   WriteInt32(charaID);
   WriteInt64(item.ID);
@@ -30,7 +32,7 @@ TMsgGameEquipBeItemAns::TMsgGameEquipBeItemAns(int32_t charaID, const TEquipItem
 }
 
 TMsgGameStripBeItemAns::TMsgGameStripBeItemAns(int32_t charaID, const TEquipItemInfo& item)
-    : TKelPacket(31047) {
+    : TKelPacket(idTMsgGameStripBeItemAns) {
   WriteRC(1);
   WriteInt32(charaID);
   WriteInt64(item.ID);
@@ -38,7 +40,7 @@ TMsgGameStripBeItemAns::TMsgGameStripBeItemAns(int32_t charaID, const TEquipItem
 }
 
 TMsgGameEquipByulBeItemAns::TMsgGameEquipByulBeItemAns(int16_t ec, int32_t charaID, const TEquipItemInfo& item)
-    : TKelPacket(21094) {
+    : TKelPacket(idTMsgGameEquipByulBeItemAns) {
   WriteEC(ec);
   WriteInt32(charaID);
   WriteInt64(item.ID);
@@ -47,7 +49,7 @@ TMsgGameEquipByulBeItemAns::TMsgGameEquipByulBeItemAns(int16_t ec, int32_t chara
 }
 
 TMsgGameStripByulBeItemAns::TMsgGameStripByulBeItemAns(int16_t ec, int32_t charaID, const TEquipItemInfo& item)
-    : TKelPacket(21096) {
+    : TKelPacket(idTMsgGameStripByulBeItemAns) {
   WriteEC(ec);
   WriteInt32(charaID);
   WriteInt64(item.ID);
@@ -55,7 +57,7 @@ TMsgGameStripByulBeItemAns::TMsgGameStripByulBeItemAns(int16_t ec, int32_t chara
 }
 
 TMsgGameIdTagBackgroundChangeNtf::TMsgGameIdTagBackgroundChangeNtf(int32_t charaID, int32_t tagType)
-    : TKelPacket(21085) {
+    : TKelPacket(idTMsgGameIdTagBackgroundChangeNtf) {
   WriteInt32(charaID);
   WriteInt32(tagType);
 }

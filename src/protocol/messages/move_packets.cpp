@@ -1,7 +1,9 @@
 #include "protocol/messages/move_packets.h"
 
+#include "protocol/message_ids.h"
+
 TMsgGameMoveExNtf::TMsgGameMoveExNtf(int32_t charaID, TMapPoint point, const TNextPoint& next)
-    : TKelPacket(31189) {
+    : TKelPacket(idTMsgGameMoveExNtf) {
   WriteInt32(charaID);
   WriteMapPoint(point);
   WriteChar(char(next.NextX));
@@ -11,17 +13,17 @@ TMsgGameMoveExNtf::TMsgGameMoveExNtf(int32_t charaID, TMapPoint point, const TNe
 
 TMsgGameCharSitResultNtf::TMsgGameCharSitResultNtf(int32_t charaID, TMapPoint point, bool secondPosture,
                                                    uint16_t rc)
-    : TKelPacket(31117) {
+    : TKelPacket(idTMsgGameCharSitResultNtf) {
   WriteRC(rc);
   WriteInt32(charaID);
   WriteMapPoint(point);
   WriteLongBool(secondPosture);
 }
 
-TMsgGameCharStandNtf::TMsgGameCharStandNtf(int32_t charaID) : TKelPacket(31118) { WriteInt32(charaID); }
+TMsgGameCharStandNtf::TMsgGameCharStandNtf(int32_t charaID) : TKelPacket(idTMsgGameCharStandNtf) { WriteInt32(charaID); }
 
 TMsgGameEquipTitleAns::TMsgGameEquipTitleAns(uint16_t rc, int32_t charaID, int32_t titleID)
-    : TKelPacket(31139) {
+    : TKelPacket(idTMsgGameEquipTitleAns) {
   WriteRC(rc);
   WriteInt32(charaID);
   WriteInt32(titleID);
@@ -29,14 +31,14 @@ TMsgGameEquipTitleAns::TMsgGameEquipTitleAns(uint16_t rc, int32_t charaID, int32
 }
 
 TMsgGameStripTitleAns::TMsgGameStripTitleAns(uint16_t rc, int32_t charaID, int32_t titleID)
-    : TKelPacket(31141) {
+    : TKelPacket(idTMsgGameStripTitleAns) {
   WriteRC(rc);
   WriteInt32(charaID);
   WriteInt32(titleID);
 }
 
 TMsgGameGuildChangeNameNtf::TMsgGameGuildChangeNameNtf(int32_t charaID, const std::string& nick)
-    : TKelPacket(31192) {
+    : TKelPacket(idTMsgGameGuildChangeNameNtf) {
   WriteInt32(charaID);
   WriteInt64(charaID);
   WriteWStr(nick, 26);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "protocol/kel_packet.h"
+#include "protocol/message_ids.h"
 
 // Arguments of a client message text: Word count, then each as WStrWithLen.
 void WriteFormatArgs(TKelPacket& packet, const std::vector<std::string>& args);
@@ -17,14 +18,14 @@ void WriteFormatArgs(TKelPacket& packet, const std::vector<std::string>& args);
 // FormatNum is 0.
 class TMsgErrMsgNtf : public TKelPacket {
  public:
-  static constexpr uint16_t kID = 20002;
+  static constexpr uint16_t kID = idTMsgErrMsgNtf;
   TMsgErrMsgNtf(int32_t formatNum, const std::vector<std::string>& formatArgs, const std::string& text);
 };
 
 // 20004: an alert box with a title and a text, each a client text with arguments or a literal.
 class TMsgAlertMsgNtf : public TKelPacket {
  public:
-  static constexpr uint16_t kID = 20004;
+  static constexpr uint16_t kID = idTMsgAlertMsgNtf;
   TMsgAlertMsgNtf(int32_t titleFormat, const std::vector<std::string>& titleArgs, int32_t textFormat,
                   const std::vector<std::string>& textArgs, const std::string& titleMsg,
                   const std::string& textMsg);
@@ -33,7 +34,7 @@ class TMsgAlertMsgNtf : public TKelPacket {
 // 31076: a message window. Type 1 shows a subject, type 2 none.
 class TMsgGameMessageNtf : public TKelPacket {
  public:
-  static constexpr uint16_t kID = 31076;
+  static constexpr uint16_t kID = idTMsgGameMessageNtf;
   explicit TMsgGameMessageNtf(const std::string& content) : TMsgGameMessageNtf(std::string(), content, 2) {}
   TMsgGameMessageNtf(const std::string& subject, const std::string& content)
       : TMsgGameMessageNtf(subject, content, subject.empty() ? 2 : 1) {}
@@ -43,7 +44,7 @@ class TMsgGameMessageNtf : public TKelPacket {
 // 31105: an announcement banner.
 class TMsgGameAnnounceNtf : public TKelPacket {
  public:
-  static constexpr uint16_t kID = 31105;
+  static constexpr uint16_t kID = idTMsgGameAnnounceNtf;
   explicit TMsgGameAnnounceNtf(const std::string& text) : TMsgGameAnnounceNtf(0, {}, text) {}
   TMsgGameAnnounceNtf(int32_t formatNum, const std::vector<std::string>& formatArgs, const std::string& text);
 };

@@ -1,7 +1,9 @@
 #include "protocol/messages/object_packets.h"
 
+#include "protocol/message_ids.h"
 
-TMsgObjectCreateNtf::TMsgObjectCreateNtf(const TFieldObjectInfo& object) : TKelPacket(21019) {
+
+TMsgObjectCreateNtf::TMsgObjectCreateNtf(const TFieldObjectInfo& object) : TKelPacket(idTMsgObjectCreateNtf) {
   WriteInt32(object.ID);
   WriteInt32(object.ObjectType);
   WriteInt32(object.SubID);
@@ -15,17 +17,17 @@ TMsgObjectCreateNtf::TMsgObjectCreateNtf(const TFieldObjectInfo& object) : TKelP
   FillBuffer(0xCC, 1);
 }
 
-TMsgObjectDestroyNtf::TMsgObjectDestroyNtf(int32_t fieldObjectID) : TKelPacket(21020) {
+TMsgObjectDestroyNtf::TMsgObjectDestroyNtf(int32_t fieldObjectID) : TKelPacket(idTMsgObjectDestroyNtf) {
   WriteInt32(fieldObjectID);
 }
 
-TMsgLobbyStateNtf::TMsgLobbyStateNtf(int32_t fieldObjectID, uint8_t state) : TKelPacket(21031) {
+TMsgLobbyStateNtf::TMsgLobbyStateNtf(int32_t fieldObjectID, uint8_t state) : TKelPacket(idTMsgLobbyStateNtf) {
   WriteInt32(fieldObjectID);
   WriteByte(state);
   FillBuffer(0xCC, 3);
 }
 
-TMsgObjectUseAns::TMsgObjectUseAns(int16_t ec, int32_t objectID) : TKelPacket(21024) {
+TMsgObjectUseAns::TMsgObjectUseAns(int16_t ec, int32_t objectID) : TKelPacket(idTMsgObjectUseAns) {
   WriteEC(ec);
   WriteInt32(objectID);
 }

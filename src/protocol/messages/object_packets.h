@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "protocol/kel_packet.h"
+#include "protocol/message_ids.h"
 
 // What a client is told of one fixed object.
 struct TFieldObjectInfo {
@@ -47,5 +48,5 @@ class TMsgObjectUseAns : public TKelPacket {
 // 21026
 class TMsgGuideBoardLeaveNtf : public TKelPacket {
  public:
-  TMsgGuideBoardLeaveNtf() : TKelPacket(21026) {}
+  TMsgGuideBoardLeaveNtf() : TKelPacket(idTMsgGuideBoardLeaveNtf) {}
 };

@@ -1,12 +1,14 @@
 #include "protocol/messages/social_packets.h"
 
+#include "protocol/message_ids.h"
 
-TMsgGameCharDirectNtf::TMsgGameCharDirectNtf(int32_t charaID, TPoint dir) : TKelPacket(31119) {
+
+TMsgGameCharDirectNtf::TMsgGameCharDirectNtf(int32_t charaID, TPoint dir) : TKelPacket(idTMsgGameCharDirectNtf) {
   WriteInt32(charaID);
   WritePoint(dir);
 }
 
-TMsgGameBDataToAOINtf::TMsgGameBDataToAOINtf(const TBDataPacketRec& record) : TKelPacket(31187) {
+TMsgGameBDataToAOINtf::TMsgGameBDataToAOINtf(const TBDataPacketRec& record) : TKelPacket(idTMsgGameBDataToAOINtf) {
   WriteInt32(record.Unknown1);
   WriteInt32(record.CharaID);
   WriteInt32(record.Unknown2);
@@ -15,7 +17,7 @@ TMsgGameBDataToAOINtf::TMsgGameBDataToAOINtf(const TBDataPacketRec& record) : TK
 }
 
 TMsgGamePicketStatusChangeAns::TMsgGamePicketStatusChangeAns(int16_t ec, int32_t charaID, bool showPicket)
-    : TKelPacket(21087) {
+    : TKelPacket(idTMsgGamePicketStatusChangeAns) {
   WriteEC(ec);
   WriteInt32(charaID);
   WriteLongBool(showPicket);
@@ -23,13 +25,13 @@ TMsgGamePicketStatusChangeAns::TMsgGamePicketStatusChangeAns(int16_t ec, int32_t
 
 TMsgGamePicketContentsChangeAns::TMsgGamePicketContentsChangeAns(int16_t ec, int32_t charaID,
                                                                  const std::string& contents)
-    : TKelPacket(21089) {
+    : TKelPacket(idTMsgGamePicketContentsChangeAns) {
   WriteEC(ec);
   WriteInt32(charaID);
   WriteWStr(contents, 74);
   FillBuffer(0xCC, 2);
 }
 
-TMsgGameSpecialPhoneCallAns::TMsgGameSpecialPhoneCallAns(uint16_t rc) : TKelPacket(31171) {
+TMsgGameSpecialPhoneCallAns::TMsgGameSpecialPhoneCallAns(uint16_t rc) : TKelPacket(idTMsgGameSpecialPhoneCallAns) {
   WriteRC(rc);
 }

@@ -1,5 +1,7 @@
 #include "protocol/messages/time_messages.h"
 
+#include "protocol/message_ids.h"
+
 TMsgWorldTimeNtf::TMsgWorldTimeNtf(uint8_t season, uint8_t clock) : TKelPacket(kID) {
   WriteByte(season);
   WriteByte(clock);
@@ -7,4 +9,4 @@ TMsgWorldTimeNtf::TMsgWorldTimeNtf(uint8_t season, uint8_t clock) : TKelPacket(k
   WriteInt32(int32_t(season) * 15000);
 }
 
-TMsgTimeNtf::TMsgTimeNtf(uint32_t tickCount) : TKelPacket(20006) { WriteInt32(int32_t(tickCount)); }
+TMsgTimeNtf::TMsgTimeNtf(uint32_t tickCount) : TKelPacket(idTMsgTimeNtf) { WriteInt32(int32_t(tickCount)); }

@@ -6,11 +6,12 @@
 #include <cstdint>
 
 #include "protocol/kel_packet.h"
+#include "protocol/message_ids.h"
 
 // 20005: the world clock. Season 3 on entering the world, 1 when the clock changes.
 class TMsgWorldTimeNtf : public TKelPacket {
  public:
-  static constexpr uint16_t kID = 20005;
+  static constexpr uint16_t kID = idTMsgWorldTimeNtf;
   static constexpr uint8_t kSeasonEnter = 3;
   static constexpr uint8_t kSeasonChange = 1;
   TMsgWorldTimeNtf(uint8_t season, uint8_t clock);

@@ -1,5 +1,7 @@
 #include "protocol/messages/trigger_action_packets.h"
 
+#include "protocol/message_ids.h"
+
 
 namespace {
 constexpr size_t kBodySize = 76;
@@ -9,7 +11,7 @@ constexpr int32_t kSeFlag = 601;          // the client's flag for a sound effec
 
 TMsgGameTriggerActionNtf::TMsgGameTriggerActionNtf(int32_t kind,
                                                    std::initializer_list<int32_t> fields)
-    : TKelPacket(31068) {
+    : TKelPacket(idTMsgGameTriggerActionNtf) {
   WriteInt32(kind);
   for (int32_t value : fields) WriteInt32(value);
   FillBuffer(0xCC, int(kBodySize - BodySize()));

@@ -6,6 +6,8 @@
 #include "protocol/messages/chat_packets.h"
 #include "protocol/messages/community_packets.h"
 #include "protocol/catalogue.h"
+#include "protocol/result_codes.h"
+#include "protocol/message_ids.h"
 #include "world/chara.h"
 #include "world/chara_db.h"
 #include "world/game_world.h"
@@ -16,7 +18,6 @@ namespace {
 // The client's texts "<name> arrived" and "<name> left", shown in blue.
 constexpr int32_t kArrivalText = 710;
 constexpr int32_t kDepartureText = 711;
-constexpr uint16_t kCharaNotFound = 10045;
 
 IKelPacket InOutNotice(int32_t textNumber, const TChara& chara) {
   return MakePacket<TMsgGameChatNtf>(TChatSpeaker{}, TChatTextColor::ctcBlue, 0, textNumber,
@@ -27,9 +28,9 @@ IKelPacket InOutNotice(int32_t textNumber, const TChara& chara) {
 const TSession::THandlerTable<TCommSession>& TCommSession::Handlers() {
   // The requests of this service that have a handler; the others in range are dropped.
   static const auto handlers = CatalogueHandlers<TCommSession>(skComm, {
-      {21009, &TCommSession::MsgEnterSvrReq},
-      {30504, &TCommSession::MsgCommFriendProposeReq},
-      {30553, &TCommSession::MsgCommEchoReq},
+      {idTMsgEnterSvrReq, &TCommSession::MsgEnterSvrReq},
+      {idTMsgCommFriendProposeReq, &TCommSession::MsgCommFriendProposeReq},
+      {idTMsgCommEchoReq, &TCommSession::MsgCommEchoReq},
   });
   return handlers;
 }
@@ -64,7 +65,7 @@ void TCommSession::MsgEnterSvrReq() {
 void TCommSession::MsgCommFriendProposeReq() {
   int32_t charaID = FRecvBuf.ReadInt32();
   if (Chara().Owner().TryGetByCharaID(charaID)) return;
-  SendPacket(MakePacket<TMsgCommFriendProposeAns>(kCharaNotFound, std::nullopt));
+  SendPacket(MakePacket<TMsgCommFriendProposeAns>(kRcCharaNotFound, std::nullopt));
 }
 
 void TCommSession::MsgCommEchoReq() { Chara().SendPacketComm(MakePacket<TMsgCommEchoNtf>()); }

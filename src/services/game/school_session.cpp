@@ -2,36 +2,37 @@
 
 #include "net/server_base.h"
 #include "protocol/catalogue.h"
+#include "protocol/message_ids.h"
 #include "world/chara.h"
 
 const TSession::THandlerTable<TSchoolSession>& TSchoolSession::Handlers() {
   // The requests of this service that have a handler; the others in range are dropped.
   static const auto handlers = CatalogueHandlers<TSchoolSession>(skSchool, {
-      {20006, &TSchoolSession::MsgTimeReq},
-      {21009, &TSchoolSession::MsgEnterSvrReq},
-      {21011, &TSchoolSession::MsgLeaveScsReq},
-      {21023, &TSchoolSession::MsgObjectUseReq},
-      {21026, &TSchoolSession::MsgGuideBoardLeaveReq},
-      {21086, &TSchoolSession::MsgGamePicketStatusChangeReq},
-      {21088, &TSchoolSession::MsgGamePicketContentsChangeReq},
-      {21108, &TSchoolSession::MsgGameWeaponFrameInfoAns},
-      {31006, &TSchoolSession::MsgGameMoveEndReq},
-      {31009, &TSchoolSession::MsgGameSetPosReq},
-      {31010, &TSchoolSession::MsgGameSetPosReq},
-      {31055, &TSchoolSession::MsgGameRevivalCharSchoolReq},
-      {31067, &TSchoolSession::MsgGameFieldLoadingDoneReq},
-      {31075, &TSchoolSession::MsgGameChatReq},
-      {31077, &TSchoolSession::MsgGameWarpReq},
-      {31079, &TSchoolSession::MsgGameWarpDoneReq},
-      {31116, &TSchoolSession::MsgGameCharSitReq},
-      {31118, &TSchoolSession::MsgGameCharStandReq},
-      {31119, &TSchoolSession::MsgGameCharDirectReq},
-      {31138, &TSchoolSession::MsgGameEquipTitleReq},
-      {31140, &TSchoolSession::MsgGameStripTitleReq},
-      {31170, &TSchoolSession::MsgGameSpecialPhoneCallReq},
-      {31180, &TSchoolSession::MsgGameGuildChangeNameReq},
-      {31187, &TSchoolSession::MsgGameBDataToAOIReq},
-      {31189, &TSchoolSession::MsgGameMoveExReq},
+      {idTMsgTimeReq, &TSchoolSession::MsgTimeReq},
+      {idTMsgEnterSvrReq, &TSchoolSession::MsgEnterSvrReq},
+      {idTMsgLeaveScsReq, &TSchoolSession::MsgLeaveScsReq},
+      {idTMsgObjectUseReq, &TSchoolSession::MsgObjectUseReq},
+      {idTMsgGuideBoardLeaveReq, &TSchoolSession::MsgGuideBoardLeaveReq},
+      {idTMsgGamePicketStatusChangeReq, &TSchoolSession::MsgGamePicketStatusChangeReq},
+      {idTMsgGamePicketContentsChangeReq, &TSchoolSession::MsgGamePicketContentsChangeReq},
+      {idTMsgGameWeaponFrameInfoAns, &TSchoolSession::MsgGameWeaponFrameInfoAns},
+      {idTMsgGameMoveEndReq, &TSchoolSession::MsgGameMoveEndReq},
+      {idTMsgGameSetPosReq, &TSchoolSession::MsgGameSetPosReq},
+      {idTMsgGameSetPos2Req, &TSchoolSession::MsgGameSetPosReq},
+      {idTMsgGameRevivalCharSchoolReq, &TSchoolSession::MsgGameRevivalCharSchoolReq},
+      {idTMsgGameFieldLoadingDoneReq, &TSchoolSession::MsgGameFieldLoadingDoneReq},
+      {idTMsgGameChatReq, &TSchoolSession::MsgGameChatReq},
+      {idTMsgGameWarpReq, &TSchoolSession::MsgGameWarpReq},
+      {idTMsgGameWarpDoneReq, &TSchoolSession::MsgGameWarpDoneReq},
+      {idTMsgGameCharSitReq, &TSchoolSession::MsgGameCharSitReq},
+      {idTMsgGameCharStandReq, &TSchoolSession::MsgGameCharStandReq},
+      {idTMsgGameCharDirectReq, &TSchoolSession::MsgGameCharDirectReq},
+      {idTMsgGameEquipTitleReq, &TSchoolSession::MsgGameEquipTitleReq},
+      {idTMsgGameStripTitleReq, &TSchoolSession::MsgGameStripTitleReq},
+      {idTMsgGameSpecialPhoneCallReq, &TSchoolSession::MsgGameSpecialPhoneCallReq},
+      {idTMsgGameGuildChangeNameReq, &TSchoolSession::MsgGameGuildChangeNameReq},
+      {idTMsgGameBDataToAOIReq, &TSchoolSession::MsgGameBDataToAOIReq},
+      {idTMsgGameMoveExReq, &TSchoolSession::MsgGameMoveExReq},
   });
   return handlers;
 }

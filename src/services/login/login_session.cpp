@@ -6,6 +6,7 @@
 #include "base/settings.h"
 #include "net/server_base.h"
 #include "protocol/catalogue.h"
+#include "protocol/message_ids.h"
 #include "protocol/messages/notice_packets.h"
 #include "protocol/result_codes.h"
 #include "services/login/login_auth.h"
@@ -27,16 +28,16 @@ constexpr int32_t kWrongVersionText = 206;
 const TSession::THandlerTable<TLoginSession>& TLoginSession::Handlers() {
   static const auto handlers = CatalogueHandlers<TLoginSession>(
       skLogin, {
-                   {20001, &TLoginSession::MsgCheckVersionNtf},
-                   {30102, &TLoginSession::MsgLoginAuthenticationReq},
-                   {30106, &TLoginSession::MsgLoginJoinGameReq},
-                   {30108, &TLoginSession::MsgLoginKickOutReq},
-                   {30111, &TLoginSession::MsgLoginWorldListReq},
-                   {30114, &TLoginSession::MsgLoginSchoolListReq},
-                   {30116, &TLoginSession::MsgLoginCheckCharNameReq},
-                   {30118, &TLoginSession::MsgLoginCheckPhoneReq},
-                   {30120, &TLoginSession::MsgLoginCreateCharReq},
-                   {30122, &TLoginSession::MsgLoginDeleteCharReq},
+                   {idMsgCheckVersionNtf, &TLoginSession::MsgCheckVersionNtf},
+                   {idTMsgLoginAuthenticationReq, &TLoginSession::MsgLoginAuthenticationReq},
+                   {idTMsgLoginJoinGameReq, &TLoginSession::MsgLoginJoinGameReq},
+                   {idTMsgLoginKickOutReq, &TLoginSession::MsgLoginKickOutReq},
+                   {idTMsgLoginWorldListReq, &TLoginSession::MsgLoginWorldListReq},
+                   {idTMsgLoginSchoolListReq, &TLoginSession::MsgLoginSchoolListReq},
+                   {idTMsgLoginCheckCharNameReq, &TLoginSession::MsgLoginCheckCharNameReq},
+                   {idTMsgLoginCheckPhoneReq, &TLoginSession::MsgLoginCheckPhoneReq},
+                   {idTMsgLoginCreateCharReq, &TLoginSession::MsgLoginCreateCharReq},
+                   {idTMsgLoginDeleteCharReq, &TLoginSession::MsgLoginDeleteCharReq},
                });
   return handlers;
 }
