@@ -1,7 +1,8 @@
 // IGameWorld: what the host drives in the game: loading the data and the accounts at start-up,
 // the per-frame updates of fields and episodes, and saving accounts. The host knows the game
 // only through this interface; its implementation (TGameWorld) is made by the entry point.
-// Every call except LoadDatabase/LoadAccounts is made under the global lock.
+// Every call except LoadDatabase/LoadAccounts and SaveAllAccounts is made under the global lock;
+// SaveAllAccounts is called without it and takes it itself, briefly.
 #pragma once
 
 #include <string>
@@ -25,7 +26,7 @@ class IGameWorld {
   virtual void UpdateEpisodes() = 0;
 
   // Writes every changed account; returns without writing when there are none. Throws when the
-  // writing fails part-way (after committing what was written).
+  // pass fails (nothing of it is kept and the accounts stay marked). Without the global lock.
   virtual void SaveAllAccounts() = 0;
   // Frees the world's data, accounts and store at shutdown, after the last save.
   virtual void Release() = 0;

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -93,7 +94,8 @@ class TMorvane {
   // connection; null excludes none). Under the global lock.
   void BroadcastPacket(const IKelPacket& packet, const TConnection* excluded = nullptr);
 
-  // Writes every changed account unless "NoSave" is on. Under the global lock.
+  // Writes every changed account unless "NoSave" is on. Called WITHOUT the global lock: the
+  // save takes it itself, briefly.
   void SaveAllAccounts();
   // Reads save/Cmd.txt, db/kuji.txt, save/TelNumber.txt and the settings file, then SaveConfig.
   void LoadConfig();
@@ -116,6 +118,9 @@ class TMorvane {
   void OnStopSignal();
   void WarmUp();
   void Frame(uint32_t& gaugeSum, int& gaugeCount);
+  // Starts the periodic save when it is due and none is running; takes the result of one that
+  // has finished. wait: block until the running one has finished.
+  void PeriodicSave(bool wait);
   void UpdateFields(bool warmUp);
   std::string Title(const std::string& suffix = "") const;
 
@@ -134,6 +139,8 @@ class TMorvane {
 
   TWorldClock FWorldClock;
   uint32_t FSaveTimeBasis = 0;
+  // The periodic save in flight: it runs beside the frame loop, which goes on meanwhile.
+  std::future<void> FPeriodicSave;
   uint32_t FLongestFrame = 0;  // ms, of the frame loop since Run began
   // The frame times of each minute, logged for tuning.
   static constexpr uint32_t kFrameTimesPeriod = 60000;

@@ -27,12 +27,13 @@ void TGameWorld::LoadDatabase() {
 
 void TGameWorld::LoadAccounts() {
   FAccountDB = std::make_unique<TAccountDB>(ProgramDir() / "save" / "Account.db");
+  FAccounts = std::make_unique<TAccountPersistence>(*FAccountDB, *FCharas, Morvane().Lock());
   TSkillLookup skills = [this](int32_t itemType) { return FData.SkillLevels.Find(itemType); };
-  FAccountDB->LoadAllAccounts(*FCharas, skills, ProgramDir() / "save" / "Account.xml");
+  FAccounts->LoadAllAccounts(skills, ProgramDir() / "save" / "Account.xml");
 }
 
 void TGameWorld::SaveAllAccounts() {
-  if (FAccountDB) FAccountDB->SaveAllAccounts(*FCharas);
+  if (FAccounts) FAccounts->SaveAllAccounts();
 }
 
 void TGameWorld::Release() {

@@ -1,6 +1,8 @@
 // TGameWorld: the game world the host drives: data containers, the world fields, episodes and
 // accounts. Owned by TMorvane through IGameWorld; used under the global lock.
-// The account list is loaded from and saved to the account store (save/Account.db).
+// The account list is loaded from and saved to the account store (save/Account.db) through its
+// account persistence; SaveAllAccounts is the one call made without the global lock (the pass
+// takes it itself, briefly).
 #pragma once
 
 #include <memory>
@@ -8,6 +10,7 @@
 #include "data/game_data.h"
 #include "host/game_world.h"
 #include "store/account_db.h"
+#include "world/account_persistence.h"
 #include "world/chara_db.h"
 #include "world/field_list.h"
 #include "world/guild_list.h"
@@ -34,6 +37,7 @@ class TGameWorld : public IGameWorld {
   TCharaDB& Charas() { return *FCharas; }
   TGuildList& Guilds() { return FGuilds; }
   TAccountDB& AccountDB() { return *FAccountDB; }
+  TAccountPersistence& Accounts() { return *FAccounts; }
 
  private:
   TGameData FData;
@@ -41,4 +45,5 @@ class TGameWorld : public IGameWorld {
   std::unique_ptr<TCharaDB> FCharas;
   TGuildList FGuilds;
   std::unique_ptr<TAccountDB> FAccountDB;
+  std::unique_ptr<TAccountPersistence> FAccounts;
 };

@@ -1,8 +1,15 @@
 // The account store under the real server: accounts survive a stop signal and a restart, a
-// kill -9 leaves a readable store, and no password is kept in the clear.
+// kill -9 leaves a readable store, also in the middle of a save, and no password is kept in the
+// clear.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+#include "host/code_page.h"
+#include "store/account_db.h"
 #include "support/stored_accounts.h"
 #include "support/test_server.h"
 
@@ -39,6 +46,53 @@ TEST(AccountStoreServer, AccountsSurviveStopAndRestartAndKillLeavesAReadableStor
   ASSERT_EQ(documents.size(), 2u);
   for (const std::string& document : documents)
     EXPECT_NE(document.find("<Password>pbkdf2-sha256$"), std::string::npos) << document;
+}
+
+TEST(AccountStoreServer, KillInsideASaveLeavesEveryAccountAsBeforeThePass) {
+  TTestServer server;
+  fs::path store = server.Root() / "save" / "Account.db";
+  // Rows whose password is still in the clear: loading hashes each and marks it changed, so
+  // the stop signal's save rewrites every row. Large rows make that pass last.
+  constexpr int kAccounts = 200;
+  {
+    TAccountDB db(store);
+    db.Open();
+    std::vector<TAccountRow> rows;
+    for (int i = 0; i < kAccounts; ++i) {
+      std::string id = "p" + std::to_string(i);
+      rows.push_back({id, Utf8ToUtf16(
+          "<?xml version=\"1.0\" encoding=\"UTF-16\"?><Account><AccountID>" + id +
+          "</AccountID><Password>clear" + std::to_string(i) + "</Password><HasChara>true</HasChara>"
+          "<Name>n" + std::to_string(i) + "</Name><TelNumber>" + std::to_string(10000 + i) +
+          "</TelNumber><Sex>1</Sex><School>1</School><Face>1</Face><Hair>1</Hair><Skin>1</Skin>"
+          "<BirthMonth>1</BirthMonth><BirthDay>1</BirthDay><BloodType>1</BloodType><Contents>" +
+          std::string(40000, 'x') + "</Contents></Account>"), true});
+    }
+    ASSERT_TRUE(db.WriteBatch(rows));
+  }
+  server.Start();
+  server.Signal(SIGTERM);
+  // Killed as soon as the pass has begun writing, which its rollback journal shows.
+  fs::path journal = store;
+  journal += "-journal";
+  bool inside = false;
+  for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+       !inside && std::chrono::steady_clock::now() < deadline;
+       std::this_thread::sleep_for(std::chrono::microseconds(100)))
+    inside = fs::exists(journal);
+  server.Signal(SIGKILL);
+  EXPECT_EQ(server.WaitExit(), 128 + SIGKILL);
+  ASSERT_TRUE(inside) << "no save was seen writing";
+
+  std::vector<std::string> documents = StoredDocuments(store);
+  ASSERT_EQ(documents.size(), size_t(kAccounts));
+  auto hashed = std::count_if(documents.begin(), documents.end(), [](const std::string& d) {
+    return d.find("<Password>pbkdf2-sha256$") != std::string::npos;
+  });
+  EXPECT_TRUE(hashed == 0 || hashed == kAccounts)
+      << hashed << " of " << kAccounts << " rows are from the interrupted pass";
+  for (const std::string& document : documents)
+    EXPECT_NE(document.find(std::string(40000, 'x')), std::string::npos) << "a row lost its content";
 }
 
 TEST(AccountStoreServer, UnreadableOldStoreStopsStartupAndLeavesNoStore) {
