@@ -20,6 +20,7 @@
 #include "store/account_db.h"
 #include "store/password.h"
 #include "world/account_persistence.h"
+#include "world/account_record.h"
 #include "world/chara_db.h"
 #include "world/chara_document.h"
 #include "world/world_env.h"
@@ -220,6 +221,25 @@ void BM_SavePassCopyUnderLock(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_SavePassCopyUnderLock)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The part of the present pass that holds the lock: copying 10000 changed accounts.
+void BM_CopyChangedAccounts(benchmark::State& state) {
+  TBenchItems items;
+  int32_t nextID = 256;
+  auto charas = NewCharaDB(nextID);
+  FillAccounts(*charas, HashPassword("benchmark"));
+  for (auto _ : state) {
+    std::vector<TAccountRecord> records;
+    records.reserve(charas->Count());
+    for (const auto& chara : *charas) SnapshotAccount(*chara, records.emplace_back());
+    benchmark::DoNotOptimize(records.data());
+    state.PauseTiming();  // the pass frees the copies with the lock released
+    records = {};
+    state.ResumeTiming();
+  }
+  state.counters["accounts"] = kAccounts;
+}
+BENCHMARK(BM_CopyChangedAccounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MemoryPerLoadedAccount(benchmark::State& state) {
   TBenchItems items;

@@ -124,11 +124,13 @@ void TAccountPersistence::SaveAllAccounts() {
   {
     std::lock_guard world(FLock);
     if (FCharas.Count() == 0) return;
+    copied.reserve(FCharas.Count());
+    records.reserve(FCharas.Count());
     for (const auto& entry : FCharas) {
       TChara& chara = *entry;
       if (!chara.Modified() || IsKeptAsStored(chara.AccountID())) continue;
       copied.push_back({&chara, chara.ModifiedSerial(), InUse(chara), chara.Freshly()});
-      records.push_back(SnapshotAccount(chara));
+      SnapshotAccount(chara, records.emplace_back());
     }
   }
 

@@ -5,11 +5,8 @@
 
 namespace {
 
-TAccountRecord::TSlots SlotsOf(const TReinforceSlot& slot) {
-  TAccountRecord::TSlots slots{};
-  for (int i = 0; i < TReinforceSlot::kSlotCount; ++i) slots[size_t(i)] = slot.Get(i);
-  return slots;
-}
+// The copy is taken under the global lock for every changed account at once: plain copies only.
+const TAccountRecord::TSlots& SlotsOf(const TReinforceSlot& slot) { return slot.Slots; }
 
 std::vector<TAccountRecord::TBeEntry> BeEntries(const TBeItemList& list) {
   std::vector<TAccountRecord::TBeEntry> entries;
@@ -45,11 +42,16 @@ void TakeLocation(const TChara& chara, TAccountRecord& record) {
 }  // namespace
 
 TAccountRecord SnapshotAccount(const TChara& chara) {
-  TAccountRecord r;
+  TAccountRecord record;
+  SnapshotAccount(chara, record);
+  return record;
+}
+
+void SnapshotAccount(const TChara& chara, TAccountRecord& r) {
   r.AccountID = chara.AccountID();
   r.Password = chara.Password();
   r.HasChara = chara.HasChara();
-  if (!r.HasChara) return r;
+  if (!r.HasChara) return;
   r.Name = chara.Name;
   r.TelNumber = chara.TelNumber;
   r.Sex = chara.Sex;
@@ -70,6 +72,7 @@ TAccountRecord SnapshotAccount(const TChara& chara) {
     if (!point.Available || point.Field == nullptr) continue;
     r.Memo.push_back({i, point.Field->ID(), point.Point.X, point.Point.Y});
   }
+  r.Equips.reserve(chara.Equips.InnerItems.size());
   for (const TEquippableItem* item : chara.Equips.InnerItems) {
     bool star = item->IsStar();
     int index = star ? chara.StarBeItemList.IndexOf(static_cast<const TStarBeItem*>(item))
@@ -129,5 +132,4 @@ TAccountRecord SnapshotAccount(const TChara& chara) {
     const TScriptValue& value = chara.Variables.GetItem(i);
     r.Variables.emplace_back(value.Name(), value.StrValue());
   }
-  return r;
 }

@@ -94,3 +94,5 @@ struct TAccountRecord {
 
 // Copies the account's stored values. Under the global lock.
 TAccountRecord SnapshotAccount(const TChara& chara);
+// The same into a new (default) record, saving the move where many are taken at once.
+void SnapshotAccount(const TChara& chara, TAccountRecord& record);
