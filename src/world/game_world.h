@@ -36,6 +36,8 @@ class TGameWorld : public IGameWorld {
   TFieldList& Fields() { return FFields; }
   TCharaDB& Charas() { return *FCharas; }
   TGuildList& Guilds() { return FGuilds; }
+  // The store is used by one save pass at a time, with the global lock released; anything else
+  // that writes to it while the server runs must hold no global lock and exclude the passes.
   TAccountDB& AccountDB() { return *FAccountDB; }
   TAccountPersistence& Accounts() { return *FAccounts; }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "host/code_page.h"
@@ -54,32 +55,39 @@ TEST(AccountStoreServer, KillInsideASaveLeavesEveryAccountAsBeforeThePass) {
   // Rows whose password is still in the clear: loading hashes each and marks it changed, so
   // the stop signal's save rewrites every row. Large rows make that pass last.
   constexpr int kAccounts = 200;
+  std::vector<std::string> before;
   {
     TAccountDB db(store);
     db.Open();
     std::vector<TAccountRow> rows;
     for (int i = 0; i < kAccounts; ++i) {
       std::string id = "p" + std::to_string(i);
-      rows.push_back({id, Utf8ToUtf16(
+      before.push_back(
           "<?xml version=\"1.0\" encoding=\"UTF-16\"?><Account><AccountID>" + id +
           "</AccountID><Password>clear" + std::to_string(i) + "</Password><HasChara>true</HasChara>"
           "<Name>n" + std::to_string(i) + "</Name><TelNumber>" + std::to_string(10000 + i) +
           "</TelNumber><Sex>1</Sex><School>1</School><Face>1</Face><Hair>1</Hair><Skin>1</Skin>"
           "<BirthMonth>1</BirthMonth><BirthDay>1</BirthDay><BloodType>1</BloodType><Contents>" +
-          std::string(40000, 'x') + "</Contents></Account>"), true});
+          std::string(40000, 'x') + "</Contents></Account>");
+      rows.push_back({id, Utf8ToUtf16(before.back()), true});
     }
     ASSERT_TRUE(db.WriteBatch(rows));
   }
   server.Start();
   server.Signal(SIGTERM);
-  // Killed as soon as the pass has begun writing, which its rollback journal shows.
+  // Killed while the pass writes, which its rollback journal shows: some way into the writing,
+  // so that a pass that were not one transaction would have stored some rows already.
   fs::path journal = store;
   journal += "-journal";
+  using Clock = std::chrono::steady_clock;
+  std::optional<Clock::time_point> writing;
   bool inside = false;
-  for (auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-       !inside && std::chrono::steady_clock::now() < deadline;
-       std::this_thread::sleep_for(std::chrono::microseconds(100)))
-    inside = fs::exists(journal);
+  for (auto deadline = Clock::now() + std::chrono::seconds(10); !inside && Clock::now() < deadline;
+       std::this_thread::sleep_for(std::chrono::microseconds(100))) {
+    if (!fs::exists(journal)) continue;
+    if (!writing) writing = Clock::now();
+    inside = Clock::now() - *writing >= std::chrono::milliseconds(10);
+  }
   server.Signal(SIGKILL);
   EXPECT_EQ(server.WaitExit(), 128 + SIGKILL);
   ASSERT_TRUE(inside) << "no save was seen writing";
@@ -91,6 +99,11 @@ TEST(AccountStoreServer, KillInsideASaveLeavesEveryAccountAsBeforeThePass) {
   });
   EXPECT_TRUE(hashed == 0 || hashed == kAccounts)
       << hashed << " of " << kAccounts << " rows are from the interrupted pass";
+  if (hashed == 0) {
+    std::sort(documents.begin(), documents.end());
+    std::sort(before.begin(), before.end());
+    EXPECT_TRUE(documents == before) << "every row is the one from before the pass";
+  }
   for (const std::string& document : documents)
     EXPECT_NE(document.find(std::string(40000, 'x')), std::string::npos) << "a row lost its content";
 }
