@@ -179,7 +179,7 @@ void TMorvane::PeriodicSave(bool wait) {
   }
   if (wait || FPeriodicSave.valid() || uint32_t(TickCount() - FSaveTimeBasis) < SaveInterval()) return;
   // The save takes the global lock itself, only while it copies and unmarks accounts; the
-  // documents and the transaction are done on this thread while the frames go on.
+  // documents and the transaction are done on a thread of its own while the frames go on.
   FPeriodicSave = std::async(std::launch::async, [this] { SaveAllAccounts(); });
 }
 
