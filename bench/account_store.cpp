@@ -1,17 +1,28 @@
-// The account store at a large player base: one save pass of 10000 changed accounts (the time
-// it holds the global lock), the memory one loaded account takes, and one password check.
+// The account store at a large player base: one save pass of 10000 changed accounts, done the
+// old way (everything under the global lock) and the present way (copy under the lock, write
+// without it), each with how long the lock was held and how long a frame waited meanwhile; the
+// memory one loaded account takes, and one password check.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <mutex>
+#include <thread>
 #include <unistd.h>
 
 #include "data/items/item_tables.h"
+#include "base/global_lock.h"
 #include "base/log.h"
 #include "store/account_db.h"
 #include "store/password.h"
+#include "world/account_persistence.h"
+#include "world/account_record.h"
 #include "world/chara_db.h"
+#include "world/chara_document.h"
 #include "world/world_env.h"
 
 namespace {
@@ -94,39 +105,150 @@ struct TQuietStdout {
 };
 
 // The accounts, stored once (so their rows exist) in the open store.
-std::unique_ptr<TCharaDB> StoreAccounts(TAccountDB& db, int32_t& nextID) {
+std::unique_ptr<TCharaDB> StoreAccounts(TAccountDB& db, TGlobalLock& lock, int32_t& nextID) {
   auto charas = NewCharaDB(nextID);
   FillAccounts(*charas, HashPassword("benchmark"));
   db.Open();
   TQuietStdout quiet;
-  db.SaveAllAccounts(*charas);
+  TAccountPersistence(db, *charas, lock).SaveAllAccounts();
   return charas;
 }
 
-void BM_SaveAllAccounts10000Changed(benchmark::State& state) {
+bool InUse(const TChara& c) { return c.AccLogin || c.CharaLogin() || c.CommLogin(); }
+
+// The pass as it was: documents built from the accounts and written, all under the global lock.
+void OldSaveAllAccounts(TAccountDB& db, TCharaDB& charas, TGlobalLock& lock) {
+  std::lock_guard world(lock);
+  std::vector<TChara*> changed;
+  std::vector<TAccountRow> rows;
+  for (const auto& chara : charas) {
+    if (!chara->Modified()) continue;
+    changed.push_back(chara.get());
+    rows.push_back({chara->AccountID(), AccountDocument(*chara), chara->Freshly()});
+  }
+  std::optional<std::vector<bool>> written = db.WriteBatch(rows);
+  if (!written) return;
+  LogLine("アカウントデータを保存しました.");
+  for (size_t i = 0; i < changed.size(); ++i) {
+    if (!(*written)[i]) continue;
+    changed[i]->SetFreshly(false);
+    if (!InUse(*changed[i])) changed[i]->SetModified(false);
+  }
+}
+
+// What the rest of the server sees of the global lock while a pass runs: a probe that asks for
+// it every millisecond (its longest wait is the longest time the lock was held in one piece)
+// and a frame loop that takes it every 33 ms (its longest frame, from the frame's start until
+// it has the lock, counting the sleep it was due to end).
+class TLockWatch {
+ public:
+  explicit TLockWatch(TGlobalLock& lock) : FLock(lock) {
+    FProbe = std::thread([this] { Loop(std::chrono::milliseconds(1), FLongestWait); });
+    FFrames = std::thread([this] { Loop(std::chrono::milliseconds(33), FLongestFrame); });
+  }
+  ~TLockWatch() {
+    FStop = true;
+    FProbe.join();
+    FFrames.join();
+  }
+  double LongestWaitMs() const { return FLongestWait.load() / 1000.0; }
+  double LongestFrameMs() const { return FLongestFrame.load() / 1000.0; }
+
+ private:
+  void Loop(std::chrono::milliseconds period, std::atomic<int64_t>& longest) {
+    using Clock = std::chrono::steady_clock;
+    auto next = Clock::now();
+    while (!FStop) {
+      auto start = Clock::now();
+      { std::lock_guard world(FLock); }
+      int64_t us = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
+      if (period.count() > 1) us = std::max<int64_t>(us, std::chrono::duration_cast<std::chrono::microseconds>(
+                                                                Clock::now() - next).count());
+      if (us > longest) longest = us;
+      next += period;
+      if (next < Clock::now()) next = Clock::now();  // an overrun frame is not made up for
+      std::this_thread::sleep_until(next);
+    }
+  }
+
+  TGlobalLock& FLock;
+  std::atomic<bool> FStop{false};
+  std::atomic<int64_t> FLongestWait{0}, FLongestFrame{0};
+  std::thread FProbe, FFrames;
+};
+
+// One pass over 10000 changed accounts; wall time per pass, the lock's longest hold and the
+// longest frame as counters (the worst of the iterations).
+template <class TPass>
+void RunSavePass(benchmark::State& state, TPass pass) {
   TBenchItems items;
   TBenchStore store;
   int32_t nextID = 256;
+  TGlobalLock lock;
   TAccountDB db(store.File());
-  auto charas = StoreAccounts(db, nextID);
+  auto charas = StoreAccounts(db, lock, nextID);
+  TAccountPersistence accounts(db, *charas, lock);
   TQuietStdout quiet;
+  double held = 0, frame = 0;
   for (auto _ : state) {
     state.PauseTiming();
     for (auto& chara : *charas) chara->SetModified(true);
+    {
+      TLockWatch watch(lock);
+      state.ResumeTiming();
+      pass(db, *charas, accounts, lock);
+      state.PauseTiming();
+      held = std::max(held, watch.LongestWaitMs());
+      frame = std::max(frame, watch.LongestFrameMs());
+    }
     state.ResumeTiming();
-    db.SaveAllAccounts(*charas);
+  }
+  state.counters["accounts"] = kAccounts;
+  state.counters["lock_held_ms"] = held;
+  state.counters["longest_frame_ms"] = frame;
+}
+
+void BM_SavePassOldAllUnderLock(benchmark::State& state) {
+  RunSavePass(state, [](TAccountDB& db, TCharaDB& charas, TAccountPersistence&, TGlobalLock& lock) {
+    OldSaveAllAccounts(db, charas, lock);
+  });
+}
+BENCHMARK(BM_SavePassOldAllUnderLock)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+void BM_SavePassCopyUnderLock(benchmark::State& state) {
+  RunSavePass(state, [](TAccountDB&, TCharaDB&, TAccountPersistence& accounts, TGlobalLock&) {
+    accounts.SaveAllAccounts();
+  });
+}
+BENCHMARK(BM_SavePassCopyUnderLock)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
+// The part of the present pass that holds the lock: copying 10000 changed accounts.
+void BM_CopyChangedAccounts(benchmark::State& state) {
+  TBenchItems items;
+  int32_t nextID = 256;
+  auto charas = NewCharaDB(nextID);
+  FillAccounts(*charas, HashPassword("benchmark"));
+  for (auto _ : state) {
+    std::vector<TAccountRecord> records;
+    records.reserve(charas->Count());
+    for (const auto& chara : *charas) SnapshotAccount(*chara, records.emplace_back());
+    benchmark::DoNotOptimize(records.data());
+    state.PauseTiming();  // the pass frees the copies with the lock released
+    records = {};
+    state.ResumeTiming();
   }
   state.counters["accounts"] = kAccounts;
 }
-BENCHMARK(BM_SaveAllAccounts10000Changed)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CopyChangedAccounts)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_MemoryPerLoadedAccount(benchmark::State& state) {
   TBenchItems items;
   TBenchStore store;
   int32_t nextID = 256;
+  TGlobalLock lock;
   {
     TAccountDB db(store.File());
-    StoreAccounts(db, nextID);
+    StoreAccounts(db, lock, nextID);
   }
   double perAccount = 0;
   for (auto _ : state) {
@@ -135,7 +257,7 @@ void BM_MemoryPerLoadedAccount(benchmark::State& state) {
     size_t before = mallinfo2().uordblks;
     auto charas = NewCharaDB(nextID);
     TAccountDB db(store.File());
-    db.LoadAllAccounts(*charas, {}, store.Dir / "save/Account.xml");
+    TAccountPersistence(db, *charas, lock).LoadAllAccounts({}, store.Dir / "save/Account.xml");
     db.Close();
     size_t after = mallinfo2().uordblks;
     perAccount = double(after - before) / double(charas->Count());

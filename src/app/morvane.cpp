@@ -112,6 +112,7 @@ void TMorvane::Run() {
   uint32_t gaugeSum = 0;
   int gaugeCount = 0;
   while (!FTerminated) Frame(gaugeSum, gaugeCount);
+  PeriodicSave(true);
   // How long the world waited at worst (handlers hold the lock the frame needs); for tuning.
   LogFormat("Server: 最長フレーム %dms", int(FLongestFrame));
   if (FFrameTimes.Count() > 0) LogFormat("Server: %s", FFrameTimes.TakeSummary());
@@ -177,23 +178,31 @@ void TMorvane::Frame(uint32_t& gaugeSum, int& gaugeCount) {
       gaugeCount = 0;
     }
 
-    if (uint32_t(TickCount() - FSaveTimeBasis) >= FSettings.SaveInterval) {
-      try {
-        SaveAllAccounts();
-        FSaveTimeBasis = TickCount();
-      } catch (const std::exception& e) {
-        // The basis stays, so the save is tried again next frame.
-        LogErrorFormat("Server: 定期保存処理内でエラー(%s)", e.what());
-      }
-    }
+    PeriodicSave(false);
   } catch (const std::exception& e) {
     LogErrorFormat("Server: フレーム処理内でエラー(%s)", e.what());
   }
 }
 
+void TMorvane::PeriodicSave(bool wait) {
+  using namespace std::chrono_literals;
+  if (FPeriodicSave.valid() && (wait || FPeriodicSave.wait_for(0s) == std::future_status::ready)) {
+    try {
+      FPeriodicSave.get();
+      FSaveTimeBasis = TickCount();
+    } catch (const std::exception& e) {
+      // The basis stays, so the save is tried again next frame.
+      LogErrorFormat("Server: 定期保存処理内でエラー(%s)", e.what());
+    }
+  }
+  if (wait || FPeriodicSave.valid() || uint32_t(TickCount() - FSaveTimeBasis) < FSettings.SaveInterval) return;
+  // The save takes the global lock itself, only while it copies and unmarks accounts; the
+  // documents and the transaction are done on a thread of its own while the frames go on.
+  FPeriodicSave = std::async(std::launch::async, [this] { SaveAllAccounts(); });
+}
+
 void TMorvane::SaveAllAccounts() {
   if (FSettings.NoSave) return;
-  std::lock_guard lock(FLock);
   FWorld->SaveAllAccounts();
 }
 
@@ -229,6 +238,7 @@ void TMorvane::OnStopSignal() {
 
 TMorvane::~TMorvane() {
   FSignalWatcher.reset();
+  if (FPeriodicSave.valid()) FPeriodicSave.wait();
   ForEachServer(FServers, [](TServerBase& s) { s.Close(); });
   if (FInitialized) {
     try {

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <string>
 
@@ -58,7 +59,8 @@ class TMorvane {
   TGlobalLock& Lock() { return FLock; }
   TSettings& Settings() { return FSettings; }
 
-  // Writes every changed account unless "NoSave" is on. Takes the global lock.
+  // Writes every changed account unless "NoSave" is on. Called without the global lock: the save
+  // takes it itself, briefly.
   void SaveAllAccounts();
   // Reads save/Cmd.txt, db/kuji.txt, save/TelNumber.txt and the settings file, then SaveConfig.
   void LoadConfig();
@@ -71,6 +73,9 @@ class TMorvane {
   void OnStopSignal();
   void WarmUp();
   void Frame(uint32_t& gaugeSum, int& gaugeCount);
+  // Starts the periodic save when it is due and none is running; takes the result of one that
+  // has finished. wait: block until the running one has finished.
+  void PeriodicSave(bool wait);
   void UpdateFields(bool warmUp);
   void CreateServers();
   std::string Title(const std::string& suffix = "") const;
@@ -93,6 +98,8 @@ class TMorvane {
   std::unique_ptr<TSignalWatcher> FSignalWatcher;
 
   uint32_t FSaveTimeBasis = 0;
+  // The periodic save in flight: it runs beside the frame loop, which goes on meanwhile.
+  std::future<void> FPeriodicSave;
   uint32_t FLongestFrame = 0;  // ms, of the frame loop since Run began
   // The frame times of each minute, logged for tuning.
   static constexpr uint32_t kFrameTimesPeriod = 60000;

@@ -1,14 +1,10 @@
 #include "store/account_db.h"
 
-#include <exception>
 #include <system_error>
 #include <utility>
-#include <vector>
 
 #include "base/code_page.h"
 #include "base/log.h"
-#include "world/chara.h"
-#include "world/chara_db.h"
 
 namespace {
 
@@ -135,7 +131,6 @@ bool TAccountDB::Update(std::string_view accountID, std::u16string_view document
 
 bool TAccountDB::Delete(std::string_view accountID) {
   if (FStmtDelete == nullptr) return false;
-  FKeptAsStored.erase(std::string(accountID));
   std::u16string id = Utf8ToUtf16(accountID);
   sqlite3_reset(FStmtDelete);
   if (sqlite3_bind_text16(FStmtDelete, 1, id.data(), ByteSize(id), SQLITE_TRANSIENT) != SQLITE_OK)
@@ -163,9 +158,6 @@ void TAccountDB::ForEachDocument(const std::function<void(std::u16string_view)>&
 
 namespace {
 
-// The error class named in the reading error lines.
-constexpr const char* kDocumentErrorClass = "TDocumentError";
-
 // Removes a database file with its rollback journal.
 void RemoveDatabaseFile(const std::filesystem::path& file) {
   std::error_code ec;
@@ -177,63 +169,29 @@ void RemoveDatabaseFile(const std::filesystem::path& file) {
 
 }  // namespace
 
-void TAccountDB::LoadAllAccounts(TCharaDB& charas, const TSkillLookup& skills,
-                                 const std::filesystem::path& importFile) {
-  Open();
-  if (FImportNeeded) {
-    std::error_code ec;
-    if (std::filesystem::exists(importFile, ec)) Import(charas, skills, importFile);
-    return;
+std::optional<std::vector<bool>> TAccountDB::WriteBatch(std::span<const TAccountRow> rows) {
+  if (!BeginTransaction()) return std::nullopt;
+  std::vector<bool> written(rows.size(), false);
+  try {
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const TAccountRow& row = rows[i];
+      written[i] = row.IsNew ? Insert(row.AccountID, row.Document) : Update(row.AccountID, row.Document);
+    }
+  } catch (...) {
+    RollbackTransaction();
+    throw;
   }
-  LoadRows(charas, skills);
+  if (!CommitTransaction()) throw TAccountDBError("アカウントデータが保存できませんでした");
+  return written;
 }
 
-void TAccountDB::Import(TCharaDB& charas, const TSkillLookup& skills,
-                        const std::filesystem::path& importFile) {
-  auto fail = [&](const std::string& reason) {
-    throw TAccountDBError(fmt::format("アカウントのインポートに失敗しました({}): {}",
-                                      importFile.string(), reason));
-  };
-  pugi::xml_document source;
-  pugi::xml_parse_result parsed = source.load_file(importFile.c_str());
-  if (!parsed) {
-    LogErrorFormat("XML読み込みエラー(%s): (%s)", kDocumentErrorClass, importFile.string());
-    LogError(parsed.description());
-    // Going on would leave an empty store that never imports again.
-    Close();
-    RemoveDatabaseFile(FFile);
-    fail(parsed.description());
-  }
-
-  struct TImportRow {
-    TChara* Chara;
-    std::u16string Document;
-  };
-  std::vector<TImportRow> rows;
-  for (pugi::xml_node node : source.document_element().children()) {
-    if (node.type() != pugi::node_element) continue;
-    TReadAccountResult read = ReadAccount(node, charas, skills);
-    if (read.Chara == nullptr) continue;
-    if (read.Complete) {
-      rows.push_back({read.Chara, AccountDocument(*read.Chara)});
-      continue;
-    }
-    // What could not be read is kept as it was, only with the password hashed.
-    pugi::xml_document kept;
-    pugi::xml_node declaration = kept.append_child(pugi::node_declaration);
-    declaration.append_attribute("version").set_value("1.0");
-    declaration.append_attribute("encoding").set_value("UTF-16");
-    pugi::xml_node account = kept.append_copy(node);
-    account.set_name("Account");
-    ReplaceStoredPassword(account, read.Chara->Password());
-    rows.push_back({read.Chara, DocumentText(kept)});
-    FKeptAsStored.insert(read.Chara->AccountID());
-  }
-
-  // The accounts go into a staging file that replaces the store only when complete, so a
-  // failure or a crash part-way leaves no store and the next start imports again.
+void TAccountDB::Discard() {
   Close();
   RemoveDatabaseFile(FFile);
+}
+
+void TAccountDB::CreateWithRows(std::span<const TAccountRow> rows) {
+  Discard();
   std::filesystem::path staging = FFile;
   staging += ".import";
   RemoveDatabaseFile(staging);
@@ -241,11 +199,10 @@ void TAccountDB::Import(TCharaDB& charas, const TSkillLookup& skills,
     TAccountDB target(staging);
     try {
       target.Open();
-      if (!target.BeginTransaction()) fail("BEGIN");
-      for (const TImportRow& row : rows)
-        if (!target.Insert(row.Chara->AccountID(), row.Document))
-          fail("ID:" + row.Chara->AccountID());
-      if (!target.CommitTransaction()) fail("COMMIT");
+      if (!target.BeginTransaction()) throw TAccountDBError("BEGIN");
+      for (const TAccountRow& row : rows)
+        if (!target.Insert(row.AccountID, row.Document)) throw TAccountDBError("ID:" + row.AccountID);
+      if (!target.CommitTransaction()) throw TAccountDBError("COMMIT");
     } catch (...) {
       target.Close();
       RemoveDatabaseFile(staging);
@@ -256,74 +213,7 @@ void TAccountDB::Import(TCharaDB& charas, const TSkillLookup& skills,
   std::filesystem::rename(staging, FFile, ec);
   if (ec) {
     RemoveDatabaseFile(staging);
-    fail(ec.message());
+    throw TAccountDBError(ec.message());
   }
   Open();
-  // Written just now: nothing is pending for these accounts.
-  for (const TImportRow& row : rows) row.Chara->SetModified(false);
-  LogFormat("%d のアカウントをインポートしました.", static_cast<int>(charas.Count()));
-}
-
-void TAccountDB::LoadRows(TCharaDB& charas, const TSkillLookup& skills) {
-  std::vector<std::pair<std::string, std::u16string>> patched;
-  ForEachDocument([&](std::u16string_view text) {
-    pugi::xml_document document;
-    try {
-      ParseAccountDocument(document, text);
-    } catch (const TDocumentError& e) {
-      LogErrorFormat("XML読み込みエラー(%s): %s", kDocumentErrorClass, e.what());
-      throw TAccountDBError(fmt::format("アカウントデータが読み込めません: {}", e.what()));
-    }
-    pugi::xml_node account = document.document_element();
-    TReadAccountResult read = ReadAccount(account, charas, skills);
-    if (read.Chara == nullptr || read.Complete) return;
-    FKeptAsStored.insert(read.Chara->AccountID());
-    LogErrorFormat("アカウント(%s)は読み込めなかった値を残すため保存されません",
-                   read.Chara->AccountID());
-    if (read.PasswordHashed) {
-      ReplaceStoredPassword(account, read.Chara->Password());
-      patched.emplace_back(read.Chara->AccountID(), DocumentText(document));
-    }
-  });
-  LogFormat("%d のアカウントをロードしました.", static_cast<int>(charas.Count()));
-  // A clear password must not stay in the store even where the rest of the row is kept.
-  if (patched.empty()) return;
-  if (!BeginTransaction()) throw TAccountDBError("トランザクションが開始できません");
-  for (const auto& [accountID, document] : patched) Update(accountID, document);
-  if (!CommitTransaction()) throw TAccountDBError("トランザクションが終了できません");
-}
-
-void TAccountDB::SaveAllAccounts(TCharaDB& charas) {
-  if (charas.Count() == 0) return;
-  if (!BeginTransaction()) {
-    LogLine("アカウントデータが保存できませんでした");
-    return;
-  }
-  std::vector<TChara*> written;
-  std::exception_ptr failure;
-  size_t count = charas.Count();
-  try {
-    for (size_t i = 0; i < count; ++i) {
-      TChara& chara = charas[i];
-      if (!chara.Modified() || IsKeptAsStored(chara.AccountID())) continue;
-      std::u16string document = AccountDocument(chara);
-      bool stored = chara.Freshly() ? Insert(chara.AccountID(), document)
-                                    : Update(chara.AccountID(), document);
-      // A failed write leaves the flags as they are, for the next save.
-      if (stored) written.push_back(&chara);
-    }
-  } catch (...) {
-    failure = std::current_exception();
-  }
-  if (CommitTransaction()) {
-    for (TChara* chara : written) {
-      chara->SetFreshly(false);
-      // An account in use is written again at every save.
-      if (!chara->AccLogin && !chara->CharaLogin() && !chara->CommLogin()) chara->SetModified(false);
-    }
-    LogLine("アカウントデータを保存しました.");
-  } else if (!failure) {
-    throw TAccountDBError("アカウントデータが保存できませんでした");
-  }
-  if (failure) std::rethrow_exception(failure);
 }

@@ -1,26 +1,32 @@
 // TAccountDB: the lasting copy of every account, one SQLite database file with the table
-// tbl_account (id, xml), one row per account holding its XML document as UTF-16 text.
-// One instance, owned by the game world; used only under the global lock, or at start-up and
-// shutdown when no other thread runs. Has no lock of its own.
+// tbl_account (id, xml), one row per account holding its XML document as UTF-16 text. It knows
+// rows and transactions only, never the world's objects. One instance, owned by the game
+// world's account persistence, which uses it from one thread at a time (start-up, one save pass
+// at a time, shutdown); it has no lock of its own.
 #pragma once
 
 #include <sqlite3.h>
 
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <unordered_set>
-
-#include "store/chara_document.h"
-
-class TCharaDB;
+#include <vector>
 
 // An error of opening or using the store; its message is the line shown to the operator.
 class TAccountDBError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// One account's row to write.
+struct TAccountRow {
+  std::string AccountID;
+  std::u16string Document;
+  bool IsNew = false;  // inserted when set, else updated
 };
 
 class TAccountDB {
@@ -53,20 +59,21 @@ class TAccountDB {
   bool Update(std::string_view accountID, std::u16string_view document);
   bool Delete(std::string_view accountID);
 
-  // Opens the store and fills the account list. On a first start (no database file) the
-  // accounts of the old single-file store importFile are imported, all or nothing: the new
-  // database appears only once every account is in it. Throws TAccountDBError when the store
-  // cannot be opened or read, or when the import fails.
-  void LoadAllAccounts(TCharaDB& charas, const TSkillLookup& skills,
-                       const std::filesystem::path& importFile);
-  // Writes every changed account in one transaction; an account's flags are cleared only once
-  // the transaction is committed. Throws when the pass failed (after committing what was
-  // written, when it was an error of one account's write).
-  void SaveAllAccounts(TCharaDB& charas);
-  // Accounts whose stored document could not be read whole are never written over it.
-  bool IsKeptAsStored(const std::string& accountID) const {
-    return FKeptAsStored.contains(accountID);
-  }
+  // Writes the rows in one transaction (a new row is inserted, the others updated) and
+  // reports for each row whether it was written; a row whose statement does not complete is
+  // left out and the others are kept. Nothing when the transaction cannot begin (nothing is
+  // written). Throws TAccountDBError when the commit fails, and passes a bind error on; in
+  // both cases the transaction is rolled back and nothing of the batch is kept.
+  std::optional<std::vector<bool>> WriteBatch(std::span<const TAccountRow> rows);
+  // Replaces the store with a new database holding exactly these rows, inserted in one
+  // transaction, all or nothing: they go into a staging file (File() + ".import") that takes the
+  // store's place only when complete, so a failure or a crash part-way leaves no store at all
+  // and the next start sees a first start again. The store is open afterwards. Throws
+  // TAccountDBError with the reason ("BEGIN", "ID:<account ID>", "COMMIT", a file error) after
+  // removing the store and the staging file.
+  void CreateWithRows(std::span<const TAccountRow> rows);
+  // Closes the store and removes its file (with its journal).
+  void Discard();
 
   // Calls row(document) for every stored document, in the order SQLite returns them.
   // Throws TAccountDBError when the SELECT cannot be prepared.
@@ -77,8 +84,6 @@ class TAccountDB {
   bool Write(sqlite3_stmt* statement, const char* what, std::string_view accountID,
              std::u16string_view document, bool documentFirst);
   bool Step(sqlite3_stmt* statement);
-  void Import(TCharaDB& charas, const TSkillLookup& skills, const std::filesystem::path& importFile);
-  void LoadRows(TCharaDB& charas, const TSkillLookup& skills);
   void Execute(std::u16string_view sql, const char* prepareFailure, const char* stepFailure);
 
   std::filesystem::path FFile;
@@ -90,5 +95,4 @@ class TAccountDB {
   sqlite3_stmt* FStmtUpdate = nullptr;
   sqlite3_stmt* FStmtDelete = nullptr;
   bool FImportNeeded = false;
-  std::unordered_set<std::string> FKeptAsStored;
 };

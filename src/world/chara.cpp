@@ -52,7 +52,8 @@ void TChara::SetCharaLogin(bool value) {
   }
   if (value == FCharaLogin) return;
   FCharaLogin = value;
-  if (value) FModified = true;
+  // Logging in and out both change what a save must write (and whether it may unmark).
+  MarkModified();
   const char* format = nullptr;
   if (ServerFrom == TServerFrom::sfSchool)
     format = value ? "School:%sがログインしました" : "School:%sがログアウトしました";
@@ -64,8 +65,8 @@ void TChara::SetCharaLogin(bool value) {
 void TChara::SetCommLogin(bool value) {
   if (value == FCommLogin) return;
   FCommLogin = value;
+  MarkModified();
   if (value) {
-    FModified = true;
     LogFormat("Comm:%sがログインしました", Name);
   } else {
     FCommContext = nullptr;
@@ -230,7 +231,7 @@ int TChara::MakeChara(const TMakeCharaRec& rec) {
   TelNumber = telNumber;
   PlaceAtStart();
   ClearTemp();
-  FModified = true;
+  MarkModified();
   if (Env().OnMakeChara && Env().OnMakeChara(*this)) return 1;
 
   // Starting equipment by school and sex: the first three are worn, the rest only carried.

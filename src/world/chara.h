@@ -105,8 +105,19 @@ class TChara {
   bool HasChara() const { return FHasChara; }
   TAuthType AuthType() const { return FAuthType; }
   void SetAuthType(TAuthType value) { FAuthType = value; }
+  // Set when the account has something the store does not have yet. Marking it changed also
+  // bumps ModifiedSerial, so a save that copied the account before the change can tell that its
+  // copy is old and leave the mark for the next save.
   bool Modified() const { return FModified; }
-  void SetModified(bool value) { FModified = value; }
+  void SetModified(bool value) {
+    if (value) MarkModified();
+    else FModified = false;
+  }
+  void MarkModified() {
+    FModified = true;
+    ++FModifiedSerial;
+  }
+  uint64_t ModifiedSerial() const { return FModifiedSerial; }
   bool Freshly() const { return FFreshly; }
   void SetFreshly(bool value) { FFreshly = value; }
   // A new key from the operating system's secure random source.
@@ -331,6 +342,7 @@ class TChara {
   bool FHasChara = false;
   TAuthType FAuthType = TAuthType::atNone;
   bool FModified = false;
+  uint64_t FModifiedSerial = 0;
   bool FFreshly = false;
 
   TFieldState FFieldState = TFieldState::fsNone;

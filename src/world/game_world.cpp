@@ -30,8 +30,9 @@ void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
 
 void TGameWorld::LoadAccounts(const std::filesystem::path& root) {
   FAccountDB = std::make_unique<TAccountDB>(root / "save" / "Account.db");
+  FAccounts = std::make_unique<TAccountPersistence>(*FAccountDB, *FCharas, FLock);
   TSkillLookup skills = [this](int32_t itemType) { return FData.SkillLevels.Find(itemType); };
-  FAccountDB->LoadAllAccounts(*FCharas, skills, root / "save" / "Account.xml");
+  FAccounts->LoadAllAccounts(skills, root / "save" / "Account.xml");
 }
 
 int TGameWorld::FieldCount() const {
@@ -73,8 +74,7 @@ uint32_t TGameWorld::ClockBasis() const {
 }
 
 void TGameWorld::SaveAllAccounts() {
-  FLock.AssertHeld();
-  if (FAccountDB) FAccountDB->SaveAllAccounts(*FCharas);
+  if (FAccounts) FAccounts->SaveAllAccounts();
 }
 
 void TGameWorld::Release() {

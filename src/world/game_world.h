@@ -1,8 +1,9 @@
 // TGameWorld: the running game world: the data tables, the world fields, the account list with
 // its store, the club list, the world clock and the world's counters. Owned by the main object
 // from start-up to shutdown; services and commands receive it when they are made.
-// Every method except LoadDatabase and LoadAccounts (start-up, one thread) expects the global
-// lock held and asserts it.
+// Every method except LoadDatabase and LoadAccounts (start-up, one thread) and SaveAllAccounts
+// expects the global lock held and asserts it. SaveAllAccounts is called without the lock and
+// takes it itself, briefly (see TAccountPersistence).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include "base/global_lock.h"
 #include "data/game_data.h"
 #include "store/account_db.h"
+#include "world/account_persistence.h"
 #include "world/chara_db.h"
 #include "world/field_list.h"
 #include "world/guild_list.h"
@@ -59,7 +61,7 @@ class TGameWorld {
   uint32_t ClockBasis() const;
 
   // Writes every changed account; returns without writing when there are none. Throws when the
-  // writing fails part-way (after committing what was written).
+  // pass fails (nothing of it is kept and the accounts stay marked). Without the global lock.
   void SaveAllAccounts();
   // Closes the store at shutdown, after the last save.
   void Release();
@@ -68,6 +70,7 @@ class TGameWorld {
   TFieldList& Fields() { return FFields; }
   TCharaDB& Charas() { return *FCharas; }
   TGuildList& Guilds() { return FGuilds; }
+  TAccountPersistence& Accounts() { return *FAccounts; }
   IWorldBroadcast* Broadcast() const { return FBroadcast; }
   TGlobalLock& Lock() const { return FLock; }
   const TSettings& Settings() const { return FSettings; }
@@ -84,6 +87,7 @@ class TGameWorld {
   std::unique_ptr<TCharaDB> FCharas;
   TGuildList FGuilds;
   std::unique_ptr<TAccountDB> FAccountDB;
+  std::unique_ptr<TAccountPersistence> FAccounts;
   TWorldClock FWorldClock;
   int32_t FNextCharaID = 256;
   uint32_t FNextRoomSerial = 1;

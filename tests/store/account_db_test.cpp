@@ -2,8 +2,10 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "base/code_page.h"
 #include "store/account_db.h"
@@ -102,6 +104,24 @@ TEST_F(AccountDBTest, FailedCommitKeepsNothingLogsAndLeavesTheStoreUsable) {
   ASSERT_TRUE(db.Insert("lost", u"<l/>"));
   EXPECT_TRUE(db.CommitTransaction());
   EXPECT_EQ(Documents(db).size(), 2u);
+}
+
+TEST_F(AccountDBTest, ABatchReportsEachRowAndKeepsTheRowsThatCouldBeWritten) {
+  TAccountDB db(File());
+  db.Open();
+  ASSERT_TRUE(db.Insert("taken", u"<t/>"));
+  const TAccountRow rows[] = {
+      {"new", u"<n/>", true},
+      {"taken", u"<again/>", true},  // a new row for an ID that has one cannot be inserted
+      {"taken", u"<t2/>", false},
+      {"unknown", u"<u/>", false},  // updating an account without row inserts it
+  };
+  std::optional<std::vector<bool>> written = db.WriteBatch(rows);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(*written, (std::vector<bool>{true, false, true, true}));
+  std::vector<std::string> documents = Documents(db);
+  std::sort(documents.begin(), documents.end());
+  EXPECT_EQ(documents, (std::vector<std::string>{"<n/>", "<t2/>", "<u/>"}));
 }
 
 TEST_F(AccountDBTest, SelectThatCannotBePreparedThrows) {

@@ -1,8 +1,16 @@
 // The account store under the real server: accounts survive a stop signal and a restart, a
-// kill -9 leaves a readable store, and no password is kept in the clear.
+// kill -9 leaves a readable store, also in the middle of a save, and no password is kept in the
+// clear.
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <algorithm>
+#include <chrono>
+#include <optional>
+#include <thread>
+
+#include "base/code_page.h"
+#include "store/account_db.h"
 #include "support/stored_accounts.h"
 #include "support/test_server.h"
 
@@ -39,6 +47,65 @@ TEST(AccountStoreServer, AccountsSurviveStopAndRestartAndKillLeavesAReadableStor
   ASSERT_EQ(documents.size(), 2u);
   for (const std::string& document : documents)
     EXPECT_NE(document.find("<Password>pbkdf2-sha256$"), std::string::npos) << document;
+}
+
+TEST(AccountStoreServer, KillInsideASaveLeavesEveryAccountAsBeforeThePass) {
+  TTestServer server;
+  fs::path store = server.Root() / "save" / "Account.db";
+  // Rows whose password is still in the clear: loading hashes each and marks it changed, so
+  // the stop signal's save rewrites every row. Large rows make that pass last.
+  constexpr int kAccounts = 200;
+  std::vector<std::string> before;
+  {
+    TAccountDB db(store);
+    db.Open();
+    std::vector<TAccountRow> rows;
+    for (int i = 0; i < kAccounts; ++i) {
+      std::string id = "p" + std::to_string(i);
+      before.push_back(
+          "<?xml version=\"1.0\" encoding=\"UTF-16\"?><Account><AccountID>" + id +
+          "</AccountID><Password>clear" + std::to_string(i) + "</Password><HasChara>true</HasChara>"
+          "<Name>n" + std::to_string(i) + "</Name><TelNumber>" + std::to_string(10000 + i) +
+          "</TelNumber><Sex>1</Sex><School>1</School><Face>1</Face><Hair>1</Hair><Skin>1</Skin>"
+          "<BirthMonth>1</BirthMonth><BirthDay>1</BirthDay><BloodType>1</BloodType><Contents>" +
+          std::string(40000, 'x') + "</Contents></Account>");
+      rows.push_back({id, Utf8ToUtf16(before.back()), true});
+    }
+    ASSERT_TRUE(db.WriteBatch(rows));
+  }
+  server.Start();
+  server.Signal(SIGTERM);
+  // Killed while the pass writes, which its rollback journal shows: some way into the writing,
+  // so that a pass that were not one transaction would have stored some rows already.
+  fs::path journal = store;
+  journal += "-journal";
+  using Clock = std::chrono::steady_clock;
+  std::optional<Clock::time_point> writing;
+  bool inside = false;
+  for (auto deadline = Clock::now() + std::chrono::seconds(10); !inside && Clock::now() < deadline;
+       std::this_thread::sleep_for(std::chrono::microseconds(100))) {
+    if (!fs::exists(journal)) continue;
+    if (!writing) writing = Clock::now();
+    inside = Clock::now() - *writing >= std::chrono::milliseconds(10);
+  }
+  server.Signal(SIGKILL);
+  EXPECT_EQ(server.WaitExit(), 128 + SIGKILL);
+  ASSERT_TRUE(inside) << "no save was seen writing";
+
+  std::vector<std::string> documents = StoredDocuments(store);
+  ASSERT_EQ(documents.size(), size_t(kAccounts));
+  auto hashed = std::count_if(documents.begin(), documents.end(), [](const std::string& d) {
+    return d.find("<Password>pbkdf2-sha256$") != std::string::npos;
+  });
+  EXPECT_TRUE(hashed == 0 || hashed == kAccounts)
+      << hashed << " of " << kAccounts << " rows are from the interrupted pass";
+  if (hashed == 0) {
+    std::sort(documents.begin(), documents.end());
+    std::sort(before.begin(), before.end());
+    EXPECT_TRUE(documents == before) << "every row is the one from before the pass";
+  }
+  for (const std::string& document : documents)
+    EXPECT_NE(document.find(std::string(40000, 'x')), std::string::npos) << "a row lost its content";
 }
 
 TEST(AccountStoreServer, UnreadableOldStoreStopsStartupAndLeavesNoStore) {

@@ -1,13 +1,21 @@
 // Loading and saving the account list through the store: the one-time import, restarts, the
-// save pass and its flags, and rows that could not be read whole.
+// save pass with its flags, its lock and its one transaction, and rows that could not be read
+// whole.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+
+#include <atomic>
+#include <functional>
+#include <map>
+#include <future>
+#include <thread>
 
 #include "base/code_page.h"
 #include "store/account_db.h"
 #include "store/password.h"
-#include "store/store_world.h"
 #include "support/temp_dir.h"
+#include "world/account_persistence.h"
+#include "world/store_world.h"
 
 namespace {
 
@@ -20,12 +28,14 @@ class AccountStoreTest : public testing::Test {
 
   // One start of the server: a fresh account list loaded from the store; returns the log.
   std::string Start() {
+    FAccounts.reset();
     FCharas = FWorld.NewCharaDB();
     FDB = std::make_unique<TAccountDB>(DBFile());
+    FAccounts = std::make_unique<TAccountPersistence>(*FDB, *FCharas, FLock);
     testing::internal::CaptureStdout();
     testing::internal::CaptureStderr();
     try {
-      FDB->LoadAllAccounts(*FCharas, FWorld.Skills(), ImportFile());
+      FAccounts->LoadAllAccounts(FWorld.Skills(), ImportFile());
     } catch (...) {
       FLastErrors = testing::internal::GetCapturedStderr();
       testing::internal::GetCapturedStdout();
@@ -41,8 +51,21 @@ class AccountStoreTest : public testing::Test {
   }
   std::string Save() {
     testing::internal::CaptureStdout();
-    FDB->SaveAllAccounts(*FCharas);
+    FAccounts->SaveAllAccounts();
     return testing::internal::GetCapturedStdout();
+  }
+  // The stored document of every account, by account ID (UTF-8).
+  std::map<std::string, std::string> Stored() {
+    std::map<std::string, std::string> documents;
+    FDB->ForEachDocument([&](std::u16string_view text) {
+      std::string document = Utf16ToUtf8(text);
+      size_t from = document.find("<AccountID>") + 11;
+      documents[document.substr(from, document.find('<', from) - from)] = document;
+    });
+    return documents;
+  }
+  static bool Holds(const std::string& document, const std::string& text) {
+    return document.find(text) != std::string::npos;
   }
   // The bytes of the database file (UTF-16 text inside), as they are on disk.
   std::string StoreBytes() {
@@ -65,8 +88,10 @@ class AccountStoreTest : public testing::Test {
 
   TTempDir FDir;
   TStoreWorld FWorld;
+  TGlobalLock FLock;
   std::unique_ptr<TCharaDB> FCharas;
   std::unique_ptr<TAccountDB> FDB;
+  std::unique_ptr<TAccountPersistence> FAccounts;
   std::string FLastErrors;
 };
 
@@ -143,9 +168,14 @@ TEST_F(AccountStoreTest, SavedAccountsSurviveARestartAndKeepFlagsRight) {
   EXPECT_FALSE(ContainsUtf16(StoreBytes(), "hanabi"));
 }
 
-TEST_F(AccountStoreTest, FailedCommitKeepsTheFlagsForTheNextSave) {
+TEST_F(AccountStoreTest, FailedPassKeepsNothingAndLeavesEveryAccountMarked) {
   Start();
+  TChara& stored = MakeAccount("sora", "aozora");
+  Save();
+  stored.SetPassword(HashPassword("umibe"));
+  stored.SetModified(true);
   TChara& fresh = MakeAccount("hana", "hanabi");
+  // A reader holding the database makes the COMMIT fail.
   sqlite3* reader = nullptr;
   ASSERT_EQ(sqlite3_open(DBFile().c_str(), &reader), SQLITE_OK);
   ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM tbl_account;", nullptr, nullptr, nullptr),
@@ -156,13 +186,125 @@ TEST_F(AccountStoreTest, FailedCommitKeepsTheFlagsForTheNextSave) {
   EXPECT_NE(testing::internal::GetCapturedStderr().find("コミットに失敗"), std::string::npos);
   EXPECT_TRUE(fresh.Freshly());
   EXPECT_TRUE(fresh.Modified());
+  EXPECT_TRUE(stored.Modified());
   sqlite3_exec(reader, "COMMIT;", nullptr, nullptr, nullptr);
   sqlite3_close(reader);
+  std::map<std::string, std::string> documents = Stored();
+  EXPECT_EQ(documents.count("hana"), 0u);
+  EXPECT_FALSE(Holds(documents["sora"], stored.Password())) << "the old row stands";
 
   Save();
   EXPECT_FALSE(fresh.Freshly());
+  EXPECT_FALSE(stored.Modified());
   Start();
-  EXPECT_EQ(FCharas->Count(), 1u);
+  EXPECT_EQ(FCharas->Count(), 2u);
+  EXPECT_TRUE(CheckPassword("umibe", Find("sora").Password()));
+}
+
+// The pass copies under the lock, writes without it, and unmarks only what it wrote as it is now.
+TEST_F(AccountStoreTest, MarksAfterAPassFollowWhatHappenedWhileItWrote) {
+  struct TCase {
+    const char* Name;
+    bool InUseWhenCopied;
+    std::function<void(TChara&)> WhileWriting;  // under the lock, as a handler would
+    bool MarkedAfter;
+  };
+  const TCase cases[] = {
+      {"unchanged", false, [](TChara&) {}, false},
+      {"changed while writing", false, [](TChara& c) { c.SetModified(true); }, true},
+      {"logged in while writing", false, [](TChara& c) { c.SetCharaLogin(true); }, true},
+      {"logged out while writing", true, [](TChara& c) { c.AccLogin = false; }, true},
+      {"in use throughout", true, [](TChara&) {}, true},
+  };
+  Start();
+  std::vector<TChara*> accounts;
+  for (const TCase& c : cases) {
+    TChara& account = MakeAccount(c.Name, "pw");
+    account.AccLogin = c.InUseWhenCopied;
+    accounts.push_back(&account);
+  }
+  FAccounts->SetWritingHook([&] {
+    EXPECT_FALSE(FLock.HeldByThisThread());
+    std::lock_guard lock(FLock);
+    for (size_t i = 0; i < std::size(cases); ++i) cases[i].WhileWriting(*accounts[i]);
+  });
+  Save();
+  FAccounts->SetWritingHook({});
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(accounts[i]->Modified(), cases[i].MarkedAfter) << cases[i].Name;
+    EXPECT_FALSE(accounts[i]->Freshly()) << cases[i].Name << ": its row is inserted";
+  }
+  // The next pass writes what the first one missed, updating the rows it inserted.
+  accounts[1]->SetPassword(HashPassword("later"));
+  Save();
+  EXPECT_FALSE(accounts[1]->Modified());
+  EXPECT_TRUE(Holds(Stored()["changed while writing"], accounts[1]->Password()));
+}
+
+TEST_F(AccountStoreTest, ATradeDuringTheWriteIsInBothDocumentsOrInNeither) {
+  Start();
+  TChara& giver = MakeFullCharacter(*FCharas, FWorld, "aki");
+  TChara& taker = MakeFullCharacter(*FCharas, FWorld, "fuyu");
+  for (TChara* trader : {&giver, &taker}) {
+    trader->Taff = 1000;
+    trader->AccLogin = true;  // both online
+    trader->SetFreshly(true);
+    trader->SetModified(true);
+  }
+  giver.TradeTaff = 400;
+  bool traded = false;
+  FAccounts->SetWritingHook([&] {
+    std::lock_guard lock(FLock);
+    traded = giver.TradeTo(taker);
+    giver.AccLogin = false;  // and leaves at once
+  });
+  Save();
+  FAccounts->SetWritingHook({});
+  ASSERT_TRUE(traded);
+  std::map<std::string, std::string> documents = Stored();
+  EXPECT_TRUE(Holds(documents["aki"], "<Taff>1000<") && Holds(documents["fuyu"], "<Taff>1000<"))
+      << "the pass stores both as they were when it copied them";
+  EXPECT_TRUE(giver.Modified() && taker.Modified());
+
+  Save();
+  documents = Stored();
+  EXPECT_TRUE(Holds(documents["aki"], "<Taff>600<") && Holds(documents["fuyu"], "<Taff>1400<"));
+  EXPECT_FALSE(giver.Modified()) << "stored as it is and no longer in use";
+}
+
+TEST_F(AccountStoreTest, PassesRunOneAtATimeAndNeverStartUnderTheGlobalLock) {
+  Start();
+  MakeAccount("hana", "hanabi");
+  {
+    std::lock_guard lock(FLock);
+    EXPECT_THROW(FAccounts->SaveAllAccounts(), std::logic_error);
+  }
+  std::atomic<int> writing{0};
+  std::atomic<int> mostAtOnce{0};
+  std::atomic<bool> secondStarted{false};
+  std::future<void> second;
+  FAccounts->SetWritingHook([&] {
+    int now = ++writing;
+    if (now > mostAtOnce) mostAtOnce = now;
+    // The world is free for handlers while the pass writes.
+    EXPECT_TRUE(std::async(std::launch::async, [&] {
+                  bool free = FLock.try_lock();
+                  if (free) FLock.unlock();
+                  return free;
+                }).get());
+    if (!secondStarted.exchange(true)) {
+      second = std::async(std::launch::async, [&] { FAccounts->SaveAllAccounts(); });
+      // Long enough for the second pass to reach its copy, were it not held back.
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    --writing;
+  });
+  testing::internal::CaptureStdout();
+  FAccounts->SaveAllAccounts();
+  second.get();
+  testing::internal::GetCapturedStdout();
+  FAccounts->SetWritingHook({});
+  EXPECT_EQ(mostAtOnce.load(), 1);
 }
 
 TEST_F(AccountStoreTest, RowReadOnlyInPartIsNeverWrittenOverButLosesItsClearPassword) {
@@ -175,7 +317,7 @@ TEST_F(AccountStoreTest, RowReadOnlyInPartIsNeverWrittenOverButLosesItsClearPass
   Start();
   TChara& kai = Find("kai");
   EXPECT_NE(FLastErrors.find("キャラデータ(kai)の読み込みでエラーが発生"), std::string::npos);
-  EXPECT_TRUE(FDB->IsKeptAsStored("kai"));
+  EXPECT_TRUE(FAccounts->IsKeptAsStored("kai"));
   kai.SetModified(true);
   Save();
 

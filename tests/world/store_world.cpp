@@ -1,4 +1,4 @@
-#include "store/store_world.h"
+#include "world/store_world.h"
 
 #include "world/field.h"
 #include "world/world_env.h"

@@ -1,6 +1,7 @@
-// The XML document of one account with its character: the writer that turns a TChara into the
-// document the store keeps, and the reader that turns a stored document back into an account of
-// the account list. Stateless functions; used under the global lock or at start-up.
+// The XML document of one account with its character: the writer that turns an account's record
+// (TAccountRecord) into the document the store keeps, and the reader that turns a stored document
+// back into an account of the account list. Stateless functions. Writing from a record needs no
+// lock; whatever takes or fills a TChara runs under the global lock or at start-up.
 #pragma once
 
 #include <pugixml.hpp>
@@ -11,6 +12,8 @@
 #include <string>
 #include <string_view>
 
+#include "world/account_record.h"
+
 class TChara;
 class TCharaDB;
 struct TSkillDesc2Data;
@@ -19,9 +22,11 @@ struct TSkillDesc2Data;
 using TSkillLookup = std::function<const TSkillDesc2Data*(int32_t itemType)>;
 
 // Adds the account's values to the element ("Account").
+void WriteAccount(pugi::xml_node node, const TAccountRecord& record);
 void WriteAccount(pugi::xml_node node, const TChara& chara);
 // The whole document of the account as the store keeps it: declaration version "1.0",
 // encoding "UTF-16", root element "Account".
+std::u16string AccountDocument(const TAccountRecord& record);
 std::u16string AccountDocument(const TChara& chara);
 
 struct TReadAccountResult {

@@ -1,4 +1,4 @@
-#include "store/chara_document.h"
+#include "world/chara_document.h"
 
 #include <algorithm>
 #include <cctype>
@@ -38,63 +38,42 @@ void AttrBool(pugi::xml_node item, const char* name, bool value) {
   item.append_attribute(name).set_value(value ? "true" : "false");
 }
 
-void PutSlots(pugi::xml_node item, const TReinforceSlot& slot) {
+void PutSlots(pugi::xml_node item, const TAccountRecord::TSlots& slots) {
   static constexpr const char* kNames[] = {"Slot0", "Slot1", "Slot2", "Slot3", "Slot4"};
-  for (int i = 0; i < TReinforceSlot::kSlotCount; ++i) Attr(item, kNames[i], slot.Get(i));
+  for (size_t i = 0; i < slots.size(); ++i) Attr(item, kNames[i], slots[i]);
 }
 
-void PutBeItems(pugi::xml_node node, const TBeItemList& list) {
+void PutBeItems(pugi::xml_node node, const std::vector<TAccountRecord::TBeEntry>& list) {
   pugi::xml_node items = node.append_child("BeItems");
-  for (const auto& item : list.Items()) {
+  for (const TAccountRecord::TBeEntry& item : list) {
     pugi::xml_node entry = items.append_child("Item");
-    Attr(entry, "Type", item->GetItemType());
-    PutSlots(entry, item->ReinforceSlot);
+    Attr(entry, "Type", item.Type);
+    PutSlots(entry, item.Slots);
   }
 }
 
-template <class TList>
-void PutCountedItems(pugi::xml_node node, const char* name, const TList& list) {
+void PutCountedItems(pugi::xml_node node, const char* name,
+                     const std::vector<TAccountRecord::TCountedEntry>& list) {
   pugi::xml_node items = node.append_child(name);
-  for (const auto& item : list.Items()) {
+  for (const TAccountRecord::TCountedEntry& item : list) {
     pugi::xml_node entry = items.append_child("Item");
-    Attr(entry, "Type", item->GetItemType());
-    Attr(entry, "Count", item->Count);
+    Attr(entry, "Type", item.Type);
+    Attr(entry, "Count", item.Count);
   }
 }
 
-void PutStarBeItems(pugi::xml_node node, const TStarBeItemList& list) {
+void PutStarBeItems(pugi::xml_node node, const std::vector<TAccountRecord::TStarEntry>& list) {
   pugi::xml_node items = node.append_child("StarBeItems");
-  for (const auto& item : list.Items()) {
+  for (const TAccountRecord::TStarEntry& item : list) {
     pugi::xml_node entry = items.append_child("Item");
-    Attr(entry, "Type", item->GetItemType());
-    Attr(entry, "Count", item->Count);
-    if (item->IsCoItem()) continue;
-    AttrBool(entry, "Use", item->Use());
-    entry.append_attribute("StartTime").set_value(FormatStoredTime(item->StartTime).c_str());
-    Attr(entry, "AdditionalTime", item->AdditionalTime);
-    PutSlots(entry, item->ReinforceSlot);
+    Attr(entry, "Type", item.Type);
+    Attr(entry, "Count", item.Count);
+    if (item.IsCoItem) continue;
+    AttrBool(entry, "Use", item.Use);
+    entry.append_attribute("StartTime").set_value(FormatStoredTime(item.StartTime).c_str());
+    Attr(entry, "AdditionalTime", item.AdditionalTime);
+    PutSlots(entry, item.Slots);
   }
-}
-
-// The field and cell the character is to reappear in. Outside a plain field that is where it
-// stood before entering the lobby, room or episode; an account loaded but never entered has
-// no previous field yet, so its current one stands.
-void PutLocation(pugi::xml_node node, const TChara& chara) {
-  const TField* field = chara.Field;
-  TMapPoint point = chara.Point();
-  if (chara.FieldState() != TFieldState::fsNormal && chara.PrevField != nullptr) {
-    field = chara.PrevField;
-    point = chara.PrevPoint;
-  }
-  if (field == nullptr) {
-    Put(node, "FieldID", kStartFieldID);
-    Put(node, "X", kNoPosition);
-    Put(node, "Y", kNoPosition);
-    return;
-  }
-  Put(node, "FieldID", field->ID());
-  Put(node, "X", point.X);
-  Put(node, "Y", point.Y);
 }
 
 // --- Reading ---
@@ -372,85 +351,82 @@ void ReadCharacter(pugi::xml_node node, TChara& chara, const TSkillLookup& skill
 
 }  // namespace
 
-void WriteAccount(pugi::xml_node node, const TChara& chara) {
-  Put(node, "AccountID", chara.AccountID());
-  Put(node, "Password", chara.Password());
-  PutBool(node, "HasChara", chara.HasChara());
-  if (!chara.HasChara()) return;
-  Put(node, "Name", chara.Name);
-  Put(node, "TelNumber", chara.TelNumber);
-  Put(node, "Sex", chara.Sex);
-  Put(node, "School", chara.School);
-  Put(node, "Face", chara.Face);
-  Put(node, "Hair", chara.Hair);
-  Put(node, "Skin", chara.Skin);
-  Put(node, "BirthMonth", chara.BirthMonth);
-  Put(node, "BirthDay", chara.BirthDay);
-  Put(node, "BloodType", chara.BloodType);
-  Put(node, "AuthType", std::string(AuthTypeText(chara.AuthType())));
-  PutLocation(node, chara);
-  Put(node, "SaveFieldID", chara.SaveFieldId);
-  Put(node, "SaveX", chara.SavePoint.X);
-  Put(node, "SaveY", chara.SavePoint.Y);
+void WriteAccount(pugi::xml_node node, const TAccountRecord& r) {
+  Put(node, "AccountID", r.AccountID);
+  Put(node, "Password", r.Password);
+  PutBool(node, "HasChara", r.HasChara);
+  if (!r.HasChara) return;
+  Put(node, "Name", r.Name);
+  Put(node, "TelNumber", r.TelNumber);
+  Put(node, "Sex", r.Sex);
+  Put(node, "School", r.School);
+  Put(node, "Face", r.Face);
+  Put(node, "Hair", r.Hair);
+  Put(node, "Skin", r.Skin);
+  Put(node, "BirthMonth", r.BirthMonth);
+  Put(node, "BirthDay", r.BirthDay);
+  Put(node, "BloodType", r.BloodType);
+  Put(node, "AuthType", std::string(AuthTypeText(r.AuthType)));
+  Put(node, "FieldID", r.HasField ? r.FieldID : kStartFieldID);
+  Put(node, "X", r.HasField ? r.Point.X : kNoPosition);
+  Put(node, "Y", r.HasField ? r.Point.Y : kNoPosition);
+  Put(node, "SaveFieldID", r.SaveFieldId);
+  Put(node, "SaveX", r.SavePoint.X);
+  Put(node, "SaveY", r.SavePoint.Y);
 
   pugi::xml_node memo = node.append_child("Memo");
-  for (int i = 0; i < kMemoPointCount; ++i) {
-    const TMemoPoint& point = chara.MemoPoints[i];
-    if (!point.Available || point.Field == nullptr) continue;
+  for (const TAccountRecord::TMemo& point : r.Memo) {
     pugi::xml_node item = memo.append_child("Item");
-    Attr(item, "Index", i);
-    Attr(item, "Field", point.Field->ID());
-    Attr(item, "X", point.Point.X);
-    Attr(item, "Y", point.Point.Y);
+    Attr(item, "Index", point.Index);
+    Attr(item, "Field", point.FieldID);
+    Attr(item, "X", point.X);
+    Attr(item, "Y", point.Y);
   }
 
   pugi::xml_node equips = node.append_child("Equips");
-  for (const TEquippableItem* item : chara.Equips.InnerItems) {
-    bool star = item->IsStar();
-    int index = star ? chara.StarBeItemList.IndexOf(static_cast<const TStarBeItem*>(item))
-                     : chara.BeItemList.IndexOf(static_cast<const TBeItem*>(item));
+  for (const TAccountRecord::TEquip& equip : r.Equips) {
     pugi::xml_node entry = equips.append_child("Item");
-    AttrBool(entry, "Star", star);
-    Attr(entry, "Index", index);
+    AttrBool(entry, "Star", equip.Star);
+    Attr(entry, "Index", equip.Index);
   }
 
-  PutBeItems(node, chara.BeItemList);
-  PutCountedItems(node, "CoItems", chara.CoItemList);
-  PutCountedItems(node, "EnItems", chara.EnItemList);
-  PutStarBeItems(node, chara.StarBeItemList);
+  PutBeItems(node, r.BeItems);
+  PutCountedItems(node, "CoItems", r.CoItems);
+  PutCountedItems(node, "EnItems", r.EnItems);
+  PutStarBeItems(node, r.StarBeItems);
   for (int i = 0; i < kLockerCount; ++i) {
+    const TAccountRecord::TLocker& stored = r.Lockers[size_t(i)];
     pugi::xml_node locker = node.append_child(("Locker" + std::to_string(i)).c_str());
-    PutBeItems(locker, chara.Lockers[i].BeItemList);
-    PutCountedItems(locker, "CoItems", chara.Lockers[i].CoItemList);
-    PutCountedItems(locker, "EnItems", chara.Lockers[i].EnItemList);
+    PutBeItems(locker, stored.BeItems);
+    PutCountedItems(locker, "CoItems", stored.CoItems);
+    PutCountedItems(locker, "EnItems", stored.EnItems);
   }
 
   pugi::xml_node quick = node.append_child("QuickSlots");
-  for (const TQuickSlotItem& slot : chara.QuickSlots) {
+  for (const TAccountRecord::TQuickSlot& slot : r.QuickSlots) {
     pugi::xml_node item = quick.append_child("Item");
     Attr(item, "Kind", slot.Kind);
-    if (slot.Kind == 2) Attr(item, "Index", chara.BeItemList.IndexOfItemID(slot.BeItemID));
-    else if (slot.Kind == 105) Attr(item, "Index", chara.StarBeItemList.IndexOfItemID(slot.BeItemID));
-    else if (slot.Kind == 3) Attr(item, "Type", slot.CoItemType);
+    if (slot.Kind == 2 || slot.Kind == 105) Attr(item, "Index", slot.Value);
+    else if (slot.Kind == 3) Attr(item, "Type", slot.Value);
   }
 
-  Put(node, "Level", chara.Level());
-  Put(node, "Exp", chara.Exp);
+  Put(node, "Level", r.Level);
+  Put(node, "Exp", r.Exp);
   for (int i = 1; i <= 4; ++i) {
-    Put(node, ("DexLevel" + std::to_string(i)).c_str(), chara.DexLevel[i]);
-    Put(node, ("DexExp" + std::to_string(i)).c_str(), chara.DexExp[i]);
+    Put(node, ("DexLevel" + std::to_string(i)).c_str(), r.DexLevel[size_t(i)]);
+    Put(node, ("DexExp" + std::to_string(i)).c_str(), r.DexExp[size_t(i)]);
   }
-  Put(node, "Grade", chara.Grade);
-  Put(node, "TitleID", chara.TitleID());
-  Put(node, "SkillPoint", chara.SkillPoint);
-  Put(node, "Taff", chara.Taff);
-  Put(node, "ShopPoint", chara.ShopPoint);
+  Put(node, "Grade", r.Grade);
+  Put(node, "TitleID", r.TitleID);
+  Put(node, "SkillPoint", r.SkillPoint);
+  Put(node, "Taff", r.Taff);
+  Put(node, "ShopPoint", r.ShopPoint);
   pugi::xml_node skills = node.append_child("Skills");
-  for (const TSkillDesc2Data* skill : chara.SkillList) Attr(skills.append_child("Item"), "ID", skill->ItemType);
+  for (int32_t type : r.Skills) Attr(skills.append_child("Item"), "ID", type);
   pugi::xml_node hotKeys = node.append_child("SkillHotKey");
   for (int weapon = 1; weapon <= kHotKeyPages; ++weapon) {
     for (int index = 0; index < kHotKeysPerPage; ++index) {
-      int32_t id = chara.SkillHotKey[weapon - 1][index];
+      int32_t id = r.SkillHotKey[size_t(weapon - 1)][size_t(index)];
       if (id <= 0) continue;
       pugi::xml_node item = hotKeys.append_child("Item");
       Attr(item, "Weapon", weapon);
@@ -458,19 +434,20 @@ void WriteAccount(pugi::xml_node node, const TChara& chara) {
       Attr(item, "ID", id);
     }
   }
-  Put(node, "TagType", chara.TagType());
-  PutBool(node, "ShowPicket", chara.ShowPicket);
-  Put(node, "Contents", chara.Contents);
-  PutBool(node, "Denied", chara.Denied);
-  Put(node, "Nick", chara.Nick());
+  Put(node, "TagType", r.TagType);
+  PutBool(node, "ShowPicket", r.ShowPicket);
+  Put(node, "Contents", r.Contents);
+  PutBool(node, "Denied", r.Denied);
+  Put(node, "Nick", r.Nick);
   pugi::xml_node variables = node.append_child("Variables");
-  for (size_t i = 0; i < chara.Variables.Count(); ++i) {
-    const TScriptValue& value = chara.Variables.GetItem(i);
+  for (const auto& [name, value] : r.Variables) {
     pugi::xml_node item = variables.append_child("Item");
-    item.append_attribute("Key").set_value(value.Name().c_str());
-    item.append_attribute("Value").set_value(value.StrValue().c_str());
+    item.append_attribute("Key").set_value(name.c_str());
+    item.append_attribute("Value").set_value(value.c_str());
   }
 }
+
+void WriteAccount(pugi::xml_node node, const TChara& chara) { WriteAccount(node, SnapshotAccount(chara)); }
 
 std::u16string DocumentText(const pugi::xml_document& document) {
   std::ostringstream text;
@@ -478,14 +455,16 @@ std::u16string DocumentText(const pugi::xml_document& document) {
   return Utf8ToUtf16(text.str());
 }
 
-std::u16string AccountDocument(const TChara& chara) {
+std::u16string AccountDocument(const TAccountRecord& record) {
   pugi::xml_document document;
   pugi::xml_node declaration = document.append_child(pugi::node_declaration);
   declaration.append_attribute("version").set_value("1.0");
   declaration.append_attribute("encoding").set_value("UTF-16");
-  WriteAccount(document.append_child("Account"), chara);
+  WriteAccount(document.append_child("Account"), record);
   return DocumentText(document);
 }
+
+std::u16string AccountDocument(const TChara& chara) { return AccountDocument(SnapshotAccount(chara)); }
 
 void ParseAccountDocument(pugi::xml_document& document, std::u16string_view text) {
   std::string utf8 = Utf16ToUtf8(text);

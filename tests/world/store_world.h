@@ -9,7 +9,7 @@
 #include "data/items/item_tables.h"
 #include "data/map_data.h"
 #include "data/skill_data.h"
-#include "store/chara_document.h"
+#include "world/chara_document.h"
 #include "world/chara_db.h"
 #include "world/field_list.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "base/code_page.h"
-#include "store/chara_document.h"
+#include "world/chara_document.h"
 #include "store/password.h"
-#include "store/store_world.h"
+#include "world/store_world.h"
 #include "store/stored_time.h"
 #include "world/field.h"
 
