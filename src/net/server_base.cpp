@@ -89,7 +89,20 @@ std::unique_ptr<TSession> TServerBase::BeforeSessionCreate(ISessionConnection& c
   return std::make_unique<TSession>(*this, connection);
 }
 
+std::unique_ptr<TSession> TServerBase::AttachSession(ISessionConnection& connection) {
+  if (FContext.LocalTest && !IsLocalTestPeer(connection.PeerAddress())) return nullptr;
+  auto session = BeforeSessionCreate(connection);
+  std::lock_guard lock(FListLock);
+  FAttached.push_back(&connection);
+  return session;
+}
+
 void TServerBase::EndSession(std::unique_ptr<TSession> session) {
+  {
+    // An attached connection has no session from here on, as a socket's has none once it ends.
+    std::lock_guard lock(FListLock);
+    std::erase(FAttached, &session->Context());
+  }
   try {
     BeforeSessionDestroy(*session);
   } catch (const std::exception& e) {
@@ -116,9 +129,11 @@ void TServerBase::BroadcastPacket(const IKelPacket& packet, const ISessionConnec
   std::lock_guard lock(FListLock);
   for (const auto& c : FConnections)
     if (c.get() != excluded && c->Session()) c->Send(packet);
+  for (ISessionConnection* c : FAttached)
+    if (c != excluded) c->Send(packet);
 }
 
 int TServerBase::PlayerCount() const {
   std::lock_guard lock(FListLock);
-  return int(FConnections.size());
+  return int(FConnections.size() + FAttached.size());
 }

@@ -47,6 +47,11 @@ class TServerBase {
   // The end of a connection's session: the service's work, then the session's own, each under
   // its own error guard. Under the global lock.
   void EndSession(std::unique_ptr<TSession> session);
+  // The connect handling for a connection that is not one of this service's sockets (tests drive
+  // sessions in one process on recording connections): the session, or null when refused. Until
+  // its EndSession the connection counts among the service's and its broadcasts reach it.
+  // Under the global lock.
+  std::unique_ptr<TSession> AttachSession(ISessionConnection& connection);
 
  protected:
   // Creates the session of a new connection (each service its own session class).
@@ -70,6 +75,7 @@ class TServerBase {
   mutable std::mutex FListLock;  // never held while taking the global lock
   std::condition_variable FListChanged;
   std::vector<std::shared_ptr<TConnection>> FConnections;
+  std::vector<ISessionConnection*> FAttached;  // connections of AttachSession, until EndSession
   bool FAccepting = false;
 };
 

@@ -1,5 +1,5 @@
-// Chat commands end to end: the "/" hand-over, unknown names, permission levels from the
-// defaults and from save/Cmd.txt, and the first commands.
+// Chat commands, driven in one process: the "/" hand-over, unknown names, permission levels
+// from the defaults and from save/Cmd.txt, and the first commands.
 #include <gtest/gtest.h>
 
 #include "services/game/world_players.h"
@@ -11,10 +11,10 @@ using namespace client;
 using CommandDispatch = WorldPlayers;
 
 // The chat lines a player receives for one command line.
-std::vector<TChatLine> Command(TWorldClient& player, const std::string& line) {
-  player.School.Send(TMsgGameChatReq(line));
+std::vector<TChatLine> Command(TInProcessPlayer& player, const std::string& line) {
+  player.School->Send(TMsgGameChatReq(line));
   std::vector<TChatLine> lines;
-  for (const TFrame& f : WorldPlayers::OfID(WorldPlayers::SyncOn(player.School), WorldMsg::kChatNtf))
+  for (const TFrame& f : WorldPlayers::OfID(WorldPlayers::SyncOn(*player.School), WorldMsg::kChatNtf))
     lines.push_back(ReadChatNtf(f));
   return lines;
 }
@@ -54,8 +54,8 @@ TEST_F(CommandDispatch, LevelsFromTheCommandFileApply) {
   // The file lets players change the world clock, a game masters' command by default.
   RootFiles = {{"save/Cmd.txt", "time=0\r\n"}};
   auto a = InTown("alice");
-  a->School.Send(TMsgGameChatReq("/time 2"));
-  auto notice = a->School.ReceiveUntil(WorldMsg::kWorldTimeNtf);
+  a->School->Send(TMsgGameChatReq("/time 2"));
+  auto notice = a->School->ReceiveUntil(WorldMsg::kWorldTimeNtf);
   ASSERT_TRUE(notice) << "the clock changed for everybody in the school world";
   TPacketReader r = BodyReader(*notice);
   EXPECT_EQ(r.ReadByte(), 1) << "season of a change";

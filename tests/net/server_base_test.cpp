@@ -12,6 +12,7 @@
 #include "net/connection.h"
 #include "net/net_pool.h"
 #include "net/session.h"
+#include "support/recording_connection.h"
 #include "support/test_server.h"
 
 namespace {
@@ -88,6 +89,28 @@ TEST_F(ServerBase, BroadcastReachesEveryConnectionButTheExcludedInOrder) {
     EXPECT_EQ(second->ID, 20006);
   }
   EXPECT_FALSE(b->Receive(200ms));
+}
+
+TEST_F(ServerBase, AttachedConnectionsGetSessionsAndBroadcastsUntilTheirSessionEnds) {
+  Context.LocalTest = true;
+  TRecordingServer server("Test", 0, Context);  // never opened
+  TRecordingSessionConnection outsider("10.0.0.1"), a, b;
+  std::lock_guard lock(GlobalLock);
+  EXPECT_EQ(server.AttachSession(outsider), nullptr) << "the LocalTest rule applies";
+  auto sessionA = server.AttachSession(a);
+  auto sessionB = server.AttachSession(b);
+  ASSERT_TRUE(sessionA && sessionB);
+  EXPECT_EQ(server.PlayerCount(), 2);
+
+  server.BroadcastPacket(MakePacket<TKelPacket>(uint16_t(20006)), &a);
+  EXPECT_EQ(a.Pending(), 0u) << "excluded";
+  EXPECT_EQ(b.TakeAll().size(), 1u);
+  server.EndSession(std::move(sessionB));
+  server.BroadcastPacket(MakePacket<TKelPacket>(uint16_t(20006)));
+  EXPECT_EQ(a.TakeAll().size(), 1u);
+  EXPECT_EQ(b.Pending(), 0u) << "its session has ended";
+  EXPECT_EQ(server.PlayerCount(), 1);
+  server.EndSession(std::move(sessionA));
 }
 
 TEST_F(ServerBase, PeerThatStopsReadingIsDroppedPastTheUnsentBound) {

@@ -1,24 +1,23 @@
 // Hostile frames against every request of the login, school and community services: empty,
 // short, random and extreme bodies, on a connection that has not logged in and on one that has.
-// After each message ID's batch the server must still run and answer, on the sender's own
-// connection when the server kept it open and on a bystander's connections to every service.
+// The sessions run in the test's process, so a handler's exception that escapes its session (a
+// server's end) fails the batch at once. After each message ID's batch the server must still
+// answer, on the sender's own connection when the server kept it open and on a bystander's
+// connections to every service.
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cstring>
 #include <memory>
 #include <ostream>
 #include <random>
 #include <stdexcept>
 
-#include "client/login_client.h"
 #include "protocol/catalogue.h"
 #include "services/game/world_players.h"
 
 namespace {
 
 using namespace client;
-using namespace std::chrono_literals;
 
 // The bodies sent for one message ID. The random ones are seeded by the ID, so a failing batch
 // can be replayed on its own.
@@ -77,10 +76,10 @@ class HostileFrames : public WorldPlayers, public testing::WithParamInterface<TT
 
   // Sends the probe and waits for its answer; a connection the server closed is no failure (a
   // wrong entry or version closes it on purpose), silence on an open one is.
-  static TProbe Probe(TFrameClient& connection, const TKelPacket& request, uint16_t answerID) {
+  static TProbe Probe(TInProcessConnection& connection, const TKelPacket& request, uint16_t answerID) {
     try {
       connection.Send(request);
-      return connection.ReceiveUntil(answerID, 5s) ? TProbe::pAnswered : TProbe::pSilent;
+      return connection.ReceiveUntil(answerID) ? TProbe::pAnswered : TProbe::pSilent;
     } catch (const std::exception&) {
       return TProbe::pClosed;
     }
@@ -91,8 +90,8 @@ class HostileFrames : public WorldPlayers, public testing::WithParamInterface<TT
     const TTarget& target = GetParam();
     switch (target.Service) {
       case skLogin:
-        FLogin = std::make_unique<TLoginClient>();
-        FLogin->Connect("127.0.0.1", Server().Port("Login"));
+        FLogin.reset();
+        FLogin = std::make_unique<TInProcessLogin>(World());
         FLogin->CheckVersion();
         if (target.Entered) {
           // A new account each time: it holds its login, and the batch may delete its character.
@@ -106,16 +105,16 @@ class HostileFrames : public WorldPlayers, public testing::WithParamInterface<TT
         break;
       default:
         if (!target.Entered) {
-          FRaw.Connect("127.0.0.1", Server().Port(target.Service == skSchool ? "School" : "Comm"));
-          FSender = &FRaw;
+          FRaw = World().Connect(target.Service == skSchool ? "School" : "Comm");
+          FSender = FRaw.get();
         } else if (target.Service == skSchool) {
           if (!FPlayer) FPlayer = Joined("sender");
           FPlayer->EnterAndLoad();
-          FSender = &FPlayer->School;
+          FSender = FPlayer->School.get();
         } else {
           if (!FPlayer) FPlayer = InTown("sender");
           FPlayer->EnterComm();
-          FSender = &FPlayer->Comm;
+          FSender = FPlayer->Comm.get();
         }
         break;
     }
@@ -145,10 +144,10 @@ class HostileFrames : public WorldPlayers, public testing::WithParamInterface<TT
     return Probe(*FSender, *probe.Request, probe.AnswerID);
   }
 
-  std::unique_ptr<TLoginClient> FLogin;
-  std::unique_ptr<TWorldClient> FPlayer;
-  TFrameClient FRaw;
-  TFrameClient* FSender = nullptr;
+  std::unique_ptr<TInProcessLogin> FLogin;
+  std::unique_ptr<TInProcessPlayer> FPlayer;
+  std::unique_ptr<TInProcessConnection> FRaw;
+  TInProcessConnection* FSender = nullptr;
   int FAccounts = 0;
 };
 
@@ -157,8 +156,7 @@ TEST_P(HostileFrames, EveryRequestSurvivesGarbageAndTheServerStillAnswers) {
   // A bystander in the world with a community connection and a login connection of its own.
   auto bystander = InTown("bystander");
   bystander->EnterComm();
-  TLoginClient bystanderLogin;
-  bystanderLogin.Connect("127.0.0.1", Server().Port("Login"));
+  TInProcessLogin bystanderLogin(World());
 
   std::vector<uint16_t> ids = RequestIDs(target.Service);
   ASSERT_FALSE(ids.empty());
@@ -168,14 +166,9 @@ TEST_P(HostileFrames, EveryRequestSurvivesGarbageAndTheServerStillAnswers) {
     // The login service's authenticated state does not outlive a batch of authentication
     // requests or deletions: every batch starts from a fresh login.
     if (target.Service == skLogin && target.Entered) OpenSender();
-    try {
-      FSender->SendRaw(HostileBatch(id));
-    } catch (const std::exception&) {
-      // Closed by the server while the batch was still going out.
-    }
+    ASSERT_NO_THROW(FSender->SendRaw(HostileBatch(id))) << "an exception left the session";
     TProbe own = ProbeSender(id);
     ASSERT_NE(own, TProbe::pSilent) << "the sender's connection hangs";
-    ASSERT_EQ(Server().WaitExit(0ms), -1) << "the server ended:\n" << Server().Stderr();
     ASSERT_EQ(Probe(bystanderLogin.Connection(), TMsgLoginCheckPhoneReq(7), kCheckPhoneAns), TProbe::pAnswered);
     ASSERT_NO_THROW(Sync(*bystander));
     ASSERT_NO_THROW(SyncComm(*bystander));

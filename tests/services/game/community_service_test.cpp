@@ -1,5 +1,5 @@
-// The community service end to end: entry with its answer, the arrival and departure notices
-// under "InOutNotify", the friend search and the echo.
+// The community service, its handlers driven in one process: entry with its answer, the arrival
+// and departure notices under "InOutNotify", the friend search and the echo.
 #include <gtest/gtest.h>
 
 #include "services/game/world_players.h"
@@ -38,8 +38,8 @@ TEST_F(CommunityService, WithInOutNotifyOthersAreToldOfArrivalAndDeparture) {
   EXPECT_EQ(arrival[0].Args, std::vector<std::string>{"bob"});
   EXPECT_TRUE(SystemLines(Sync(*b), 710).empty()) << "not to the arriving character's own";
 
-  b->Comm.Close();
-  auto departure = a->Comm.ReceiveUntil(WorldMsg::kChatNtf);
+  b->Comm->Close();
+  auto departure = a->Comm->ReceiveUntil(WorldMsg::kChatNtf);
   ASSERT_TRUE(departure);
   TChatLine line = ReadChatNtf(*departure);
   EXPECT_EQ(line.FormatNum, 711);
@@ -52,14 +52,14 @@ TEST_F(CommunityService, WithoutInOutNotifyNothingIsToldAndSearchAndEchoAnswer) 
   a->EnterComm();
   auto b = InTown("bob");
   b->EnterComm();
-  b->Comm.Close();
+  b->Comm->Close();
   EXPECT_TRUE(SystemLines(Sync(*a), 710).empty());
   EXPECT_TRUE(SyncComm(*a).empty()) << "no departure line";
 
   // A search for an existing character answers nothing; for an unknown one 10045.
-  a->Comm.Send(TMsgCommFriendProposeReq(b->CharaID()));
+  a->Comm->Send(TMsgCommFriendProposeReq(b->CharaID()));
   EXPECT_TRUE(SyncComm(*a).empty());
-  a->Comm.Send(TMsgCommFriendProposeReq(999999));
+  a->Comm->Send(TMsgCommFriendProposeReq(999999));
   std::vector<TFrame> answers = SyncComm(*a);
   ASSERT_EQ(IDs(answers), std::vector<uint16_t>{30505});
   TPacketReader r = BodyReader(answers[0]);
@@ -71,10 +71,9 @@ TEST_F(CommunityService, AWrongSessionKeyClosesOnlyThatConnection) {
   Settings["InOutNotify"] = "1";
   auto a = InTown("alice");
   a->EnterComm();
-  TFrameClient intruder;
-  intruder.Connect("127.0.0.1", a->CommPort());
-  intruder.Send(TMsgEnterSvrReq(a->CharaID(), a->SessionKey() ^ 0x55));
-  EXPECT_TRUE(intruder.WaitClosed());
+  auto intruder = World().Connect("Comm");
+  intruder->Send(TMsgEnterSvrReq(a->CharaID(), a->SessionKey() ^ 0x55));
+  EXPECT_TRUE(intruder->WaitClosed());
   // Alice's own community connection still answers, with no departure line about her.
   EXPECT_TRUE(SyncComm(*a).empty());
 }
@@ -84,8 +83,8 @@ TEST_F(CommunityService, AnEntryNamingAnotherCharacterClosesAConnectionThatHasOn
   auto b = InTown("bob");
   a->EnterComm();
   b->EnterComm();
-  a->Comm.Send(TMsgEnterSvrReq(b->CharaID(), b->SessionKey()));
-  EXPECT_TRUE(a->Comm.WaitClosed());
+  a->Comm->Send(TMsgEnterSvrReq(b->CharaID(), b->SessionKey()));
+  EXPECT_TRUE(a->Comm->WaitClosed());
   // Bob's community link is still his own connection: his echo comes back to him.
   EXPECT_NO_THROW(SyncComm(*b));
 }

@@ -1,6 +1,6 @@
-// The school service end to end: players of our client enter the town, see each other appear,
-// walk and leave, chat, shout, sit, wear titles and name clubs; the server refuses what a
-// client may not decide.
+// The school service, its handlers driven in one process: players of our client enter the town,
+// see each other appear, walk and leave, chat, shout, sit, wear titles and name clubs; the server
+// refuses what a client may not decide.
 #include <gtest/gtest.h>
 
 #include "protocol/packet_reader.h"
@@ -73,11 +73,11 @@ TEST_F(SchoolService, OthersAppearWalkAndDisappearWithTheirArea) {
   // blocks, then one out-of-range disappearance.
   std::vector<TFrame> walked;
   for (uint16_t x = kStart.X; x > 84; x -= 8) {
-    b->School.Send(TMsgGameMoveExReq({x, kStart.Y}, -1, 0));
+    b->School->Send(TMsgGameMoveExReq({x, kStart.Y}, -1, 0));
     Sync(*b);
     for (TFrame& f : Sync(*a)) walked.push_back(std::move(f));
   }
-  b->School.Send(TMsgGameMoveExReq({84, kStart.Y}, -1, 0));
+  b->School->Send(TMsgGameMoveExReq({84, kStart.Y}, -1, 0));
   Sync(*b);
   for (TFrame& f : Sync(*a)) walked.push_back(std::move(f));
   std::vector<TFrame> steps = OfID(walked, WorldMsg::kMoveExNtf);
@@ -91,12 +91,12 @@ TEST_F(SchoolService, OthersAppearWalkAndDisappearWithTheirArea) {
   EXPECT_EQ(After(gone[0]).ReadInt32(), 3) << "out of range";
 
   // Back in range he appears again; when his connection ends he disappears for good.
-  b->School.Send(TMsgGameMoveExReq({92, kStart.Y}, 1, 0));
-  for (uint16_t x = 100; x <= kStart.X; x += 8) b->School.Send(TMsgGameMoveExReq({x, kStart.Y}, 1, 0));
+  b->School->Send(TMsgGameMoveExReq({92, kStart.Y}, 1, 0));
+  for (uint16_t x = 100; x <= kStart.X; x += 8) b->School->Send(TMsgGameMoveExReq({x, kStart.Y}, 1, 0));
   Sync(*b);
   EXPECT_EQ(CharaIDs(OfID(Sync(*a), WorldMsg::kOtherCharInfoNtf)), std::vector<int32_t>{b->CharaID()});
-  b->School.Close();
-  auto left = a->School.ReceiveUntil(WorldMsg::kOtherCharDisappearNtf);
+  b->School->Close();
+  auto left = a->School->ReceiveUntil(WorldMsg::kOtherCharDisappearNtf);
   ASSERT_TRUE(left);
   EXPECT_EQ(ReadLeadingCharaID(*left), b->CharaID());
   EXPECT_EQ(After(*left).ReadInt32(), 1);
@@ -107,7 +107,7 @@ TEST_F(SchoolService, PositionsAClientMayNotTakeAreIgnored) {
   auto b = InTown("bob");
   Sync(*a);
   // (122..126, 150..153) is a wall of the town; Bob first walks next to it.
-  b->School.Send(TMsgGameMoveExReq({124, 158}, 0, -1));
+  b->School->Send(TMsgGameMoveExReq({124, 158}, 0, -1));
   Sync(*b);
   ASSERT_EQ(OfID(Sync(*a), WorldMsg::kMoveExNtf).size(), 1u);
 
@@ -123,16 +123,16 @@ TEST_F(SchoolService, PositionsAClientMayNotTakeAreIgnored) {
       {"a step of two cells", {124, 158}, 2, 0, false},
   };
   for (const TCase& c : cases) {
-    b->School.Send(TMsgGameMoveExReq(c.From, c.DX, c.DY));
-    if (c.BadCell) b->School.Send(TMsgGameCharSitReq(c.From, false));
+    b->School->Send(TMsgGameMoveExReq(c.From, c.DX, c.DY));
+    if (c.BadCell) b->School->Send(TMsgGameCharSitReq(c.From, false));
     Sync(*b);
     std::vector<TFrame> seen = Sync(*a);
     EXPECT_TRUE(OfID(seen, WorldMsg::kMoveExNtf).empty()) << c.What;
     EXPECT_TRUE(OfID(seen, WorldMsg::kCharSitResultNtf).empty()) << c.What;
   }
   // The server still holds Bob at (124, 158): a step from there is taken, and sitting there too.
-  b->School.Send(TMsgGameMoveExReq({124, 158}, 0, 1));
-  b->School.Send(TMsgGameCharSitReq({124, 158}, false));
+  b->School->Send(TMsgGameMoveExReq({124, 158}, 0, 1));
+  b->School->Send(TMsgGameCharSitReq({124, 158}, false));
   Sync(*b);
   std::vector<TFrame> seen = Sync(*a);
   ASSERT_EQ(OfID(seen, WorldMsg::kMoveExNtf).size(), 1u);
@@ -146,12 +146,12 @@ TEST_F(SchoolService, ChatReachesTheAreaAndAShoutTheWorldButNeverTheSpeaker) {
   auto a = InTown("alice");
   auto b = InTown("bob");
   auto far = InTown("carol");
-  far->School.Send(TMsgGameChatReq("/goto 90 60 165"));
+  far->School->Send(TMsgGameChatReq("/goto 90 60 165"));
   far->AwaitFieldLoading();
   far->LoadField();
   Sync(*a);
 
-  b->School.Send(TMsgGameChatReq("こんにちは", 3));
+  b->School->Send(TMsgGameChatReq("こんにちは", 3));
   EXPECT_TRUE(OfID(Sync(*b), WorldMsg::kChatNtf).empty()) << "the speaker gets nothing back";
   std::vector<TFrame> heard = OfID(Sync(*a), WorldMsg::kChatNtf);
   ASSERT_EQ(heard.size(), 1u);
@@ -163,11 +163,11 @@ TEST_F(SchoolService, ChatReachesTheAreaAndAShoutTheWorldButNeverTheSpeaker) {
   EXPECT_EQ(line.Text, "こんにちは");
   EXPECT_TRUE(OfID(Sync(*far), WorldMsg::kChatNtf).empty()) << "outside the area";
 
-  b->School.Send(TMsgGameChatReq("/shout"));
+  b->School->Send(TMsgGameChatReq("/shout"));
   std::vector<TFrame> reply = OfID(Sync(*b), WorldMsg::kChatNtf);
   ASSERT_EQ(reply.size(), 1u);
   EXPECT_EQ(ReadChatNtf(reply[0]).Text, "シャウト: 有効");
-  b->School.Send(TMsgGameChatReq("みんな"));
+  b->School->Send(TMsgGameChatReq("みんな"));
   EXPECT_TRUE(OfID(Sync(*b), WorldMsg::kChatNtf).empty());
   for (auto* listener : {a.get(), far.get()}) {
     std::vector<TFrame> got = OfID(Sync(*listener), WorldMsg::kChatNtf);
@@ -192,8 +192,8 @@ TEST_F(SchoolService, SitAndStandAreToldOnlyOnChange) {
       {"stand again", false, false, 0},
   };
   for (const TStep& s : steps) {
-    if (s.Sit) b->School.Send(TMsgGameCharSitReq(kStart, s.Second));
-    else b->School.Send(TMsgGameCharStandReq());
+    if (s.Sit) b->School->Send(TMsgGameCharSitReq(kStart, s.Second));
+    else b->School->Send(TMsgGameCharStandReq());
     Sync(*b);
     std::vector<uint16_t> ids = IDs(Sync(*a));
     std::erase_if(ids, [](uint16_t id) { return id != WorldMsg::kCharSitResultNtf && id != WorldMsg::kCharStandNtf; });
@@ -206,8 +206,8 @@ TEST_F(SchoolService, TitlesClubNamesAndMotions) {
   auto b = InTown("bob");
   Sync(*a);
 
-  b->School.Send(TMsgGameEquipTitleReq(7));
-  b->School.Send(TMsgGameStripTitleReq());
+  b->School->Send(TMsgGameEquipTitleReq(7));
+  b->School->Send(TMsgGameStripTitleReq());
   Sync(*b);
   std::vector<TFrame> seen = Sync(*a);
   ASSERT_EQ(OfID(seen, WorldMsg::kEquipTitleAns).size(), 1u);
@@ -218,10 +218,10 @@ TEST_F(SchoolService, TitlesClubNamesAndMotions) {
   EXPECT_EQ(strip.ReadInt32(), b->CharaID());
   EXPECT_EQ(strip.ReadInt32(), 7) << "the strip notice carries the old title";
 
-  b->School.Send(TMsgGameGuildChangeNameReq("十二文字の同好会名前です", true));  // 12 characters
+  b->School->Send(TMsgGameGuildChangeNameReq("十二文字の同好会名前です", true));  // 12 characters
   Sync(*b);
   EXPECT_EQ(OfID(Sync(*a), WorldMsg::kGuildChangeNameNtf).size(), 1u);
-  b->School.Send(TMsgGameGuildChangeNameReq("十三文字の同好会名前ですよ", true));  // 13 characters
+  b->School->Send(TMsgGameGuildChangeNameReq("十三文字の同好会名前ですよ", true));  // 13 characters
   std::vector<TFrame> refused = OfID(Sync(*b), WorldMsg::kChatNtf);
   ASSERT_EQ(refused.size(), 1u);
   EXPECT_EQ(ReadChatNtf(refused[0]).Text, "同好会の名称として使える文字数は12文字までです.");
@@ -229,7 +229,7 @@ TEST_F(SchoolService, TitlesClubNamesAndMotions) {
   EXPECT_TRUE(OfID(Sync(*a), WorldMsg::kGuildChangeNameNtf).empty());
 
   // A motion naming Alice as the actor is relayed as Bob's own.
-  b->School.Send(TMsgGameBDataToAOIReq(a->CharaID(), 4, 9));
+  b->School->Send(TMsgGameBDataToAOIReq(a->CharaID(), 4, 9));
   Sync(*b);
   std::vector<TFrame> motions = OfID(Sync(*a), 31187);
   ASSERT_EQ(motions.size(), 1u);
@@ -246,14 +246,13 @@ TEST_F(SchoolService, AWrongSessionKeyClosesOnlyThatConnection) {
   auto b = InTown("bob");
   Sync(*a);
 
-  TFrameClient intruder;
-  intruder.Connect("127.0.0.1", a->SchoolPort());
-  intruder.Send(TMsgEnterSvrReq(a->CharaID(), a->SessionKey() + 1));
-  EXPECT_TRUE(intruder.WaitClosed());
+  auto intruder = World().Connect("School");
+  intruder->Send(TMsgEnterSvrReq(a->CharaID(), a->SessionKey() + 1));
+  EXPECT_TRUE(intruder->WaitClosed());
 
   // Alice is still in the world on her own connection: Bob's words reach her, and nobody saw
   // her leave.
-  b->School.Send(TMsgGameChatReq("まだいる?"));
+  b->School->Send(TMsgGameChatReq("まだいる?"));
   Sync(*b);
   std::vector<TFrame> seen = Sync(*a);
   EXPECT_EQ(OfID(seen, WorldMsg::kChatNtf).size(), 1u);
@@ -267,15 +266,15 @@ TEST_F(SchoolService, AnEntryNamingAnotherCharacterClosesAConnectionThatHasOne) 
   Sync(*c);
 
   // Alice's owner also knows Bob's key; her connection may not switch to him.
-  a->School.Send(TMsgEnterSvrReq(b->CharaID(), b->SessionKey()));
-  EXPECT_TRUE(a->School.WaitClosed());
+  a->School->Send(TMsgEnterSvrReq(b->CharaID(), b->SessionKey()));
+  EXPECT_TRUE(a->School->WaitClosed());
 
   // Alice leaves the world with her connection; Bob stays on his own.
   std::vector<TFrame> gone;
   for (int attempt = 0; attempt < 50 && gone.empty(); ++attempt)
     gone = OfID(Sync(*c), WorldMsg::kOtherCharDisappearNtf);
   ASSERT_EQ(CharaIDs(gone), std::vector<int32_t>{a->CharaID()});
-  c->School.Send(TMsgGameChatReq("ボブ?"));
+  c->School->Send(TMsgGameChatReq("ボブ?"));
   Sync(*c);
   EXPECT_EQ(OfID(Sync(*b), WorldMsg::kChatNtf).size(), 1u);
 }

@@ -4,7 +4,7 @@
 
 using namespace client;
 
-std::vector<TFrame> WorldPlayers::SyncOn(TFrameClient& connection) {
+std::vector<TFrame> WorldPlayers::SyncOn(TInProcessConnection& connection) {
   connection.Send(TMsgTimeReq());
   std::vector<TFrame> frames;
   while (auto frame = connection.Receive()) {
@@ -14,11 +14,11 @@ std::vector<TFrame> WorldPlayers::SyncOn(TFrameClient& connection) {
   throw std::runtime_error("no answer to the clock request");
 }
 
-std::vector<TFrame> WorldPlayers::SyncComm(TWorldClient& player) {
+std::vector<TFrame> WorldPlayers::SyncComm(TInProcessPlayer& player) {
   // The community service has no clock request; its echo answers in the same order.
-  player.Comm.Send(TMsgCommEchoReq());
+  player.Comm->Send(TMsgCommEchoReq());
   std::vector<TFrame> frames;
-  while (auto frame = player.Comm.Receive()) {
+  while (auto frame = player.Comm->Receive()) {
     if (frame->ID == WorldMsg::kCommEchoNtf) return frames;
     frames.push_back(std::move(*frame));
   }

@@ -1,7 +1,9 @@
-// WorldPlayers: a test fixture with a started server on a temporary root and players of our
-// protocol client that join, enter the school service and load the town. Each test gets its own
-// server, so characters of one test never meet another's. Helpers read a player's frames up to
-// an answer to a clock request, which orders them after everything the server did before.
+// WorldPlayers: a test fixture with the server's world and services in the test's own process
+// (TInProcessWorld, loaded from the sample world on a temporary root) and players of our
+// client that join, enter the school service and load the town. Each test gets its own world,
+// so characters of one test never meet another's. The server handles each frame before Send
+// returns; the helpers still read a player's frames up to an answer to a clock request, which
+// orders them after everything the server did before, as over a socket.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -10,10 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "client/world_client.h"
-#include "client/world_messages.h"
-#include "support/temp_dir.h"
-#include "support/test_server.h"
+#include "support/in_process_clients.h"
+#include "support/in_process_world.h"
 
 class WorldPlayers : public testing::Test {
  protected:
@@ -21,49 +21,38 @@ class WorldPlayers : public testing::Test {
   static constexpr int32_t kTownID = 90;
   static constexpr TMapPoint kStart{124, 165};
 
-  // Settings of the server; a test may change them (and write files into Server.Root()) before
-  // the first player is made.
-  TTestServer::TSettingsMap Settings;
-  // Files written into the root (path relative to it, content) before the server starts.
+  // Settings of the world; a test may change them before the first player is made.
+  TInProcessWorld::TSettingsMap Settings;
+  // Files written into the root (path relative to it, content) before the world loads.
   std::vector<std::pair<std::string, std::string>> RootFiles;
 
-  void TearDown() override { FServer.reset(); }
-
-  TTestServer& Server() {
-    if (!FServer) {
-      FServer = std::make_unique<TTestServer>(Settings);
-      for (const auto& [path, content] : RootFiles) {
-        std::filesystem::create_directories((FServer->Root() / path).parent_path());
-        WriteFile(FServer->Root() / path, content);
-      }
-      FServer->Start();
-    }
-    return *FServer;
+  TInProcessWorld& World() {
+    if (!FWorld) FWorld = std::make_unique<TInProcessWorld>(Settings, RootFiles);
+    return *FWorld;
   }
   // A player that has joined (name is also its account ID) but entered nothing yet.
-  std::unique_ptr<client::TWorldClient> Joined(const std::string& name) {
-    auto player = std::make_unique<client::TWorldClient>();
-    player->Join(Server().Port("Login"), name);
+  std::unique_ptr<client::TInProcessPlayer> Joined(const std::string& name) {
+    auto player = std::make_unique<client::TInProcessPlayer>(World());
+    player->Join(name);
     return player;
   }
   // A player standing in the town with its field loaded.
-  std::unique_ptr<client::TWorldClient> InTown(const std::string& name) {
+  std::unique_ptr<client::TInProcessPlayer> InTown(const std::string& name) {
     auto player = Joined(name);
     player->EnterAndLoad();
     return player;
   }
 
  public:
-  // Every frame the school connection receives before the answer to a clock request sent now.
-  static std::vector<TFrame> Sync(client::TWorldClient& player) { return SyncOn(player.School); }
-  static std::vector<TFrame> SyncComm(client::TWorldClient& player);
-  static std::vector<TFrame> SyncOn(TFrameClient& connection);
+  // Every frame the school connection received before the answer to a clock request sent now.
+  static std::vector<TFrame> Sync(client::TInProcessPlayer& player) { return SyncOn(*player.School); }
+  static std::vector<TFrame> SyncComm(client::TInProcessPlayer& player);
+  static std::vector<TFrame> SyncOn(TInProcessConnection& connection);
   // The frames of that ID among frames.
   static std::vector<TFrame> OfID(const std::vector<TFrame>& frames, uint16_t id);
   // Their IDs.
   static std::vector<uint16_t> IDs(const std::vector<TFrame>& frames);
 
- protected:
  private:
-  std::unique_ptr<TTestServer> FServer;
+  std::unique_ptr<TInProcessWorld> FWorld;
 };

@@ -1,11 +1,8 @@
-// The login service end to end: a started server and our protocol client over loopback.
+// The login service, its handlers driven in one process with our client's requests and readers.
 #include <gtest/gtest.h>
 
-#include "client/login_client.h"
-#include "client/world_messages.h"
-#include "support/test_server.h"
-
-#include <thread>
+#include "support/in_process_clients.h"
+#include "support/in_process_world.h"
 
 namespace {
 
@@ -14,22 +11,20 @@ using namespace client;
 class LoginService : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    Server = new TTestServer(TTestServer::TSettingsMap{{"WorldName", "霧山"}});
-    Server->Start();
+    Server = new TInProcessWorld(TInProcessWorld::TSettingsMap{{"WorldName", "霧山"}});
   }
   static void TearDownTestSuite() { delete Server; }
 
   // A login connection that has passed the version check.
-  std::unique_ptr<TLoginClient> Connect() {
-    auto login = std::make_unique<TLoginClient>();
-    login->Connect("127.0.0.1", Server->Port("Login"));
+  std::unique_ptr<TInProcessLogin> Connect() {
+    auto login = std::make_unique<TInProcessLogin>(*Server);
     auto checked = login->CheckVersion();
     EXPECT_TRUE(std::holds_alternative<int32_t>(checked));
     return login;
   }
 
   // A new account with a character, logged in on the returned connection (which holds it).
-  std::unique_ptr<TLoginClient> MakeAccountWithChara(const std::string& id, const std::string& name) {
+  std::unique_ptr<TInProcessLogin> MakeAccountWithChara(const std::string& id, const std::string& name) {
     auto login = Connect();
     EXPECT_EQ(login->Authenticate("make_" + id, "pw").Result, 10012);
     TCharaRequest rec;
@@ -40,28 +35,26 @@ class LoginService : public testing::Test {
 
   // The next frame's ID: a refused request answers nothing, so the answer to a phone check sent
   // after it comes first.
-  static uint16_t NextAnswerAfter(TLoginClient& login, const TKelPacket& request) {
+  static uint16_t NextAnswerAfter(TInProcessLogin& login, const TKelPacket& request) {
     login.Connection().Send(request);
     login.Connection().Send(TMsgLoginCheckPhoneReq(7));
     auto frame = login.Connection().Receive();
     return frame ? frame->ID : 0;
   }
 
-  static TTestServer* Server;
+  static TInProcessWorld* Server;
 };
-TTestServer* LoginService::Server = nullptr;
+TInProcessWorld* LoginService::Server = nullptr;
 
 TEST_F(LoginService, VersionCheck) {
-  TLoginClient right;
-  right.Connect("127.0.0.1", Server->Port("Login"));
+  TInProcessLogin right(*Server);
   auto accepted = right.CheckVersion(kClientVersion);
   ASSERT_TRUE(std::holds_alternative<int32_t>(accepted));
   EXPECT_EQ(std::get<int32_t>(accepted), 0);
 
   for (int32_t version : {0, kClientVersion - 1, -1}) {
     SCOPED_TRACE(version);
-    TLoginClient wrong;
-    wrong.Connect("127.0.0.1", Server->Port("Login"));
+    TInProcessLogin wrong(*Server);
     auto refused = wrong.CheckVersion(version);
     ASSERT_TRUE(std::holds_alternative<TAlertMsg>(refused));
     const TAlertMsg& alert = std::get<TAlertMsg>(refused);
@@ -125,10 +118,8 @@ TEST_F(LoginService, AuthenticationAndRegistrationResults) {
 }
 
 TEST_F(LoginService, RegistrationOffTreatsThePrefixAsPartOfTheId) {
-  TTestServer closed(TTestServer::TSettingsMap{{"MakeAccount", "0"}});
-  closed.Start();
-  TLoginClient login;
-  login.Connect("127.0.0.1", closed.Port("Login"));
+  TInProcessWorld closed(TInProcessWorld::TSettingsMap{{"MakeAccount", "0"}});
+  TInProcessLogin login(closed);
   login.CheckVersion();
   EXPECT_EQ(login.Authenticate("make_bob", "pw").Result, 10002);
   EXPECT_EQ(login.Authenticate("bob", "pw").Result, 10002);
@@ -167,20 +158,13 @@ TEST_F(LoginService, CharacterCreationAndTheNextLogin) {
   login.reset();
 
   // The login service's end of the first connection lets the account in again.
-  for (int attempt = 0;; ++attempt) {
-    auto next = Connect();
-    auto ans = next->Authenticate("newbie", "pw");
-    if (ans.Result == 10005 && attempt < 100) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      continue;
-    }
-    ASSERT_EQ(ans.Result, 1);
-    EXPECT_EQ(ans.WorldName, "霧山");
-    EXPECT_EQ(ans.Chara.Name, "新入生");
-    EXPECT_EQ(ans.Chara.ID, made.Chara.ID);
-    EXPECT_EQ(ans.Chara.EquipTypes, made.Chara.EquipTypes);
-    break;
-  }
+  auto next = Connect();
+  auto ans = next->Authenticate("newbie", "pw");
+  ASSERT_EQ(ans.Result, 1);
+  EXPECT_EQ(ans.WorldName, "霧山");
+  EXPECT_EQ(ans.Chara.Name, "新入生");
+  EXPECT_EQ(ans.Chara.ID, made.Chara.ID);
+  EXPECT_EQ(ans.Chara.EquipTypes, made.Chara.EquipTypes);
 }
 
 TEST_F(LoginService, SecondLoginIsRefusedUntilItKicksTheFirstOut) {
@@ -202,19 +186,15 @@ TEST_F(LoginService, SecondLoginIsRefusedUntilItKicksTheFirstOut) {
   EXPECT_EQ(BodyReader(*notice).ReadInt32(), 1);
   EXPECT_TRUE(first->Connection().WaitClosed());
 
-  uint16_t result = 0;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    result = second->Authenticate("taro", "pw").Result;
-    if (result != 10005) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  EXPECT_EQ(result, 1);
+  // The first connection has ended with the notice, and its login with it.
+  EXPECT_EQ(second->Authenticate("taro", "pw").Result, 1);
 }
 
 TEST_F(LoginService, RequestsNeedingAnAccountAreRefusedOnASessionWithout) {
   auto login = Connect();
   TCharaRequest rec;
   rec.Name = "名無し";
+  testing::internal::CaptureStderr();
   for (const TKelPacket* request :
        {static_cast<const TKelPacket*>(new TKelPacket(30106)), static_cast<const TKelPacket*>(new TKelPacket(30108)),
         static_cast<const TKelPacket*>(new TMsgLoginCreateCharReq(rec)),
@@ -222,7 +202,8 @@ TEST_F(LoginService, RequestsNeedingAnAccountAreRefusedOnASessionWithout) {
     std::unique_ptr<const TKelPacket> owned(request);
     EXPECT_EQ(NextAnswerAfter(*login, *request), 30119) << request->ID();
   }
-  EXPECT_TRUE(Server->WaitForError("Login: Exception occurred in \"ParsePacket(30106)\""));
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("Login: Exception occurred in \"ParsePacket(30106)\""),
+            std::string::npos);
   EXPECT_EQ(login->CheckCharName("名無し"), 1);
 }
 
@@ -258,10 +239,9 @@ TEST_F(LoginService, ACharacterInTheWorldIsNeitherDeletedNorRemade) {
   TCreateCharAns created = login->CreateChara(rec);
   ASSERT_EQ(created.Result, 1);
   TJoinGameAns join = login->JoinGame();
-  TFrameClient school;
-  school.Connect("127.0.0.1", Server->Port("School"));
-  school.Send(TMsgEnterSvrReq(created.Chara.ID, join.SessionKey));
-  ASSERT_TRUE(school.ReceiveUntil(WorldMsg::kFieldLoadingStartNtf));
+  auto school = Server->Connect("School");
+  school->Send(TMsgEnterSvrReq(created.Chara.ID, join.SessionKey));
+  ASSERT_TRUE(school->ReceiveUntil(WorldMsg::kFieldLoadingStartNtf));
 
   EXPECT_EQ(NextAnswerAfter(*login, TKelPacket(30122)), 30119);
   rec.Name = "二人目";
@@ -270,13 +250,8 @@ TEST_F(LoginService, ACharacterInTheWorldIsNeitherDeletedNorRemade) {
 
   // The refused requests left the world connection its link: closing it takes the character out
   // of the world, after which it may be deleted.
-  school.Close();
-  uint16_t answer = 0;
-  for (int attempt = 0; attempt < 100 && answer != 30123; ++attempt) {
-    answer = NextAnswerAfter(*login, TKelPacket(30122));
-    if (answer != 30123) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  EXPECT_EQ(answer, 30123);
+  school->Close();
+  EXPECT_EQ(NextAnswerAfter(*login, TKelPacket(30122)), 30123);
 }
 
 }  // namespace

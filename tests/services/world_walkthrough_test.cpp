@@ -1,0 +1,47 @@
+// The way from the login service into the world through the real binary and our client over
+// loopback sockets: the services' ports and advertised addresses, the session key handed from
+// one service to the next, and a closed socket taking its character out of the world. The
+// handlers' answers are tested in one process (login, school and community service tests).
+#include <gtest/gtest.h>
+
+#include "client/world_client.h"
+#include "client/world_messages.h"
+#include "support/test_server.h"
+
+namespace {
+
+using namespace client;
+
+TEST(WorldWalkthrough, PlayersJoinEnterMeetTalkAndLeaveOverSockets) {
+  TTestServer server;
+  server.Start();
+  TWorldClient alice, bob;
+  alice.Join(server.Port("Login"), "alice");
+  bob.Join(server.Port("Login"), "bob");
+  EXPECT_EQ(alice.SchoolPort(), server.Port("School"));
+  EXPECT_EQ(alice.CommPort(), server.Port("Comm"));
+  alice.EnterAndLoad();
+  bob.EnterAndLoad();
+  EXPECT_EQ(alice.Position(), (TMapPoint{124, 165}));
+
+  auto appeared = alice.School.ReceiveUntil(WorldMsg::kOtherCharInfoNtf);
+  ASSERT_TRUE(appeared);
+  EXPECT_EQ(ReadLeadingCharaID(*appeared), bob.CharaID());
+
+  bob.School.Send(TMsgGameChatReq("こんにちは"));
+  auto heard = alice.School.ReceiveUntil(WorldMsg::kChatNtf);
+  ASSERT_TRUE(heard);
+  EXPECT_EQ(ReadChatNtf(*heard).Text, "こんにちは");
+
+  TPacketReader joined = BodyReader(alice.EnterComm());
+  EXPECT_EQ(joined.ReadInt32(), 1);
+  alice.Comm.Send(TMsgCommEchoReq());
+  EXPECT_TRUE(alice.Comm.ReceiveUntil(WorldMsg::kCommEchoNtf));
+
+  bob.School.Close();
+  auto left = alice.School.ReceiveUntil(WorldMsg::kOtherCharDisappearNtf);
+  ASSERT_TRUE(left);
+  EXPECT_EQ(ReadLeadingCharaID(*left), bob.CharaID());
+}
+
+}  // namespace

@@ -1,0 +1,124 @@
+#include "support/in_process_clients.h"
+
+#include <functional>
+#include <stdexcept>
+
+namespace client {
+
+// --- TInProcessLogin ---
+
+TFrame TInProcessLogin::Await(uint16_t answerID) {
+  auto frame = FConnection->ReceiveUntil(answerID);
+  if (!frame) throw std::runtime_error("no answer " + std::to_string(answerID) + " from the login service");
+  return *frame;
+}
+
+TFrame TInProcessLogin::Request(const TKelPacket& request, uint16_t answerID) {
+  FConnection->Send(request);
+  return Await(answerID);
+}
+
+std::variant<int32_t, TAlertMsg> TInProcessLogin::CheckVersion(int32_t version) {
+  FConnection->Send(TMsgCheckVersionNtf(version));
+  auto frame = FConnection->Receive();
+  if (!frame) throw std::runtime_error("no answer to the version notice");
+  if (frame->ID == kAlertMsgNtf) return ParseAlertMsg(*frame);
+  if (frame->ID != kAuthTypeNtf) throw std::runtime_error("unexpected answer " + std::to_string(frame->ID));
+  return BodyReader(*frame).ReadInt32();
+}
+
+TAuthenticationAns TInProcessLogin::Authenticate(const std::string& accountID, const std::string& password) {
+  return ParseAuthenticationAns(Request(TMsgLoginAuthenticationReq(accountID, password), kAuthenticationAns));
+}
+
+uint16_t TInProcessLogin::CheckCharName(const std::string& name) {
+  return ParseResult(Request(TMsgLoginCheckCharNameReq(name), kCheckCharNameAns));
+}
+
+uint16_t TInProcessLogin::CheckPhone(int32_t number) {
+  return ParseResult(Request(TMsgLoginCheckPhoneReq(number), kCheckPhoneAns));
+}
+
+TCreateCharAns TInProcessLogin::CreateChara(const TCharaRequest& rec) {
+  return ParseCreateCharAns(Request(TMsgLoginCreateCharReq(rec), kCreateCharAns));
+}
+
+uint16_t TInProcessLogin::DeleteChara() { return ParseResult(Request(TKelPacket(kDeleteCharReq), kDeleteCharAns)); }
+
+std::vector<TWorldEntry> TInProcessLogin::WorldList() {
+  Request(TKelPacket(kWorldListReq), kWorldListAns);
+  return ParseWorldListNtf(Await(kWorldListNtf));
+}
+
+TSchoolList TInProcessLogin::SchoolList(int32_t worldID) {
+  Request(TMsgLoginSchoolListReq(worldID), kResumeNtf);
+  return ParseSchoolListNtf(Await(kSchoolListNtf));
+}
+
+uint16_t TInProcessLogin::KickOut() { return ParseResult(Request(TKelPacket(kKickOutReq), kKickOutAns)); }
+
+TJoinGameAns TInProcessLogin::JoinGame() { return ParseJoinGameAns(Request(TKelPacket(kJoinGameReq), kJoinGameAns)); }
+
+// --- TInProcessPlayer ---
+
+void TInProcessPlayer::Join(const std::string& name) {
+  TInProcessLogin login(FWorld);
+  if (!std::holds_alternative<int32_t>(login.CheckVersion())) throw std::runtime_error("version refused");
+  TAuthenticationAns auth = login.Authenticate("make_" + name, "pw" + name);
+  if (auth.Result != 10012) throw std::runtime_error("registration answered " + std::to_string(auth.Result));
+  TCharaRequest rec;
+  rec.Name = name;
+  rec.TelNumber4 = int32_t(std::hash<std::string>()(name) % 10000);
+  TCreateCharAns created = login.CreateChara(rec);
+  if (created.Result != 1) throw std::runtime_error("character creation answered " + std::to_string(created.Result));
+  FCharaID = created.Chara.ID;
+  TJoinGameAns join = login.JoinGame();
+  if (join.Result != 1) throw std::runtime_error("join answered " + std::to_string(join.Result));
+  FSessionKey = join.SessionKey;
+}
+
+std::vector<TFrame> TInProcessPlayer::CollectUntil(TInProcessConnection& connection, uint16_t id, const char* step) {
+  std::vector<TFrame> frames;
+  while (auto frame = connection.Receive()) {
+    frames.push_back(std::move(*frame));
+    if (frames.back().ID == id) return frames;
+  }
+  throw std::runtime_error(std::string("no answer to ") + step);
+}
+
+std::vector<TFrame> TInProcessPlayer::EnterSchool() { return EnterSchoolWithKey(FSessionKey); }
+
+std::vector<TFrame> TInProcessPlayer::EnterSchoolWithKey(int32_t sessionKey) {
+  School = FWorld.Connect("School");
+  School->Send(TMsgEnterSvrReq(FCharaID, sessionKey));
+  return AwaitFieldLoading();
+}
+
+std::vector<TFrame> TInProcessPlayer::AwaitFieldLoading() {
+  std::vector<TFrame> frames = CollectUntil(*School, WorldMsg::kFieldLoadingStartNtf, "the field loading start");
+  TPacketReader loading = BodyReader(frames.back());
+  loading.ReadInt32();
+  loading.ReadInt32();
+  FPosition = loading.ReadMapPoint();
+  return frames;
+}
+
+std::vector<TFrame> TInProcessPlayer::LoadField() {
+  School->Send(TMsgGameFieldLoadingDoneReq());
+  return CollectUntil(*School, WorldMsg::kMoveIntervalNtf, "the field loading");
+}
+
+void TInProcessPlayer::EnterAndLoad() {
+  EnterSchool();
+  LoadField();
+}
+
+TFrame TInProcessPlayer::EnterComm() {
+  Comm = FWorld.Connect("Comm");
+  Comm->Send(TMsgEnterSvrReq(FCharaID, FSessionKey));
+  auto frame = Comm->ReceiveUntil(WorldMsg::kTransJoinCmsAns);
+  if (!frame) throw std::runtime_error("no answer to the community entry");
+  return *frame;
+}
+
+}  // namespace client
