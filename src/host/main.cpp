@@ -31,9 +31,24 @@ constexpr const char* kUsage =
     "\n"
     "SIGINT, SIGTERM and SIGHUP save everything and stop the server.\n";
 
-TServerSet CreateServers(TGameWorld& world, const TSettings& s, TNetContext& context) {
+// What the admin service works on: the account list and its store, the administration password
+// as the settings hold it now, and the host's lock, broadcast and player count.
+TAdminServices AdminServices(TGameWorld& world, const TSettings& s, TMorvane& host) {
+  TAdminServices services;
+  services.Charas = &world.Charas();
+  services.Lock = &host.Lock();
+  services.AuthPassword = [&s] { return s.AuthPassword; };
+  services.DeleteStoredAccount = [&world](const std::string& accountID) {
+    return world.AccountDB().Delete(accountID);
+  };
+  services.BroadcastToWorld = [&host](const IKelPacket& packet) { host.BroadcastPacket(packet); };
+  services.PlayerCount = [&host] { return host.PlayerCount(); };
+  return services;
+}
+
+TServerSet CreateServers(TGameWorld& world, const TSettings& s, TNetContext& context, TMorvane& host) {
   TServerSet set;
-  set.Admin = std::make_unique<TAdminServer>(s.AdminPort, context);
+  set.Admin = std::make_unique<TAdminServer>(s.AdminPort, context, AdminServices(world, s, host));
   set.Login = std::make_unique<TLoginServer>(s.LoginPort, context, world.Charas());
   set.School = std::make_unique<TSchoolServer>(s.SchoolPort, context);
   set.Attraction = std::make_unique<TAttractionServer>(s.AttractionPort, context);
@@ -69,8 +84,10 @@ int main(int argc, char** argv) {
 
   THostWiring wiring;
   auto world = std::make_unique<TGameWorld>();
-  wiring.CreateServers = [game = world.get()](const TSettings& s, TNetContext& context) {
-    return CreateServers(*game, s, context);
+  // The main object is made from the wiring, and it creates the services once it runs.
+  TMorvane* host = nullptr;
+  wiring.CreateServers = [game = world.get(), &host](const TSettings& s, TNetContext& context) {
+    return CreateServers(*game, s, context, *host);
   };
   wiring.World = std::move(world);
   wiring.WorldTimeNotice = [](uint8_t clock) {
@@ -79,6 +96,7 @@ int main(int argc, char** argv) {
   wiring.IpEchoUrl = echoUrl;
 
   auto morvane = std::make_unique<TMorvane>(std::move(wiring));
+  host = morvane.get();
   try {
     morvane->Initialize();
     morvane->Run();

@@ -29,6 +29,7 @@ void TGameWorld::LoadAccounts() {
   FAccountDB = std::make_unique<TAccountDB>(ProgramDir() / "save" / "Account.db");
   TSkillLookup skills = [this](int32_t itemType) { return FData.SkillLevels.Find(itemType); };
   FAccountDB->LoadAllAccounts(*FCharas, skills, ProgramDir() / "save" / "Account.xml");
+  for (const auto& chara : *FCharas) chara->Damaged = FAccountDB->IsKeptAsStored(chara->AccountID());
 }
 
 void TGameWorld::SaveAllAccounts() {

@@ -1,16 +1,45 @@
-// TAdminSession: the admin console's connection, with its table of message handlers.
-// Owned by its connection; used under the global lock.
+// TAdminSession: the admin console's connection and its message handlers: the administration
+// password, the account list, creating, inspecting, editing, kicking and deleting accounts, the
+// player count, announcements and the keep-alive. Every request but the password is refused
+// until the right password came. Owned by its connection; every handler runs under the global
+// lock and works on what its TAdminServer was given.
 #pragma once
 
+#include <string>
+
 #include "net/session.h"
+
+class TAdminServer;
+class TChara;
+struct TAdminServices;
 
 class TAdminSession : public TSession {
  public:
   using TSession::TSession;
 
   bool FAuth = false;                    // the console has given the admin password
-  bool FEnablePushNotification = false;  // the console wants log pushes
+  bool FEnablePushNotification = false;  // the console wants notices (kept; nothing is pushed)
 
  protected:
   void Dispatch(uint16_t id) override;
+
+ private:
+  TAdminServer& AdminServer() const;
+  const TAdminServices& Services() const;
+  TChara* FindAccount(const std::string& accountID) const;
+
+  void MsgLoginReq();
+  void MsgAccountListReq();
+  void MsgCreateAccountReq();
+  void MsgDeleteAccountReq();
+  void MsgAccountInfoReq();
+  void MsgEditAccountReq();
+  void MsgPlayerCountReq();
+  void MsgAnnounceReq();
+  void MsgKeepAlive();
+
+  // The edit of one account found by the edit request, from its flags on; sends the answer.
+  void EditAccount(const std::string& accountID);
+  // Deletes a found account; false when the store kept its row.
+  bool DeleteAccount(TChara& chara);
 };

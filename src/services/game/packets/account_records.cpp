@@ -22,4 +22,5 @@ void WriteAccountInfo(TKelPacket& packet, int32_t flag, const TChara& chara) {
     packet.WriteInt32(chara.Field ? chara.Field->ID() : 0);
     packet.WriteMapPoint(chara.Point());
   }
+  if (flag & aipDamaged) packet.WriteByteBool(chara.Damaged);
 }
