@@ -173,7 +173,7 @@ TfrmBrandel::TfrmBrandel(QWidget* parent) : QWidget(parent) {
   auto* window = new QVBoxLayout(this);
   window->addLayout(connection);
   window->addLayout(middle, 3);
-  window->addWidget(lbLog, 2);
+  window->addWidget(lbLog, 1);
   window->addWidget(edAnnounce);
   resize(500, 487);
 
