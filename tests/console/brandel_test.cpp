@@ -185,6 +185,13 @@ class BrandelTest : public QObject {
     QVERIFY(FWindow->AccountIDs().contains("rin_01"));
     QCOMPARE(FWindow->Mode(), TfrmBrandel::mdIdle);
     QCOMPARE(LoginResult("rin_01", "hoshi"), uint16_t(10012));  // the digest of the typed password
+    // The filter narrows the list to IDs containing its text, in any case.
+    auto* list = Get<QListView>("lbAccounts");
+    int all = list->model()->rowCount();
+    Edit("edFilter")->setText("RIN_");
+    QCOMPARE(list->model()->rowCount(), 1);
+    Edit("edFilter")->clear();
+    QCOMPARE(list->model()->rowCount(), all);
 
     // Shown read-only, with an empty password field.
     ShowAccount("rin_01");
@@ -262,7 +269,7 @@ class BrandelTest : public QObject {
     Button("btnDisconnect")->click();
     QVERIFY(Logged("Disconnected from server."));
     QVERIFY(Button("btnConnect")->isEnabled());
-    QCOMPARE(Get<QListView>("lbAccounts")->model()->rowCount(), 0);
+    QCOMPARE(list->model()->rowCount(), 0);
   }
 
   void FailedDeletionReturnsToIdleWithALine() {

@@ -18,6 +18,7 @@
 #include "world/chara_db.h"
 #include "world/field.h"
 #include "world/field_list.h"
+#include "data/map_data.h"
 
 using namespace admin_layout;
 
@@ -219,6 +220,8 @@ void TAdminSession::EditAccount(const std::string& accountID) {
     TMapPoint point = FRecvBuf.ReadMapPoint();
     TFieldList* fields = chara.Env().Fields;
     TField* field = fields ? fields->FindByID(fieldID) : nullptr;
+    // A position off the field's map is refused like an unknown field: it changes nothing.
+    if (field && (point.X >= field->MData().Width() || point.Y >= field->MData().Height())) field = nullptr;
     if (field) {
       if (!chara.CharaLogin()) {
         chara.Field = field;

@@ -294,6 +294,13 @@ TEST_F(AdminService, EditsApplyTheirPartsInBitOrderAndStopAtANameTheyCannotSet) 
   EXPECT_EQ(moved, kRcDone);
   EXPECT_EQ(location.FieldID, 90);
   EXPECT_EQ(location.Point, (TMapPoint{130, 170}));
+  // An unknown field, or a position off the map, changes nothing.
+  for (auto [field, point] : {std::pair<int32_t, TMapPoint>{4242, {10, 10}}, {90, {60000, 60000}}}) {
+    auto [rc, unchanged] = admin->Edit({.AccountID = "kaede", .Flags = 0x20, .FieldID = field, .Point = point});
+    EXPECT_EQ(rc, kRcDone);
+    EXPECT_EQ(unchanged.FieldID, 90);
+    EXPECT_EQ(unchanged.Point, (TMapPoint{130, 170}));
+  }
 }
 
 TEST_F(AdminService, KickThroughTheOnlineFlagClosesTheGameAndCommunityConnections) {
