@@ -192,32 +192,43 @@ void TAdminSession::EditAccount(const std::string& accountID) {
   auto answer = [&](uint16_t result) {
     SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kEditAccountAns, result, accountID));
   };
+  // Every part is read before anything changes, so a request cut short changes nothing.
   int32_t flags = FRecvBuf.ReadInt32();
+  std::string digest, name;
+  bool denied = false, online = true;
+  uint8_t authType = 0;
+  int32_t fieldID = 0;
+  TMapPoint point;
+  if (flags & kPartPassword) digest = FRecvBuf.ReadAStr(kPasswordBytes);
+  if (flags & kPartCharaName) name = FRecvBuf.ReadWStr(kCharaNameBytes);
+  if (flags & kPartDenied) denied = FRecvBuf.ReadByteBool();
+  if (flags & kPartAuthType) authType = FRecvBuf.ReadByte();
+  if (flags & kPartOnline) online = FRecvBuf.ReadByteBool();
+  if (flags & kPartLocation) {
+    fieldID = FRecvBuf.ReadInt32();
+    point = FRecvBuf.ReadMapPoint();
+  }
   std::string hash;
-  if (flags & kPartPassword) hash = HashUnlocked(Services().Lock, FRecvBuf.ReadAStr(kPasswordBytes));
+  if (flags & kPartPassword) hash = HashUnlocked(Services().Lock, digest);
   // Looked up again: the account may have been deleted while the lock was free.
   TChara* found = FindAccount(accountID);
   if (!found) return answer(kRcNoAccount);
   TChara& chara = *found;
+  // The parts apply in bit order; a name that cannot be set stops there, keeping what came before.
   chara.SetModified(true);
   if (flags & kPartPassword) chara.SetPassword(std::move(hash));
   if (flags & kPartCharaName) {
     if (!chara.HasChara()) return answer(kRcNoChara);
-    std::string name = FRecvBuf.ReadWStr(kCharaNameBytes);
     if (chara.IsValidCharName(name) != 1) return answer(kRcBadCharaName);
     chara.Name = name;
   }
   if (flags & kPartDenied) {
-    chara.Denied = FRecvBuf.ReadByteBool();
-    if (chara.Denied) ThrowOut(chara);
+    chara.Denied = denied;
+    if (denied) ThrowOut(chara);
   }
-  if (flags & kPartAuthType) chara.SetAuthType(AuthTypeOf(FRecvBuf.ReadByte()));
-  if (flags & kPartOnline) {
-    if (!FRecvBuf.ReadByteBool()) ThrowOut(chara);
-  }
+  if (flags & kPartAuthType) chara.SetAuthType(AuthTypeOf(authType));
+  if ((flags & kPartOnline) && !online) ThrowOut(chara);
   if (flags & kPartLocation) {
-    int32_t fieldID = FRecvBuf.ReadInt32();
-    TMapPoint point = FRecvBuf.ReadMapPoint();
     TFieldList* fields = chara.Env().Fields;
     TField* field = fields ? fields->FindByID(fieldID) : nullptr;
     // A position off the field's map is refused like an unknown field: it changes nothing.

@@ -174,6 +174,29 @@ TEST_F(AdminService, EveryRequestBeforeThePasswordIsRefusedAndAnnouncementsReach
   EXPECT_NE(Server().Stdout().find("告知"), std::string::npos);
 }
 
+TEST_F(AdminService, CutAndGarbledRequestsChangeNothingAndTheConnectionGoesOn) {
+  auto admin = Admin();
+  ASSERT_EQ(admin->Create("keeper", "a"), kRcDone);
+  const uint16_t ids[] = {kLoginReq, kCreateAccountReq, kDeleteAccountReq, kAccountInfoReq, kEditAccountReq, kAnnounceReq};
+  const std::vector<uint8_t> bodies[] = {{}, {0xFF}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
+  for (uint16_t id : ids)
+    for (const auto& body : bodies) {
+      std::vector<uint8_t> frame{uint8_t(body.size()), 0, 0, 0, uint8_t(id), uint8_t(id >> 8)};
+      frame.insert(frame.end(), body.begin(), body.end());
+      admin->Connection.SendRaw(frame);
+    }
+  // An edit cut inside its parts stops before any change.
+  TMsgAdminEditAccountReq edit({.AccountID = "keeper", .Flags = kPartDenied | kPartAuthType, .Denied = true});
+  std::vector<uint8_t> cut(edit.Frame().begin(), edit.Frame().end() - 1);
+  cut[0] = uint8_t(cut[0] - 1);
+  admin->Connection.SendRaw(cut);
+  auto [rc, info] = admin->Show("keeper");
+  EXPECT_EQ(rc, kRcDone);
+  EXPECT_FALSE(info.Denied);
+  EXPECT_EQ(admin->IDs(), std::vector<std::string>{"keeper"});
+  EXPECT_TRUE(Server().WaitForError("Admin: Exception occurred in \"ParsePacket(10051)\""));
+}
+
 TEST_F(AdminService, WrongPasswordsAreRefusedAndSlowedDownPerAddress) {
   TAdminLink guesser(Server(), "127.0.0.2");
   EXPECT_EQ(guesser.Login("kanri"), kRcRefused);
