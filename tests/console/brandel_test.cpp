@@ -305,6 +305,21 @@ class BrandelTest : public QObject {
     QCOMPARE(FWindow->Mode(), TfrmBrandel::mdIdle);
     QVERIFY(FWindow->AccountIDs().contains("kept"));
 
+    // An account whose stored data is damaged is shown so.
+    FWindow->lbAccountsClick();
+    QCOMPARE(FWindow->Mode(), TfrmBrandel::mdView);
+    TKelPacket info(admin_layout::kAccountInfoAns);
+    info.WriteRC(1);
+    info.WriteWStr("kept", admin_layout::kAccountIDBytes);
+    info.WriteInt32(admin_layout::kConsoleParts);
+    info.FillBuffer(0, admin_layout::kPasswordBytes);
+    info.WriteWStr("ケイ", admin_layout::kCharaNameBytes);
+    for (uint8_t part : {0, 2, 0, 1}) info.WriteByte(part);  // allowed, GM, offline, damaged
+    send(info);
+    QTRY_VERIFY_WITH_TIMEOUT(Get<QLabel>("lblDamaged")->isVisible(), kWait);
+    QCOMPARE(Edit("edCharName")->text(), QString("ケイ"));
+    QCOMPARE(Get<QComboBox>("cbAuthType")->currentText(), QString("GM"));
+
     // A length this console cannot hold closes the connection with a line.
     send(TKelPacket(admin_layout::kKeepAlive));
     peer->write(QByteArray::fromHex("204e0000" "1227"));  // 20000 bytes announced
