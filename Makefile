@@ -1,12 +1,14 @@
-# Two entry points: `make run` and `make test`. Both install what is missing (Debian, as root),
-# configure and build first.
+# Three entry points: `make run`, `make test` and `make console`. Each installs what is missing
+# (Debian, as root), configures and builds first.
 BUILD ?= build
 JOBS ?= $(shell nproc)
 RUN_ROOT ?= run
 PACKAGES = cmake g++ make pkg-config libasio-dev libsqlite3-dev libpugixml-dev zlib1g-dev \
-           libssl-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev
+           libssl-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+# Only for tools/screenshots.sh: a virtual X server and a Japanese font.
+SCREENSHOT_PACKAGES = xvfb xauth fonts-ipafont-gothic
 
-.PHONY: all deps build run test bench clean
+.PHONY: all deps build run test console screenshots bench clean
 
 all: build
 
@@ -29,6 +31,16 @@ run: build
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+console: build
+	$(BUILD)/bin/brandel
+
+screenshots: build
+	@missing=""; for p in $(SCREENSHOT_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	fi
+	tools/screenshots.sh $(BUILD)
 
 bench: build
 	@echo "Benchmarks are in $(BUILD)/bin/bench_*; see bench/RESULTS.md for the commands."

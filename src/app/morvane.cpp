@@ -17,25 +17,9 @@
 #include "net/net_context.h"
 #include "net/net_pool.h"
 #include "net/server_base.h"
-#include "services/admin/admin_server.h"
-#include "services/game/attraction_server.h"
-#include "services/game/comm_server.h"
-#include "services/game/school_server.h"
-#include "services/login/login_server.h"
-#include "services/server_broadcast.h"
 #include "services/service_deps.h"
+#include "services/service_set.h"
 #include "world/game_world.h"
-
-namespace {
-
-// Every server in the order of creation, opening and closing.
-template <typename F>
-void ForEachServer(TServerSet& set, F f) {
-  for (auto* s : {&set.Admin, &set.Login, &set.School, &set.Attraction, &set.Comm})
-    if (*s) f(**s);
-}
-
-}  // namespace
 
 TMorvane::TMorvane(std::filesystem::path root, std::string ipEchoUrl)
     : FRoot(std::move(root)), FIpEchoUrl(std::move(ipEchoUrl)) {}
@@ -84,20 +68,11 @@ void TMorvane::Initialize() {
 
 void TMorvane::CreateServers() {
   FServiceDeps = std::make_unique<TServiceDeps>(TServiceDeps{*FWorld, FSettings, *FCommandList});
-  const TServiceDeps& deps = *FServiceDeps;
-  TNetContext& context = *FNetContext;
-  FServers.Admin = std::make_unique<TAdminServer>(FSettings.AdminPort, context, deps);
-  FServers.Login = std::make_unique<TLoginServer>(FSettings.LoginPort, context, deps);
-  FServers.School = std::make_unique<TSchoolServer>(FSettings.SchoolPort, context, deps);
-  FServers.Attraction = std::make_unique<TAttractionServer>(FSettings.AttractionPort, context, deps);
-  FServers.Comm = std::make_unique<TCommServer>(FSettings.CommPort, context, deps);
-  FBroadcast = std::make_unique<TServerBroadcast>(*FServers.School, *FServers.Attraction);
-  std::lock_guard lock(FLock);
-  FWorld->SetBroadcast(FBroadcast.get());
+  FServers = TServiceSet::Create(*FNetContext, *FServiceDeps);
 }
 
 void TMorvane::Run() {
-  ForEachServer(FServers, [](TServerBase& s) { s.Open(); });
+  FServers.ForEach([](TServerBase& s) { s.Open(); });
   {
     std::lock_guard lock(FLock);
     FWorld->ResetClock(TickCount());
@@ -239,7 +214,7 @@ void TMorvane::OnStopSignal() {
 TMorvane::~TMorvane() {
   FSignalWatcher.reset();
   if (FPeriodicSave.valid()) FPeriodicSave.wait();
-  ForEachServer(FServers, [](TServerBase& s) { s.Close(); });
+  FServers.ForEach([](TServerBase& s) { s.Close(); });
   if (FInitialized) {
     try {
       SaveAllAccounts();
@@ -250,7 +225,6 @@ TMorvane::~TMorvane() {
     FWorld->Release();
   }
   FServers = {};
-  FBroadcast.reset();
   if (FNetPool) FNetPool->Stop();
   FCommandList.reset();
   FFortuneList.reset();

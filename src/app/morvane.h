@@ -19,21 +19,15 @@
 #include "app/tel_numbers.h"
 #include "base/global_lock.h"
 #include "base/settings.h"
+#include "services/service_set.h"
 
 class TCommandList;
 class TFortuneList;
 class TGameWorld;
 class TNetPool;
-class TServerBase;
-class TServerBroadcast;
 class TSignalWatcher;
 struct TNetContext;
 struct TServiceDeps;
-
-// The five services, in the order they are created, opened and closed.
-struct TServerSet {
-  std::unique_ptr<TServerBase> Admin, Login, School, Attraction, Comm;
-};
 
 class TMorvane {
  public:
@@ -93,8 +87,7 @@ class TMorvane {
   std::unique_ptr<TServiceDeps> FServiceDeps;
   std::unique_ptr<TNetPool> FNetPool;
   std::unique_ptr<TNetContext> FNetContext;
-  TServerSet FServers;
-  std::unique_ptr<TServerBroadcast> FBroadcast;
+  TServiceSet FServers;
   std::unique_ptr<TSignalWatcher> FSignalWatcher;
 
   uint32_t FSaveTimeBasis = 0;

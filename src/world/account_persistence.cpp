@@ -113,6 +113,22 @@ void TAccountPersistence::LoadRows(const TSkillLookup& skills) {
   if (!FDB.WriteBatch(patched)) throw TAccountDBError("トランザクションが開始できません");
 }
 
+bool TAccountPersistence::DeleteStoredAccount(TChara& chara) {
+  FLock.AssertHeld();
+  FDeleted.insert(&chara);
+  std::string accountID = chara.AccountID();
+  bool deleted = false;
+  {
+    // A pass in flight may still write the account: wait for it, never under the global lock.
+    TUnlockedScope unlocked(FLock);
+    std::lock_guard pass(FPassMutex);
+    deleted = FDB.Delete(accountID);
+  }
+  if (!deleted) FDeleted.erase(&chara);
+  else FKeptAsStored.erase(accountID);
+  return deleted;
+}
+
 void TAccountPersistence::SaveAllAccounts() {
   // The pass takes the global lock after its own mutex; under the global lock it would wait
   // for a pass that waits for this thread's lock.
@@ -128,7 +144,7 @@ void TAccountPersistence::SaveAllAccounts() {
     records.reserve(FCharas.Count());
     for (const auto& entry : FCharas) {
       TChara& chara = *entry;
-      if (!chara.Modified() || IsKeptAsStored(chara.AccountID())) continue;
+      if (!chara.Modified() || IsKeptAsStored(chara.AccountID()) || FDeleted.contains(&chara)) continue;
       copied.push_back({&chara, chara.ModifiedSerial(), InUse(chara), chara.Freshly()});
       SnapshotAccount(chara, records.emplace_back());
     }

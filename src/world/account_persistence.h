@@ -19,6 +19,7 @@
 #include "store/account_db.h"
 #include "world/chara_document.h"
 
+class TChara;
 class TCharaDB;
 
 class TAccountPersistence {
@@ -43,6 +44,13 @@ class TAccountPersistence {
   // Throws std::logic_error when called with the global lock held.
   void SaveAllAccounts();
 
+  // Deletes the account's stored row for good. Called under the global lock (asserted), which
+  // it releases while it waits for a running pass and deletes the row; from the call on no pass
+  // copies the account, and after a true answer none ever does (the caller then takes the
+  // account out of the list). False when the row could not be deleted: the account is saved
+  // again as usual.
+  bool DeleteStoredAccount(TChara& chara);
+
   // Accounts whose stored document could not be read whole are never written over it.
   // Under the global lock.
   bool IsKeptAsStored(const std::string& accountID) const { return FKeptAsStored.contains(accountID); }
@@ -60,5 +68,6 @@ class TAccountPersistence {
   TGlobalLock& FLock;
   std::mutex FPassMutex;  // one save pass at a time; never taken under FLock
   std::unordered_set<std::string> FKeptAsStored;  // under FLock
+  std::unordered_set<const TChara*> FDeleted;     // under FLock; accounts no pass may write
   std::function<void()> FWritingHook;
 };

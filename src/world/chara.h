@@ -127,6 +127,9 @@ class TChara {
   TServerFrom ServerFrom = TServerFrom::sfNone;
   int32_t SessionKey = 0;
   bool Denied = false;
+  // The stored document could not be read whole: the store keeps its row as it was, so the
+  // account may not log in (nothing it did would be saved) until an operator repairs the row.
+  bool Damaged = false;
 
   // --- Location and presence ---
   TFieldState FieldState() const { return FFieldState; }

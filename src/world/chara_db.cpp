@@ -1,5 +1,7 @@
 #include "world/chara_db.h"
 
+#include <algorithm>
+
 TChara& TCharaDB::Add(const std::string& accountID, const std::string& password) {
   return *FItems.emplace_back(std::make_unique<TChara>(*this, accountID, password));
 }
@@ -19,4 +21,11 @@ int TCharaDB::IndexOfCharaName(const std::string& charaName) const {
 TChara* TCharaDB::TryGetByCharaID(int32_t id) const {
   auto it = FIDDict.find(id);
   return it == FIDDict.end() ? nullptr : it->second;
+}
+
+void TCharaDB::Remove(TChara& chara) {
+  auto it = std::find_if(FItems.begin(), FItems.end(), [&](const auto& item) { return item.get() == &chara; });
+  if (it == FItems.end()) return;
+  FRemoved.push_back(std::move(*it));
+  FItems.erase(it);
 }

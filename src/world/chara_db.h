@@ -27,6 +27,10 @@ class TCharaDB {
   // Only accounts that have a character; case-sensitive; -1 when absent.
   int IndexOfCharaName(const std::string& charaName) const;
   TChara* TryGetByCharaID(int32_t id) const;
+  // Takes the account out of the list (a deleted account): it is never listed or saved again.
+  // The object itself lives on to the end of the run, since connections that are still closing
+  // may refer to it.
+  void Remove(TChara& chara);
 
   size_t Count() const { return FItems.size(); }
   TChara& operator[](size_t i) const { return *FItems[i]; }
@@ -40,5 +44,6 @@ class TCharaDB {
  private:
   TWorldEnv FEnv;
   std::vector<std::unique_ptr<TChara>> FItems;
+  std::vector<std::unique_ptr<TChara>> FRemoved;
   std::unordered_map<int32_t, TChara*> FIDDict;
 };

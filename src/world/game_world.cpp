@@ -33,6 +33,7 @@ void TGameWorld::LoadAccounts(const std::filesystem::path& root) {
   FAccounts = std::make_unique<TAccountPersistence>(*FAccountDB, *FCharas, FLock);
   TSkillLookup skills = [this](int32_t itemType) { return FData.SkillLevels.Find(itemType); };
   FAccounts->LoadAllAccounts(skills, root / "save" / "Account.xml");
+  for (const auto& chara : *FCharas) chara->Damaged = FAccounts->IsKeptAsStored(chara->AccountID());
 }
 
 int TGameWorld::FieldCount() const {

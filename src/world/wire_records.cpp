@@ -166,6 +166,7 @@ TAccountInfo AccountInfoOf(const TChara& c) {
   info.CommLogin = c.CommLogin();
   info.FieldID = FieldIDOf(c.Field);
   info.Point = c.Point();
+  info.Damaged = c.Damaged;
   return info;
 }
 

@@ -13,12 +13,6 @@
 #include "net/net_context.h"
 #include "net/server_base.h"
 #include "net/session.h"
-#include "services/admin/admin_server.h"
-#include "services/game/attraction_server.h"
-#include "services/game/comm_server.h"
-#include "services/game/school_server.h"
-#include "services/login/login_server.h"
-#include "services/server_broadcast.h"
 #include "services/service_deps.h"
 #include "world/game_world.h"
 
@@ -140,14 +134,13 @@ TInProcessWorld::TInProcessWorld(const TSettingsMap& settings,
 
   FNetContext = std::make_unique<TNetContext>(TNetContext{FIo, FLock, FSettings.LocalTest, TAdvertisedAddresses{}});
   FDeps = std::make_unique<TServiceDeps>(TServiceDeps{*FWorld, FSettings, *FCommands});
-  FServers["Admin"] = std::make_unique<TAdminServer>(FSettings.AdminPort, *FNetContext, *FDeps);
-  FServers["Login"] = std::make_unique<TLoginServer>(FSettings.LoginPort, *FNetContext, *FDeps);
-  FServers["School"] = std::make_unique<TSchoolServer>(FSettings.SchoolPort, *FNetContext, *FDeps);
-  FServers["Attraction"] = std::make_unique<TAttractionServer>(FSettings.AttractionPort, *FNetContext, *FDeps);
-  FServers["Comm"] = std::make_unique<TCommServer>(FSettings.CommPort, *FNetContext, *FDeps);
-  FBroadcast = std::make_unique<TServerBroadcast>(*FServers["School"], *FServers["Attraction"]);
+  FServices = TServiceSet::Create(*FNetContext, *FDeps);
+  FServers["Admin"] = FServices.Admin.get();
+  FServers["Login"] = FServices.Login.get();
+  FServers["School"] = FServices.School.get();
+  FServers["Attraction"] = FServices.Attraction.get();
+  FServers["Comm"] = FServices.Comm.get();
   std::lock_guard lock(FLock);
-  FWorld->SetBroadcast(FBroadcast.get());
   FWorld->ResetClock(TickCount());
 }
 
@@ -159,8 +152,8 @@ TInProcessWorld::~TInProcessWorld() {
     FWorld->SetBroadcast(nullptr);
     FWorld->Release();
   }
-  FBroadcast.reset();
   FServers.clear();
+  FServices = {};
   FCommands.reset();
   FWorld.reset();
 }

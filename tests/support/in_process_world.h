@@ -24,12 +24,12 @@
 #include "base/settings.h"
 #include "client/frame_client.h"
 #include "support/recording_connection.h"
+#include "services/service_set.h"
 #include "support/temp_dir.h"
 
 class TCommandList;
 class TGameWorld;
 class TServerBase;
-class TServerBroadcast;
 class TSession;
 class TTelNumbers;
 struct TNetContext;
@@ -123,7 +123,7 @@ class TInProcessWorld {
   std::unique_ptr<TCommandList> FCommands;
   std::unique_ptr<TNetContext> FNetContext;
   std::unique_ptr<TServiceDeps> FDeps;
-  std::map<std::string, std::unique_ptr<TServerBase>> FServers;
-  std::unique_ptr<TServerBroadcast> FBroadcast;
+  TServiceSet FServices;
+  std::map<std::string, TServerBase*> FServers;  // FServices by name
   std::vector<TInProcessConnection*> FConnections;
 };

@@ -20,4 +20,5 @@ void WriteAccountInfo(TKelPacket& packet, int32_t flag, const TAccountInfo& acco
     packet.WriteInt32(account.FieldID);
     packet.WriteMapPoint(account.Point);
   }
+  if (flag & aipDamaged) packet.WriteByteBool(account.Damaged);
 }

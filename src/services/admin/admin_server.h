@@ -1,13 +1,74 @@
-// TAdminServer: the admin service: the admin console's connections (account lists and edits, announcements).
-// Owned by the main object; connect and disconnect handling run on the net threads under the global lock.
+// TAdminServer: the admin service: the admin console's connections (account lists and edits,
+// announcements). Owned by the main object; connect and disconnect handling run on the net threads
+// under the global lock. It is given everything its sessions use when it is made (the account
+// list, the global lock, the administration password, the store and the world's broadcast and
+// player count), and keeps the slow-down of wrong administration passwords per peer address.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "protocol/kel_packet.h"
 #include "net/server_base.h"
-#include "services/service_deps.h"
 #include "services/admin/admin_session.h"
 
-class TAdminServer : public TServerOf<TAdminSession, TServiceDeps> {
+class TChara;
+class TCharaDB;
+class TGlobalLock;
+
+// What the admin service works on, wired by the entry point.
+struct TAdminServices {
+  TCharaDB* Charas = nullptr;
+  TGlobalLock* Lock = nullptr;
+  // The current "AuthPassword" setting. An empty password lets nobody in.
+  std::function<std::string()> AuthPassword;
+  // Deletes the account's row from the store for good (the global lock is released meanwhile,
+  // and no save writes the account again); false when the row could not be deleted.
+  std::function<bool(TChara& account)> DeleteStoredAccount;
+  // To every school and attraction connection.
+  std::function<void(const IKelPacket& packet)> BroadcastToWorld;
+  // Connections open on the community service.
+  std::function<int()> PlayerCount;
+};
+
+// Wrong administration passwords from one address are slowed down: after the n-th wrong
+// password in a row, the address's next attempts within min(2^(n-1), 64) seconds are refused
+// without being compared. A right password clears the count; so does a quiet quarter of an hour.
+class TAdminPasswordThrottle {
+ public:
+  using TClock = std::chrono::steady_clock;
+  static constexpr auto kFirstDelay = std::chrono::seconds(1);
+  static constexpr auto kLongestDelay = std::chrono::seconds(64);
+  static constexpr auto kForgetAfter = std::chrono::minutes(15);
+  static constexpr size_t kMaxAddresses = 4096;
+
+  // Whether an attempt from this address may be compared now.
+  bool MayTry(const std::string& address, TClock::time_point now = TClock::now());
+  void Failed(const std::string& address, TClock::time_point now = TClock::now());
+  void Succeeded(const std::string& address) { FPeers.erase(address); }
+
+ private:
+  struct TPeer {
+    int Failures = 0;
+    TClock::time_point LastFailure;
+    TClock::time_point NextTry;
+  };
+  void Prune(TClock::time_point now);
+  std::unordered_map<std::string, TPeer> FPeers;
+};
+
+class TAdminServer : public TServerOf<TAdminSession, TAdminServices> {
  public:
   static constexpr const char* kName = "Admin";
-  TAdminServer(uint16_t port, TNetContext& context, const TServiceDeps& deps);
+  TAdminServer(uint16_t port, TNetContext& context, TAdminServices services);
+
+  const TAdminServices& Services() const { return Deps(); }
+  // Used under the global lock.
+  TAdminPasswordThrottle& Throttle() { return FThrottle; }
+
+ private:
+  TAdminPasswordThrottle FThrottle;
 };

@@ -1,7 +1,269 @@
 #include "services/admin/admin_session.h"
 
+#include <openssl/crypto.h>
+#include <openssl/sha.h>
+
+#include <algorithm>
+#include <array>
+#include <vector>
+
+#include "base/global_lock.h"
+#include "base/log.h"
+#include "net/connection.h"
+#include "protocol/messages/admin_answers.h"
+#include "services/admin/admin_server.h"
+#include "protocol/messages/notice_packets.h"
+#include "services/login/login_auth.h"
+#include "store/password.h"
+#include "world/chara_db.h"
+#include "world/field.h"
+#include "world/field_list.h"
+#include "world/wire_records.h"
+#include "data/map_data.h"
+
+using namespace admin_layout;
+
+namespace {
+
+// Equal texts, in a time that depends on neither text: both are digested first, so not even
+// the length of the right password shows in the timing.
+bool SameSecret(const std::string& given, const std::string& expected) {
+  std::array<unsigned char, SHA256_DIGEST_LENGTH> a{}, b{};
+  SHA256(reinterpret_cast<const unsigned char*>(given.data()), given.size(), a.data());
+  SHA256(reinterpret_cast<const unsigned char*>(expected.data()), expected.size(), b.data());
+  return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// A password hash takes milliseconds and reads nothing of the world: it runs without the lock.
+std::string HashUnlocked(TGlobalLock* lock, const std::string& digest) {
+  if (!lock) return HashPassword(digest);
+  TUnlockedScope unlocked(*lock);
+  return HashPassword(digest);
+}
+
+// Throws the account's game, login and community connections out; a failure there does not
+// keep the request from going on.
+void ThrowOut(TChara& chara) {
+  try {
+    chara.Disconnect();
+  } catch (const std::exception& e) {
+    LogErrorFormat("Admin: ID:%sの切断に失敗しました. (%s)", chara.AccountID(), e.what());
+  }
+}
+
+TAuthType AuthTypeOf(uint8_t value) {
+  if (value == 1) return TAuthType::atNavi;
+  if (value == 2) return TAuthType::atGM;
+  return TAuthType::atNone;
+}
+
+}  // namespace
+
 void TAdminSession::Dispatch(uint16_t id) {
   // The messages this service handles, by ID.
-  static const THandlerTable<TAdminSession> handlers = {};
+  static const THandlerTable<TAdminSession> handlers = {
+      {kLoginReq, &TAdminSession::MsgLoginReq},
+      {kAccountListReq, &TAdminSession::MsgAccountListReq},
+      {kCreateAccountReq, &TAdminSession::MsgCreateAccountReq},
+      {kDeleteAccountReq, &TAdminSession::MsgDeleteAccountReq},
+      {kAccountInfoReq, &TAdminSession::MsgAccountInfoReq},
+      {kEditAccountReq, &TAdminSession::MsgEditAccountReq},
+      {kPlayerCountReq, &TAdminSession::MsgPlayerCountReq},
+      {kAnnounceReq, &TAdminSession::MsgAnnounceReq},
+      {kKeepAlive, &TAdminSession::MsgKeepAlive},
+  };
   if (!DispatchIn(handlers, *this, id)) TSession::Dispatch(id);
+}
+
+TAdminServer& TAdminSession::AdminServer() const { return static_cast<TAdminServer&>(Server()); }
+
+const TAdminServices& TAdminSession::Services() const { return AdminServer().Services(); }
+
+TChara* TAdminSession::FindAccount(const std::string& accountID) const {
+  TCharaDB& charas = *Services().Charas;
+  int index = charas.IndexOfAccountID(accountID);
+  return index < 0 ? nullptr : &charas[size_t(index)];
+}
+
+void TAdminSession::MsgLoginReq() {
+  const std::string& peer = Context().PeerAddress();
+  TAdminPasswordThrottle& throttle = AdminServer().Throttle();
+  uint16_t n = FRecvBuf.ReadWord();
+  std::string password = FRecvBuf.ReadWStr(n);
+  if (!throttle.MayTry(peer)) {
+    SendPacket(MakePacket<TMsgAdminLoginAns>(kRcRefused));
+    LogErrorFormat("Admin: 管理パスワードの再試行が早すぎるため拒否しました (%s)", peer);
+    return;
+  }
+  std::string expected = Services().AuthPassword ? Services().AuthPassword() : std::string();
+  if (expected.empty() || !SameSecret(password, expected)) {
+    throttle.Failed(peer);
+    SendPacket(MakePacket<TMsgAdminLoginAns>(kRcRefused));
+    LogErrorFormat("Admin: 管理パスワードが違います (%s)", peer);
+    return;
+  }
+  throttle.Succeeded(peer);
+  FAuth = true;
+  FEnablePushNotification = FRecvBuf.ReadByteBool();
+  SendPacket(MakePacket<TMsgAdminLoginAns>(kRcDone));
+  LogFormat("Admin: 管理コンソールが接続しました (%s)", peer);
+}
+
+void TAdminSession::MsgAccountListReq() {
+  if (!FAuth) return SendPacket(MakePacket<TMsgAdminAccountListAns>(kRcNotAuthenticated, false,
+                                                                    std::span<const std::string>()));
+  std::vector<std::string> ids;
+  ids.reserve(Services().Charas->Count());
+  for (const auto& chara : *Services().Charas) ids.push_back(chara->AccountID());
+  // An empty list is one empty final part, so the console knows the list is complete.
+  size_t start = 0;
+  do {
+    size_t count = std::min(ids.size() - start, size_t(kListPartSize));
+    bool last = start + count == ids.size();
+    SendPacket(MakePacket<TMsgAdminAccountListAns>(kRcDone, last,
+                                                   std::span<const std::string>(ids).subspan(start, count)));
+    start += count;
+  } while (start < ids.size());
+}
+
+void TAdminSession::MsgCreateAccountReq() {
+  if (!FAuth) return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kCreateAccountAns, kRcNotAuthenticated, ""));
+  std::string accountID = FRecvBuf.ReadWStr(kAccountIDBytes);
+  std::string digest = FRecvBuf.ReadAStr(kPasswordBytes);
+  TCharaDB& charas = *Services().Charas;
+  if (!IsValidAccountID(charas, accountID))
+    return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kCreateAccountAns, kRcNoAccount, accountID));
+  std::string hash = HashUnlocked(Services().Lock, digest);
+  // Another registration may have taken the ID while the lock was free.
+  if (!IsValidAccountID(charas, accountID))
+    return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kCreateAccountAns, kRcNoAccount, accountID));
+  TChara& account = charas.Add(accountID, std::move(hash));
+  account.SetFreshly(true);
+  account.SetModified(true);
+  LogFormat("Admin: ID:%sを作成しました", accountID);
+  SendPacket(MakePacket<TMsgAdminAccountResultAns>(kCreateAccountAns, kRcDone, accountID));
+}
+
+void TAdminSession::MsgDeleteAccountReq() {
+  if (!FAuth) return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kDeleteAccountAns, kRcNotAuthenticated, ""));
+  std::string accountID = FRecvBuf.ReadWStr(kAccountIDBytes);
+  TChara* chara = FindAccount(accountID);
+  if (!chara) return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kDeleteAccountAns, kRcNoAccount, accountID));
+  uint16_t result = kRcRefused;
+  try {
+    if (DeleteAccount(*chara)) result = kRcDone;
+  } catch (const std::exception& e) {
+    LogErrorFormat("Admin: ID:%sの削除に失敗しました. (%s)", accountID, e.what());
+  }
+  if (result == kRcDone) LogFormat("Admin: ID:%sを削除しました", accountID);
+  SendPacket(MakePacket<TMsgAdminAccountResultAns>(kDeleteAccountAns, result, accountID));
+}
+
+bool TAdminSession::DeleteAccount(TChara& chara) {
+  ThrowOut(chara);
+  // The row is deleted with the global lock released: the account may not log in meanwhile.
+  bool denied = chara.Denied;
+  chara.Denied = true;
+  const auto& deleteStored = Services().DeleteStoredAccount;
+  if (!deleteStored || !deleteStored(chara)) {
+    chara.Denied = denied;
+    LogErrorFormat("Admin: ID:%sの行をアカウントデータベースから削除できませんでした", chara.AccountID());
+    return false;
+  }
+  if (chara.HasChara()) chara.RemoveChara();
+  // Out of the list, the account is never saved again, whatever its connections still do.
+  Services().Charas->Remove(chara);
+  return true;
+}
+
+void TAdminSession::MsgAccountInfoReq() {
+  if (!FAuth) return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kAccountInfoAns, kRcNotAuthenticated, ""));
+  std::string accountID = FRecvBuf.ReadWStr(kAccountIDBytes);
+  TChara* chara = FindAccount(accountID);
+  if (!chara) return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kAccountInfoAns, kRcNoAccount, accountID));
+  int32_t flags = FRecvBuf.ReadInt32();
+  SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kAccountInfoAns, flags, AccountInfoOf(*chara)));
+}
+
+void TAdminSession::MsgEditAccountReq() {
+  if (!FAuth) return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kEditAccountAns, kRcNotAuthenticated, ""));
+  std::string accountID = FRecvBuf.ReadWStr(kAccountIDBytes);
+  if (!FindAccount(accountID))
+    return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kEditAccountAns, kRcNoAccount, accountID));
+  EditAccount(accountID);
+}
+
+void TAdminSession::EditAccount(const std::string& accountID) {
+  auto answer = [&](uint16_t result) {
+    SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kEditAccountAns, result, accountID));
+  };
+  // Every part is read before anything changes, so a request cut short changes nothing.
+  int32_t flags = FRecvBuf.ReadInt32();
+  std::string digest, name;
+  bool denied = false, online = true;
+  uint8_t authType = 0;
+  int32_t fieldID = 0;
+  TMapPoint point;
+  if (flags & kPartPassword) digest = FRecvBuf.ReadAStr(kPasswordBytes);
+  if (flags & kPartCharaName) name = FRecvBuf.ReadWStr(kCharaNameBytes);
+  if (flags & kPartDenied) denied = FRecvBuf.ReadByteBool();
+  if (flags & kPartAuthType) authType = FRecvBuf.ReadByte();
+  if (flags & kPartOnline) online = FRecvBuf.ReadByteBool();
+  if (flags & kPartLocation) {
+    fieldID = FRecvBuf.ReadInt32();
+    point = FRecvBuf.ReadMapPoint();
+  }
+  std::string hash;
+  if (flags & kPartPassword) hash = HashUnlocked(Services().Lock, digest);
+  // Looked up again: the account may have been deleted while the lock was free.
+  TChara* found = FindAccount(accountID);
+  if (!found) return answer(kRcNoAccount);
+  TChara& chara = *found;
+  // The parts apply in bit order; a name that cannot be set stops there, keeping what came before.
+  chara.SetModified(true);
+  if (flags & kPartPassword) chara.SetPassword(std::move(hash));
+  if (flags & kPartCharaName) {
+    if (!chara.HasChara()) return answer(kRcNoChara);
+    if (chara.IsValidCharName(name) != 1) return answer(kRcBadCharaName);
+    chara.Name = name;
+  }
+  if (flags & kPartDenied) {
+    chara.Denied = denied;
+    if (denied) ThrowOut(chara);
+  }
+  if (flags & kPartAuthType) chara.SetAuthType(AuthTypeOf(authType));
+  if ((flags & kPartOnline) && !online) ThrowOut(chara);
+  if (flags & kPartLocation) {
+    TFieldList* fields = chara.Env().Fields;
+    TField* field = fields ? fields->FindByID(fieldID) : nullptr;
+    // A position off the field's map is refused like an unknown field: it changes nothing.
+    if (field && (point.X >= field->MData().Width() || point.Y >= field->MData().Height())) field = nullptr;
+    if (field) {
+      if (!chara.CharaLogin()) {
+        chara.Field = field;
+        chara.SetPoint(point);
+      } else if (chara.FieldState() == TFieldState::fsNormal) {
+        chara.StartMoveToField(fieldID, point.X, point.Y, TMoveMethod::mmNormal);
+      }
+    }
+  }
+  SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kEditAccountAns, flags, AccountInfoOf(chara)));
+}
+
+void TAdminSession::MsgPlayerCountReq() {
+  if (!FAuth) return SendPacket(MakePacket<TMsgAdminPlayerCountAns>(kRcNotAuthenticated, 0));
+  int count = Services().PlayerCount ? Services().PlayerCount() : 0;
+  SendPacket(MakePacket<TMsgAdminPlayerCountAns>(kRcDone, count));
+}
+
+void TAdminSession::MsgAnnounceReq() {
+  if (!FAuth) return;
+  uint16_t n = FRecvBuf.ReadWord();
+  std::string text = FRecvBuf.ReadWStr(n);
+  if (Services().BroadcastToWorld) Services().BroadcastToWorld(MakePacket<TMsgGameAnnounceNtf>(text));
+  LogFormat("Admin: 告知 \"%s\"", text);
+}
+
+void TAdminSession::MsgKeepAlive() {
+  if (FAuth) SendPacket(MakePacket<TMsgAdminKeepAliveAns>());
 }

@@ -1,21 +1,47 @@
-// TAdminSession: the admin console's connection, with its table of message handlers.
-// Owned by its connection; used under the global lock.
+// TAdminSession: the admin console's connection and its message handlers: the administration
+// password, the account list, creating, inspecting, editing, kicking and deleting accounts, the
+// player count, announcements and the keep-alive. Every request but the password is refused
+// until the right password came. Owned by its connection; every handler runs under the global
+// lock and works on what its TAdminServer was given.
 #pragma once
 
+#include <string>
+
 #include "net/session.h"
-#include "services/service_deps.h"
+
+class TAdminServer;
+class TChara;
+struct TAdminServices;
 
 class TAdminSession : public TSession {
  public:
-  TAdminSession(TServerBase& server, ISessionConnection& connection, const TServiceDeps& deps)
-      : TSession(server, connection), FDeps(deps) {}
+  // The services are its server's (see TAdminServer::Services).
+  TAdminSession(TServerBase& server, ISessionConnection& connection, const TAdminServices&)
+      : TSession(server, connection) {}
 
   bool FAuth = false;                    // the console has given the admin password
-  bool FEnablePushNotification = false;  // the console wants log pushes
+  bool FEnablePushNotification = false;  // the console wants notices (kept; nothing is pushed)
 
  protected:
   void Dispatch(uint16_t id) override;
 
  private:
-  [[maybe_unused]] const TServiceDeps& FDeps;
+  TAdminServer& AdminServer() const;
+  const TAdminServices& Services() const;
+  TChara* FindAccount(const std::string& accountID) const;
+
+  void MsgLoginReq();
+  void MsgAccountListReq();
+  void MsgCreateAccountReq();
+  void MsgDeleteAccountReq();
+  void MsgAccountInfoReq();
+  void MsgEditAccountReq();
+  void MsgPlayerCountReq();
+  void MsgAnnounceReq();
+  void MsgKeepAlive();
+
+  // The edit of one account found by the edit request, from its flags on; sends the answer.
+  void EditAccount(const std::string& accountID);
+  // Deletes a found account; false when the store kept its row.
+  bool DeleteAccount(TChara& chara);
 };

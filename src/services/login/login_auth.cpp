@@ -80,7 +80,7 @@ uint16_t Auth(TCharaDB& charas, TGlobalLock& lock, bool makeAccount, const std::
   }
   if (!matches) return kRcWrongPassword;
   TChara& account = *found;
-  if (account.Denied) return kRcAccountDenied;
+  if (account.Denied || account.Damaged) return kRcAccountDenied;
   chara = &account;
   account.SetModified(true);
   if (!account.HasChara()) return kRcNoChara;

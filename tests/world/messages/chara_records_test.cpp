@@ -106,8 +106,10 @@ TEST_F(CharaRecords, AccountLineHasOnlyTheFlaggedPartsAndNeverThePassword) {
   Kiri.SetAuthType(TAuthType::atGM);
   auto head = [&](int32_t flag) { return TExpectedBytes().Text(u"acc_霧島", 50).I32(flag); };
   EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0, AccountInfoOf(Kiri)); }), head(0).Bytes());
-  EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0x3F | 0x40, AccountInfoOf(Kiri)); }),
+  EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0x3F | 0x80, AccountInfoOf(Kiri)); }),
             head(0x3F).Fill(0, 34).Text(u"霧島", 26).U8(1).U8(2).U8(0).I32(90).U16(124).U16(165).Bytes());
+  Kiri.Damaged = true;
+  EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0x04 | 0x40, AccountInfoOf(Kiri)); }), head(0x44).U8(1).U8(1).Bytes());
   EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0x02 | 0x08, AccountInfoOf(Kiri)); }),
             head(0x0A).Text(u"霧島", 26).U8(2).Bytes());
   TChara& none = DB->Add("nochara", "secret");

@@ -1,0 +1,42 @@
+#include "services/service_set.h"
+
+#include <mutex>
+
+#include "base/settings.h"
+#include "services/admin/admin_server.h"
+#include "services/game/attraction_server.h"
+#include "services/game/comm_server.h"
+#include "services/game/school_server.h"
+#include "services/login/login_server.h"
+#include "world/game_world.h"
+
+namespace {
+// What the admin service works on: the accounts and their store, the administration password as
+// the settings hold it now, the world's broadcast and the community's player count.
+TAdminServices AdminServices(const TServiceDeps& deps, TServerBroadcast& broadcast, TServerBase& comm) {
+  TGameWorld& world = deps.World;
+  const TSettings& settings = deps.Settings;
+  TAdminServices services;
+  services.Charas = &world.Charas();
+  services.Lock = &world.Lock();
+  services.AuthPassword = [&settings] { return settings.AuthPassword; };
+  services.DeleteStoredAccount = [&world](TChara& account) { return world.Accounts().DeleteStoredAccount(account); };
+  services.BroadcastToWorld = [&broadcast](const IKelPacket& packet) { broadcast.ToWorld(packet, nullptr); };
+  services.PlayerCount = [&comm] { return comm.PlayerCount(); };
+  return services;
+}
+}  // namespace
+
+TServiceSet TServiceSet::Create(TNetContext& context, const TServiceDeps& deps) {
+  const TSettings& s = deps.Settings;
+  TServiceSet set;
+  set.Login = std::make_unique<TLoginServer>(s.LoginPort, context, deps);
+  set.School = std::make_unique<TSchoolServer>(s.SchoolPort, context, deps);
+  set.Attraction = std::make_unique<TAttractionServer>(s.AttractionPort, context, deps);
+  set.Comm = std::make_unique<TCommServer>(s.CommPort, context, deps);
+  set.Broadcast = std::make_unique<TServerBroadcast>(*set.School, *set.Attraction);
+  set.Admin = std::make_unique<TAdminServer>(s.AdminPort, context, AdminServices(deps, *set.Broadcast, *set.Comm));
+  std::lock_guard lock(deps.World.Lock());
+  deps.World.SetBroadcast(set.Broadcast.get());
+  return set;
+}
