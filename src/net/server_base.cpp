@@ -81,6 +81,7 @@ void TServerBase::Close() {
 }
 
 std::unique_ptr<TSession> TServerBase::SessionFor(TConnection& connection) {
+  FContext.GlobalLock.AssertHeld();
   if (FContext.LocalTest && !IsLocalTestPeer(connection.PeerAddress())) return nullptr;
   return BeforeSessionCreate(connection);
 }
@@ -90,6 +91,7 @@ std::unique_ptr<TSession> TServerBase::BeforeSessionCreate(ISessionConnection& c
 }
 
 std::unique_ptr<TSession> TServerBase::AttachSession(ISessionConnection& connection) {
+  FContext.GlobalLock.AssertHeld();
   if (FContext.LocalTest && !IsLocalTestPeer(connection.PeerAddress())) return nullptr;
   auto session = BeforeSessionCreate(connection);
   std::lock_guard lock(FListLock);
@@ -98,6 +100,7 @@ std::unique_ptr<TSession> TServerBase::AttachSession(ISessionConnection& connect
 }
 
 void TServerBase::EndSession(std::unique_ptr<TSession> session) {
+  FContext.GlobalLock.AssertHeld();
   {
     // An attached connection has no session from here on, as a socket's has none once it ends.
     std::lock_guard lock(FListLock);

@@ -8,6 +8,7 @@ TSession::TSession(TServerBase& server, ISessionConnection& context) : FServer(&
 TSession::~TSession() = default;
 
 void TSession::Receive(std::span<const uint8_t> idAndBody) {
+  FServer->Context().GlobalLock.AssertHeld();
   FRecvBuf.Assign(idAndBody);
   uint16_t id = 0;
   try {

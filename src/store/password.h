@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "base/password_digest.h"
+
 // Iterations used for new hashes (each stored hash records its own count, so this can change).
 inline constexpr int kPasswordIterations = 20000;
 
@@ -21,7 +23,3 @@ bool CheckPassword(std::string_view password, std::string_view stored);
 // Whether the stored text is a hash made by HashPassword (anything else is a clear value that
 // must be hashed before it is kept).
 bool IsPasswordHash(std::string_view stored);
-
-// The MD5 digest of the password's code page 932 bytes, as 32 lower-case hex digits; a value
-// that is already such a digest is returned as it is.
-std::string PasswordDigest(std::string_view password);

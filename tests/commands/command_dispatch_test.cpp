@@ -14,7 +14,7 @@ using CommandDispatch = WorldPlayers;
 std::vector<TChatLine> Command(TInProcessPlayer& player, const std::string& line) {
   player.School->Send(TMsgGameChatReq(line));
   std::vector<TChatLine> lines;
-  for (const TFrame& f : WorldPlayers::OfID(WorldPlayers::SyncOn(*player.School), WorldMsg::kChatNtf))
+  for (const TFrame& f : WorldPlayers::OfID(WorldPlayers::SyncOn(*player.School), idTMsgGameChatNtf))
     lines.push_back(ReadChatNtf(f));
   return lines;
 }
@@ -55,7 +55,7 @@ TEST_F(CommandDispatch, LevelsFromTheCommandFileApply) {
   RootFiles = {{"save/Cmd.txt", "time=0\r\n"}};
   auto a = InTown("alice");
   a->School->Send(TMsgGameChatReq("/time 2"));
-  auto notice = a->School->ReceiveUntil(WorldMsg::kWorldTimeNtf);
+  auto notice = a->School->ReceiveUntil(idTMsgWorldTimeNtf);
   ASSERT_TRUE(notice) << "the clock changed for everybody in the school world";
   TPacketReader r = BodyReader(*notice);
   EXPECT_EQ(r.ReadByte(), 1) << "season of a change";
@@ -66,7 +66,7 @@ TEST_F(CommandDispatch, WhisperListAndWhere) {
   auto a = InTown("alice");
   auto b = InTown("bob");
   EXPECT_EQ(Texts(Command(*a, "/wis bob やあ")), std::vector<std::string>{"(To bob)> やあ"});
-  std::vector<TFrame> whispers = OfID(Sync(*b), WorldMsg::kChatNtf);
+  std::vector<TFrame> whispers = OfID(Sync(*b), idTMsgGameChatNtf);
   ASSERT_EQ(whispers.size(), 1u);
   EXPECT_EQ(ReadChatNtf(whispers[0]).Text, "(From alice)> やあ");
   EXPECT_EQ(ReadChatNtf(whispers[0]).Color, 2);

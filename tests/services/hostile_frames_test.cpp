@@ -131,12 +131,12 @@ class HostileFrames : public WorldPlayers, public testing::WithParamInterface<TT
     std::vector<TProbeRequest> probes;
     const TTarget& target = GetParam();
     if (target.Service == skLogin)
-      probes = {{std::make_shared<TMsgLoginCheckPhoneReq>(7), kCheckPhoneAns},
-                {std::make_shared<TKelPacket>(30111), kWorldListAns}};
+      probes = {{std::make_shared<TMsgLoginCheckPhoneReq>(7), idTMsgLoginCheckPhoneAns},
+                {std::make_shared<TKelPacket>(30111), idTMsgLoginWorldListAns}};
     else if (target.Service == skSchool)
-      probes = {{std::make_shared<TMsgTimeReq>(), WorldMsg::kTimeNtf}, {std::make_shared<TKelPacket>(21026), 21026}};
+      probes = {{std::make_shared<TMsgTimeReq>(), idTMsgTimeNtf}, {std::make_shared<TKelPacket>(21026), 21026}};
     else if (target.Entered)
-      probes = {{std::make_shared<TMsgCommEchoReq>(), WorldMsg::kCommEchoNtf},
+      probes = {{std::make_shared<TMsgCommEchoReq>(), idTMsgCommEchoNtf},
                 {std::make_shared<TMsgCommFriendProposeReq>(-5), 30505}};
     else
       return TProbe::pAnswered;
@@ -169,7 +169,7 @@ TEST_P(HostileFrames, EveryRequestSurvivesGarbageAndTheServerStillAnswers) {
     ASSERT_NO_THROW(FSender->SendRaw(HostileBatch(id))) << "an exception left the session";
     TProbe own = ProbeSender(id);
     ASSERT_NE(own, TProbe::pSilent) << "the sender's connection hangs";
-    ASSERT_EQ(Probe(bystanderLogin.Connection(), TMsgLoginCheckPhoneReq(7), kCheckPhoneAns), TProbe::pAnswered);
+    ASSERT_EQ(Probe(bystanderLogin.Connection(), TMsgLoginCheckPhoneReq(7), idTMsgLoginCheckPhoneAns), TProbe::pAnswered);
     ASSERT_NO_THROW(Sync(*bystander));
     ASSERT_NO_THROW(SyncComm(*bystander));
     if (own == TProbe::pClosed) OpenSender();

@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "client/world_client.h"
-#include "client/world_messages.h"
+#include "protocol/messages/world_requests.h"
 #include "support/test_server.h"
 
 namespace {
@@ -24,22 +24,22 @@ TEST(WorldWalkthrough, PlayersJoinEnterMeetTalkAndLeaveOverSockets) {
   bob.EnterAndLoad();
   EXPECT_EQ(alice.Position(), (TMapPoint{124, 165}));
 
-  auto appeared = alice.School.ReceiveUntil(WorldMsg::kOtherCharInfoNtf);
+  auto appeared = alice.School.ReceiveUntil(idTMsgGameOtherCharInfoNtf);
   ASSERT_TRUE(appeared);
   EXPECT_EQ(ReadLeadingCharaID(*appeared), bob.CharaID());
 
   bob.School.Send(TMsgGameChatReq("こんにちは"));
-  auto heard = alice.School.ReceiveUntil(WorldMsg::kChatNtf);
+  auto heard = alice.School.ReceiveUntil(idTMsgGameChatNtf);
   ASSERT_TRUE(heard);
   EXPECT_EQ(ReadChatNtf(*heard).Text, "こんにちは");
 
   TPacketReader joined = BodyReader(alice.EnterComm());
   EXPECT_EQ(joined.ReadInt32(), 1);
   alice.Comm.Send(TMsgCommEchoReq());
-  EXPECT_TRUE(alice.Comm.ReceiveUntil(WorldMsg::kCommEchoNtf));
+  EXPECT_TRUE(alice.Comm.ReceiveUntil(idTMsgCommEchoNtf));
 
   bob.School.Close();
-  auto left = alice.School.ReceiveUntil(WorldMsg::kOtherCharDisappearNtf);
+  auto left = alice.School.ReceiveUntil(idTMsgGameOtherCharDisappearNtf);
   ASSERT_TRUE(left);
   EXPECT_EQ(ReadLeadingCharaID(*left), bob.CharaID());
 }

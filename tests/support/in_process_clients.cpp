@@ -22,42 +22,42 @@ std::variant<int32_t, TAlertMsg> TInProcessLogin::CheckVersion(int32_t version) 
   FConnection->Send(TMsgCheckVersionNtf(version));
   auto frame = FConnection->Receive();
   if (!frame) throw std::runtime_error("no answer to the version notice");
-  if (frame->ID == kAlertMsgNtf) return ParseAlertMsg(*frame);
-  if (frame->ID != kAuthTypeNtf) throw std::runtime_error("unexpected answer " + std::to_string(frame->ID));
+  if (frame->ID == idTMsgAlertMsgNtf) return ParseAlertMsg(*frame);
+  if (frame->ID != idTMsgAuthTypeNtf) throw std::runtime_error("unexpected answer " + std::to_string(frame->ID));
   return BodyReader(*frame).ReadInt32();
 }
 
 TAuthenticationAns TInProcessLogin::Authenticate(const std::string& accountID, const std::string& password) {
-  return ParseAuthenticationAns(Request(TMsgLoginAuthenticationReq(accountID, password), kAuthenticationAns));
+  return ParseAuthenticationAns(Request(TMsgLoginAuthenticationReq(accountID, password), idTMsgLoginAuthenticationAns));
 }
 
 uint16_t TInProcessLogin::CheckCharName(const std::string& name) {
-  return ParseResult(Request(TMsgLoginCheckCharNameReq(name), kCheckCharNameAns));
+  return ParseResult(Request(TMsgLoginCheckCharNameReq(name), idTMsgLoginCheckCharNameAns));
 }
 
 uint16_t TInProcessLogin::CheckPhone(int32_t number) {
-  return ParseResult(Request(TMsgLoginCheckPhoneReq(number), kCheckPhoneAns));
+  return ParseResult(Request(TMsgLoginCheckPhoneReq(number), idTMsgLoginCheckPhoneAns));
 }
 
 TCreateCharAns TInProcessLogin::CreateChara(const TCharaRequest& rec) {
-  return ParseCreateCharAns(Request(TMsgLoginCreateCharReq(rec), kCreateCharAns));
+  return ParseCreateCharAns(Request(TMsgLoginCreateCharReq(rec), idTMsgLoginCreateCharAns));
 }
 
-uint16_t TInProcessLogin::DeleteChara() { return ParseResult(Request(TKelPacket(kDeleteCharReq), kDeleteCharAns)); }
+uint16_t TInProcessLogin::DeleteChara() { return ParseResult(Request(TKelPacket(idTMsgLoginDeleteCharReq), idTMsgLoginDeleteCharAns)); }
 
 std::vector<TWorldEntry> TInProcessLogin::WorldList() {
-  Request(TKelPacket(kWorldListReq), kWorldListAns);
-  return ParseWorldListNtf(Await(kWorldListNtf));
+  Request(TKelPacket(idTMsgLoginWorldListReq), idTMsgLoginWorldListAns);
+  return ParseWorldListNtf(Await(idTMsgLoginWorldListNtf));
 }
 
 TSchoolList TInProcessLogin::SchoolList(int32_t worldID) {
-  Request(TMsgLoginSchoolListReq(worldID), kResumeNtf);
-  return ParseSchoolListNtf(Await(kSchoolListNtf));
+  Request(TMsgLoginSchoolListReq(worldID), idTMsgLoginResumeNtf);
+  return ParseSchoolListNtf(Await(idTMsgLoginSchoolListNtf));
 }
 
-uint16_t TInProcessLogin::KickOut() { return ParseResult(Request(TKelPacket(kKickOutReq), kKickOutAns)); }
+uint16_t TInProcessLogin::KickOut() { return ParseResult(Request(TKelPacket(idTMsgLoginKickOutReq), idTMsgLoginKickOutAns)); }
 
-TJoinGameAns TInProcessLogin::JoinGame() { return ParseJoinGameAns(Request(TKelPacket(kJoinGameReq), kJoinGameAns)); }
+TJoinGameAns TInProcessLogin::JoinGame() { return ParseJoinGameAns(Request(TKelPacket(idTMsgLoginJoinGameReq), idTMsgLoginJoinGameAns)); }
 
 // --- TInProcessPlayer ---
 
@@ -95,7 +95,7 @@ std::vector<TFrame> TInProcessPlayer::EnterSchoolWithKey(int32_t sessionKey) {
 }
 
 std::vector<TFrame> TInProcessPlayer::AwaitFieldLoading() {
-  std::vector<TFrame> frames = CollectUntil(*School, WorldMsg::kFieldLoadingStartNtf, "the field loading start");
+  std::vector<TFrame> frames = CollectUntil(*School, idTMsgGameFieldLoadingStartNtf, "the field loading start");
   TPacketReader loading = BodyReader(frames.back());
   loading.ReadInt32();
   loading.ReadInt32();
@@ -105,7 +105,7 @@ std::vector<TFrame> TInProcessPlayer::AwaitFieldLoading() {
 
 std::vector<TFrame> TInProcessPlayer::LoadField() {
   School->Send(TMsgGameFieldLoadingDoneReq());
-  return CollectUntil(*School, WorldMsg::kMoveIntervalNtf, "the field loading");
+  return CollectUntil(*School, idTMsgGameMoveIntervalNtf, "the field loading");
 }
 
 void TInProcessPlayer::EnterAndLoad() {
@@ -116,7 +116,7 @@ void TInProcessPlayer::EnterAndLoad() {
 TFrame TInProcessPlayer::EnterComm() {
   Comm = FWorld.Connect("Comm");
   Comm->Send(TMsgEnterSvrReq(FCharaID, FSessionKey));
-  auto frame = Comm->ReceiveUntil(WorldMsg::kTransJoinCmsAns);
+  auto frame = Comm->ReceiveUntil(idTMsgTransJoinCmsAns);
   if (!frame) throw std::runtime_error("no answer to the community entry");
   return *frame;
 }

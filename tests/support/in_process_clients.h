@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "base/points.h"
-#include "client/login_messages.h"
-#include "client/world_messages.h"
+#include "protocol/messages/login_requests.h"
+#include "protocol/messages/world_requests.h"
 #include "support/in_process_world.h"
 
 namespace client {

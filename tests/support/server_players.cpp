@@ -8,7 +8,7 @@ std::vector<TFrame> ServerPlayers::SyncOn(TFrameClient& connection) {
   connection.Send(TMsgTimeReq());
   std::vector<TFrame> frames;
   while (auto frame = connection.Receive()) {
-    if (frame->ID == WorldMsg::kTimeNtf) return frames;
+    if (frame->ID == idTMsgTimeNtf) return frames;
     frames.push_back(std::move(*frame));
   }
   throw std::runtime_error("no answer to the clock request");
@@ -19,7 +19,7 @@ std::vector<TFrame> ServerPlayers::SyncComm(TWorldClient& player) {
   player.Comm.Send(TMsgCommEchoReq());
   std::vector<TFrame> frames;
   while (auto frame = player.Comm.Receive()) {
-    if (frame->ID == WorldMsg::kCommEchoNtf) return frames;
+    if (frame->ID == idTMsgCommEchoNtf) return frames;
     frames.push_back(std::move(*frame));
   }
   throw std::runtime_error("no answer to the echo");

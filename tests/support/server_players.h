@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/world_client.h"
-#include "client/world_messages.h"
+#include "protocol/messages/world_requests.h"
 #include "support/temp_dir.h"
 #include "support/test_server.h"
 

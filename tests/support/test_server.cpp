@@ -21,12 +21,17 @@ TTestServer::TTestServer(const TSettingsMap& settings) {
                         Root().string() + "' >/dev/null";
   if (std::system(prepare.c_str()) != 0) throw std::runtime_error("prepare_root.sh failed");
 
+  FSettings = settings;
+  WriteSettings();
+}
+
+void TTestServer::WriteSettings() {
   TSettingsMap all;
   for (const char* service : kServices) {
     FPorts[service] = FreeLoopbackPort();
     all[std::string(service) + "Port"] = std::to_string(FPorts[service]);
   }
-  for (const auto& [key, value] : settings) all[key] = value;
+  for (const auto& [key, value] : FSettings) all[key] = value;
   std::string ini = "[Server]\r\n";
   for (const auto& [key, value] : all) ini += key + "=" + value + "\r\n";
   WriteFile(Root() / "morvane.ini", Utf8ToCp932(ini));
@@ -66,10 +71,19 @@ void TTestServer::Launch() {
 void TTestServer::Start() {
   Launch();
   auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+  int portRetries = 5;
   while (Stdout().find("準備完了.") == std::string::npos) {
-    if (WaitExit(std::chrono::milliseconds(0)) >= 0)
+    if (WaitExit(std::chrono::milliseconds(0)) >= 0) {
+      // A port found free may be taken by a test running beside this one before the server
+      // binds it: the server stops with its port line, and starts again on other ports.
+      if (Stderr().find("ポート番号") != std::string::npos && portRetries-- > 0) {
+        WriteSettings();
+        Launch();
+        continue;
+      }
       throw std::runtime_error("morvane ended during start-up with exit code " + std::to_string(FExitCode) +
                                ":\n" + Stderr());
+    }
     if (std::chrono::steady_clock::now() > deadline)
       throw std::runtime_error("morvane did not report ready in time:\n" + Stdout() + Stderr());
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

@@ -52,7 +52,11 @@ class TTestServer {
   int WaitExit(std::chrono::milliseconds timeout = std::chrono::seconds(15));
 
  private:
+  // Writes morvane.ini: free ports for the five services, then the test's settings.
+  void WriteSettings();
+
   TTempDir FRoot;
+  TSettingsMap FSettings;
   std::map<std::string, uint16_t> FPorts;
   pid_t FPid = -1;
   int FExitCode = -1;

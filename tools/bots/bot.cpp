@@ -9,7 +9,7 @@
 #include <stdexcept>
 
 #include "client/world_client.h"
-#include "client/world_messages.h"
+#include "protocol/messages/world_requests.h"
 #include "data/map_data.h"
 
 using namespace client;
@@ -161,13 +161,13 @@ void TBot::HandleFrame(TLink& link, uint16_t id, const uint8_t* body, size_t siz
   ++stats.ReceivedByID[id];
   auto now = TBotClock::now();
   switch (id) {
-    case WorldMsg::kTimeNtf:
+    case idTMsgTimeNtf:
       if (FTimePending) {
         stats.TimeRoundTrip.Add(std::chrono::duration<double, std::milli>(now - FTimeAsked).count());
         FTimePending = false;
       }
       break;
-    case WorldMsg::kChatNtf: {
+    case idTMsgGameChatNtf: {
       // Only the bots' own lines carry a time: read the text in place (it follows the fixed
       // head, an argument count that is 0 for them, and its length).
       constexpr size_t kTextAt = 4 + 4 + 4 + 26 + 4 + 2 + 2;
@@ -180,11 +180,11 @@ void TBot::HandleFrame(TLink& link, uint16_t id, const uint8_t* body, size_t siz
       }
       break;
     }
-    case WorldMsg::kFieldLoadingStartNtf:
+    case idTMsgGameFieldLoadingStartNtf:
       FLoading = true;
       Send(FSchoolLink, TMsgGameFieldLoadingDoneReq(), stats);
       break;
-    case WorldMsg::kFieldInfoDoneNtf:
+    case idTMsgGameFieldInfoDoneNtf:
       FLoading = false;
       break;
     default:

@@ -9,12 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "protocol/frame.h"
 #include "protocol/kel_packet.h"
-
-struct TFrame {
-  uint16_t ID = 0;
-  std::vector<uint8_t> Body;
-};
 
 class TFrameClient {
  public:

@@ -19,41 +19,41 @@ std::variant<int32_t, TAlertMsg> TLoginClient::CheckVersion(int32_t version) {
   FConnection.Send(TMsgCheckVersionNtf(version));
   auto frame = FConnection.Receive(kAnswerTimeout);
   if (!frame) throw std::runtime_error("no answer to the version notice");
-  if (frame->ID == kAlertMsgNtf) return ParseAlertMsg(*frame);
-  if (frame->ID != kAuthTypeNtf) throw std::runtime_error("unexpected answer " + std::to_string(frame->ID));
+  if (frame->ID == idTMsgAlertMsgNtf) return ParseAlertMsg(*frame);
+  if (frame->ID != idTMsgAuthTypeNtf) throw std::runtime_error("unexpected answer " + std::to_string(frame->ID));
   return BodyReader(*frame).ReadInt32();
 }
 
 TAuthenticationAns TLoginClient::Authenticate(const std::string& accountID, const std::string& password) {
-  return ParseAuthenticationAns(Request(TMsgLoginAuthenticationReq(accountID, password), kAuthenticationAns));
+  return ParseAuthenticationAns(Request(TMsgLoginAuthenticationReq(accountID, password), idTMsgLoginAuthenticationAns));
 }
 
 uint16_t TLoginClient::CheckCharName(const std::string& name) {
-  return ParseResult(Request(TMsgLoginCheckCharNameReq(name), kCheckCharNameAns));
+  return ParseResult(Request(TMsgLoginCheckCharNameReq(name), idTMsgLoginCheckCharNameAns));
 }
 
 uint16_t TLoginClient::CheckPhone(int32_t number) {
-  return ParseResult(Request(TMsgLoginCheckPhoneReq(number), kCheckPhoneAns));
+  return ParseResult(Request(TMsgLoginCheckPhoneReq(number), idTMsgLoginCheckPhoneAns));
 }
 
 TCreateCharAns TLoginClient::CreateChara(const TCharaRequest& rec) {
-  return ParseCreateCharAns(Request(TMsgLoginCreateCharReq(rec), kCreateCharAns));
+  return ParseCreateCharAns(Request(TMsgLoginCreateCharReq(rec), idTMsgLoginCreateCharAns));
 }
 
-uint16_t TLoginClient::DeleteChara() { return ParseResult(Request(TKelPacket(kDeleteCharReq), kDeleteCharAns)); }
+uint16_t TLoginClient::DeleteChara() { return ParseResult(Request(TKelPacket(idTMsgLoginDeleteCharReq), idTMsgLoginDeleteCharAns)); }
 
 std::vector<TWorldEntry> TLoginClient::WorldList() {
-  Request(TKelPacket(kWorldListReq), kWorldListAns);
-  return ParseWorldListNtf(Await(kWorldListNtf));
+  Request(TKelPacket(idTMsgLoginWorldListReq), idTMsgLoginWorldListAns);
+  return ParseWorldListNtf(Await(idTMsgLoginWorldListNtf));
 }
 
 TSchoolList TLoginClient::SchoolList(int32_t worldID) {
-  Request(TMsgLoginSchoolListReq(worldID), kResumeNtf);
-  return ParseSchoolListNtf(Await(kSchoolListNtf));
+  Request(TMsgLoginSchoolListReq(worldID), idTMsgLoginResumeNtf);
+  return ParseSchoolListNtf(Await(idTMsgLoginSchoolListNtf));
 }
 
-uint16_t TLoginClient::KickOut() { return ParseResult(Request(TKelPacket(kKickOutReq), kKickOutAns)); }
+uint16_t TLoginClient::KickOut() { return ParseResult(Request(TKelPacket(idTMsgLoginKickOutReq), idTMsgLoginKickOutAns)); }
 
-TJoinGameAns TLoginClient::JoinGame() { return ParseJoinGameAns(Request(TKelPacket(kJoinGameReq), kJoinGameAns)); }
+TJoinGameAns TLoginClient::JoinGame() { return ParseJoinGameAns(Request(TKelPacket(idTMsgLoginJoinGameReq), idTMsgLoginJoinGameAns)); }
 
 }  // namespace client

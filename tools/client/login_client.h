@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "client/frame_client.h"
-#include "client/login_messages.h"
+#include "protocol/messages/login_requests.h"
 
 namespace client {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "client/login_client.h"
-#include "client/world_messages.h"
+#include "protocol/messages/world_requests.h"
 
 namespace client {
 
@@ -58,7 +58,7 @@ std::vector<TFrame> TWorldClient::EnterSchoolWithKey(int32_t sessionKey) {
 }
 
 std::vector<TFrame> TWorldClient::AwaitFieldLoading() {
-  std::vector<TFrame> frames = CollectUntil(School, WorldMsg::kFieldLoadingStartNtf, "the field loading start");
+  std::vector<TFrame> frames = CollectUntil(School, idTMsgGameFieldLoadingStartNtf, "the field loading start");
   TPacketReader loading = BodyReader(frames.back());
   loading.ReadInt32();
   loading.ReadInt32();
@@ -68,7 +68,7 @@ std::vector<TFrame> TWorldClient::AwaitFieldLoading() {
 
 std::vector<TFrame> TWorldClient::LoadField() {
   School.Send(TMsgGameFieldLoadingDoneReq());
-  return CollectUntil(School, WorldMsg::kMoveIntervalNtf, "the field loading");
+  return CollectUntil(School, idTMsgGameMoveIntervalNtf, "the field loading");
 }
 
 void TWorldClient::EnterAndLoad() {
@@ -79,7 +79,7 @@ void TWorldClient::EnterAndLoad() {
 TFrame TWorldClient::EnterComm() {
   Comm.Connect(FHost, FCommPort);
   Comm.Send(TMsgEnterSvrReq(FCharaID, FSessionKey));
-  return Expect(Comm, WorldMsg::kTransJoinCmsAns, "the community entry");
+  return Expect(Comm, idTMsgTransJoinCmsAns, "the community entry");
 }
 
 }  // namespace client

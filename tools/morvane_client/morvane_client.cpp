@@ -33,15 +33,15 @@ int Usage() {
   return 2;
 }
 
-void PrintChara(const client::TCharDispInfo& c) {
-  if (c.Empty) {
+void PrintChara(const TCharDispInfo& c) {
+  if (!c.HasChara) {
     std::printf("character: none\n");
     return;
   }
   std::printf("character: id %d name \"%s\" school %d sex %d level %d grade %d phone %d money %lld\n", c.ID,
               c.Name.c_str(), c.School, c.Sex, c.Level, c.Grade, c.TelNumber, (long long)c.Taff);
   std::printf("equipment:");
-  for (int t : c.EquipTypes) std::printf(" %d", t);
+  for (const TEquipItemInfo& item : c.Equips) std::printf(" %d", item.ItemType);
   std::printf("\n");
 }
 

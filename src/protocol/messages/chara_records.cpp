@@ -1,5 +1,7 @@
 #include "protocol/messages/chara_records.h"
 
+#include "protocol/packet_reader.h"
+
 namespace {
 constexpr int kDispInfoSize = 356;
 constexpr int kNameBytes = 26;
@@ -46,6 +48,33 @@ void WriteCharDispInfo(TKelPacket& packet, const TCharDispInfo& c) {
   for (const TEquipItemInfo& item : c.Equips) packet.WriteInt32(item.ItemType);
   for (const TEquipItemInfo& item : c.Equips) packet.WriteLongBool(item.IsStar);
   for (const TEquipItemInfo& item : c.Equips) WriteReinforceSlot(packet, item.Stones);
+}
+
+TCharDispInfo ReadCharDispInfo(TPacketReader& r) {
+  size_t start = r.Position();
+  TCharDispInfo c;
+  c.ID = r.ReadInt32();
+  c.Grade = r.ReadInt32();
+  c.Name = r.ReadWStr(kNameBytes);
+  r.ReadSeek(2);
+  c.School = r.ReadInt32();
+  r.ReadSeek(4);
+  c.TelNumber = r.ReadInt32();
+  c.Taff = r.ReadInt64();
+  c.Sex = r.ReadInt32();
+  c.Face = r.ReadInt32();
+  c.Hair = r.ReadInt32();
+  c.Skin = r.ReadInt32();
+  c.Nick = r.ReadWStr(kNameBytes);
+  r.ReadSeek(2);
+  c.Level = r.ReadInt32();
+  for (TEquipItemInfo& item : c.Equips) item.ItemType = r.ReadInt32();
+  for (TEquipItemInfo& item : c.Equips) item.IsStar = r.ReadLongBool();
+  for (TEquipItemInfo& item : c.Equips)
+    for (int32_t& stone : item.Stones) stone = r.ReadInt32();
+  if (r.Position() - start != size_t(kDispInfoSize)) throw TReadError();
+  c.HasChara = c.ID != 0 || !c.Name.empty() || c.Level != 0;
+  return c;
 }
 
 void WritePCInfo(TKelPacket& packet, const TPCInfo& c) {

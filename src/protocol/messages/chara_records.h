@@ -115,9 +115,14 @@ struct TCharPlayInfo {
   std::vector<int32_t> SkillHotKeys;  // page by page
 };
 
+class TPacketReader;
+
 void WriteReinforceSlot(TKelPacket& packet, const TStoneTypes& stones);
 void WriteCharByulItemEffectInfo(TKelPacket& packet, const TCharByulItemEffectInfo& info);
 void WriteCharDispInfo(TKelPacket& packet, const TCharDispInfo& info);
+// The card as a client reads it: HasChara is false for the all-zero card (equipment IDs and weapon
+// kinds are not on the card and stay 0). Throws TReadError past the end.
+TCharDispInfo ReadCharDispInfo(TPacketReader& reader);
 void WritePCInfo(TKelPacket& packet, const TPCInfo& info);
 void WriteCharBriefInfo(TKelPacket& packet, const TCharBriefInfo& info);
 // Its length grows with the number of learned skills.

@@ -10,9 +10,9 @@
 #include "protocol/kel_packet.h"
 #include "protocol/message_ids.h"
 #include "protocol/messages/chara_records.h"
+#include "protocol/messages/login_layout.h"
 
-// The only client version the service lets in.
-constexpr int32_t kClientVersion = 2006091301;
+using login_layout::kClientVersion;
 
 // 30101: the version was accepted.
 class TMsgAuthTypeNtf : public TKelPacket {

@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "client/login_client.h"
-#include "client/world_messages.h"
+#include "protocol/messages/world_requests.h"
 #include "protocol/messages/admin_layout.h"
 #include "protocol/messages/admin_messages.h"
 #include "support/server_players.h"

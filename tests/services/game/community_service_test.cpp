@@ -14,7 +14,7 @@ using CommunityService = WorldPlayers;
 std::vector<TChatLine> SystemLines(const std::vector<TFrame>& frames, int32_t formatNum) {
   std::vector<TChatLine> lines;
   for (const TFrame& f : frames) {
-    if (f.ID != WorldMsg::kChatNtf) continue;
+    if (f.ID != idTMsgGameChatNtf) continue;
     TChatLine line = ReadChatNtf(f);
     if (line.FormatNum == formatNum) lines.push_back(line);
   }
@@ -39,7 +39,7 @@ TEST_F(CommunityService, WithInOutNotifyOthersAreToldOfArrivalAndDeparture) {
   EXPECT_TRUE(SystemLines(Sync(*b), 710).empty()) << "not to the arriving character's own";
 
   b->Comm->Close();
-  auto departure = a->Comm->ReceiveUntil(WorldMsg::kChatNtf);
+  auto departure = a->Comm->ReceiveUntil(idTMsgGameChatNtf);
   ASSERT_TRUE(departure);
   TChatLine line = ReadChatNtf(*departure);
   EXPECT_EQ(line.FormatNum, 711);

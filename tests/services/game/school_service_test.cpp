@@ -62,9 +62,9 @@ TEST_F(SchoolService, OthersAppearWalkAndDisappearWithTheirArea) {
   auto a = InTown("alice");
   auto b = InTown("bob");
   std::vector<TFrame> seen = Sync(*a);
-  ASSERT_EQ(CharaIDs(OfID(seen, WorldMsg::kOtherCharInfoNtf)), std::vector<int32_t>{b->CharaID()});
+  ASSERT_EQ(CharaIDs(OfID(seen, idTMsgGameOtherCharInfoNtf)), std::vector<int32_t>{b->CharaID()});
   // Bob has finished loading: he appears standing (state 2).
-  TPacketReader info = After(OfID(seen, WorldMsg::kOtherCharInfoNtf)[0]);
+  TPacketReader info = After(OfID(seen, idTMsgGameOtherCharInfoNtf)[0]);
   info.ReadSeek(356);
   EXPECT_EQ(info.ReadMapPoint(), kStart);
   EXPECT_EQ(info.ReadInt32(), 2);
@@ -80,12 +80,12 @@ TEST_F(SchoolService, OthersAppearWalkAndDisappearWithTheirArea) {
   b->School->Send(TMsgGameMoveExReq({84, kStart.Y}, -1, 0));
   Sync(*b);
   for (TFrame& f : Sync(*a)) walked.push_back(std::move(f));
-  std::vector<TFrame> steps = OfID(walked, WorldMsg::kMoveExNtf);
+  std::vector<TFrame> steps = OfID(walked, idTMsgGameMoveExNtf);
   ASSERT_FALSE(steps.empty());
   TPacketReader step = After(steps[0]);
   EXPECT_EQ(step.ReadMapPoint(), kStart);
   EXPECT_EQ(int8_t(step.ReadByte()), -1);
-  std::vector<TFrame> gone = OfID(walked, WorldMsg::kOtherCharDisappearNtf);
+  std::vector<TFrame> gone = OfID(walked, idTMsgGameOtherCharDisappearNtf);
   ASSERT_EQ(gone.size(), 1u);
   EXPECT_EQ(ReadLeadingCharaID(gone[0]), b->CharaID());
   EXPECT_EQ(After(gone[0]).ReadInt32(), 3) << "out of range";
@@ -94,9 +94,9 @@ TEST_F(SchoolService, OthersAppearWalkAndDisappearWithTheirArea) {
   b->School->Send(TMsgGameMoveExReq({92, kStart.Y}, 1, 0));
   for (uint16_t x = 100; x <= kStart.X; x += 8) b->School->Send(TMsgGameMoveExReq({x, kStart.Y}, 1, 0));
   Sync(*b);
-  EXPECT_EQ(CharaIDs(OfID(Sync(*a), WorldMsg::kOtherCharInfoNtf)), std::vector<int32_t>{b->CharaID()});
+  EXPECT_EQ(CharaIDs(OfID(Sync(*a), idTMsgGameOtherCharInfoNtf)), std::vector<int32_t>{b->CharaID()});
   b->School->Close();
-  auto left = a->School->ReceiveUntil(WorldMsg::kOtherCharDisappearNtf);
+  auto left = a->School->ReceiveUntil(idTMsgGameOtherCharDisappearNtf);
   ASSERT_TRUE(left);
   EXPECT_EQ(ReadLeadingCharaID(*left), b->CharaID());
   EXPECT_EQ(After(*left).ReadInt32(), 1);
@@ -109,7 +109,7 @@ TEST_F(SchoolService, PositionsAClientMayNotTakeAreIgnored) {
   // (122..126, 150..153) is a wall of the town; Bob first walks next to it.
   b->School->Send(TMsgGameMoveExReq({124, 158}, 0, -1));
   Sync(*b);
-  ASSERT_EQ(OfID(Sync(*a), WorldMsg::kMoveExNtf).size(), 1u);
+  ASSERT_EQ(OfID(Sync(*a), idTMsgGameMoveExNtf).size(), 1u);
 
   struct TCase {
     const char* What;
@@ -127,17 +127,17 @@ TEST_F(SchoolService, PositionsAClientMayNotTakeAreIgnored) {
     if (c.BadCell) b->School->Send(TMsgGameCharSitReq(c.From, false));
     Sync(*b);
     std::vector<TFrame> seen = Sync(*a);
-    EXPECT_TRUE(OfID(seen, WorldMsg::kMoveExNtf).empty()) << c.What;
-    EXPECT_TRUE(OfID(seen, WorldMsg::kCharSitResultNtf).empty()) << c.What;
+    EXPECT_TRUE(OfID(seen, idTMsgGameMoveExNtf).empty()) << c.What;
+    EXPECT_TRUE(OfID(seen, idTMsgGameCharSitResultNtf).empty()) << c.What;
   }
   // The server still holds Bob at (124, 158): a step from there is taken, and sitting there too.
   b->School->Send(TMsgGameMoveExReq({124, 158}, 0, 1));
   b->School->Send(TMsgGameCharSitReq({124, 158}, false));
   Sync(*b);
   std::vector<TFrame> seen = Sync(*a);
-  ASSERT_EQ(OfID(seen, WorldMsg::kMoveExNtf).size(), 1u);
-  ASSERT_EQ(OfID(seen, WorldMsg::kCharSitResultNtf).size(), 1u);
-  TPacketReader sat = BodyReader(OfID(seen, WorldMsg::kCharSitResultNtf)[0]);
+  ASSERT_EQ(OfID(seen, idTMsgGameMoveExNtf).size(), 1u);
+  ASSERT_EQ(OfID(seen, idTMsgGameCharSitResultNtf).size(), 1u);
+  TPacketReader sat = BodyReader(OfID(seen, idTMsgGameCharSitResultNtf)[0]);
   sat.ReadSeek(8);
   EXPECT_EQ(sat.ReadMapPoint(), (TMapPoint{124, 158}));
 }
@@ -152,8 +152,8 @@ TEST_F(SchoolService, ChatReachesTheAreaAndAShoutTheWorldButNeverTheSpeaker) {
   Sync(*a);
 
   b->School->Send(TMsgGameChatReq("こんにちは", 3));
-  EXPECT_TRUE(OfID(Sync(*b), WorldMsg::kChatNtf).empty()) << "the speaker gets nothing back";
-  std::vector<TFrame> heard = OfID(Sync(*a), WorldMsg::kChatNtf);
+  EXPECT_TRUE(OfID(Sync(*b), idTMsgGameChatNtf).empty()) << "the speaker gets nothing back";
+  std::vector<TFrame> heard = OfID(Sync(*a), idTMsgGameChatNtf);
   ASSERT_EQ(heard.size(), 1u);
   TChatLine line = ReadChatNtf(heard[0]);
   EXPECT_EQ(line.SpeakerID, b->CharaID());
@@ -161,16 +161,16 @@ TEST_F(SchoolService, ChatReachesTheAreaAndAShoutTheWorldButNeverTheSpeaker) {
   EXPECT_EQ(line.Color, 0);
   EXPECT_EQ(line.EmotIcon, 3);
   EXPECT_EQ(line.Text, "こんにちは");
-  EXPECT_TRUE(OfID(Sync(*far), WorldMsg::kChatNtf).empty()) << "outside the area";
+  EXPECT_TRUE(OfID(Sync(*far), idTMsgGameChatNtf).empty()) << "outside the area";
 
   b->School->Send(TMsgGameChatReq("/shout"));
-  std::vector<TFrame> reply = OfID(Sync(*b), WorldMsg::kChatNtf);
+  std::vector<TFrame> reply = OfID(Sync(*b), idTMsgGameChatNtf);
   ASSERT_EQ(reply.size(), 1u);
   EXPECT_EQ(ReadChatNtf(reply[0]).Text, "シャウト: 有効");
   b->School->Send(TMsgGameChatReq("みんな"));
-  EXPECT_TRUE(OfID(Sync(*b), WorldMsg::kChatNtf).empty());
+  EXPECT_TRUE(OfID(Sync(*b), idTMsgGameChatNtf).empty());
   for (auto* listener : {a.get(), far.get()}) {
-    std::vector<TFrame> got = OfID(Sync(*listener), WorldMsg::kChatNtf);
+    std::vector<TFrame> got = OfID(Sync(*listener), idTMsgGameChatNtf);
     ASSERT_EQ(got.size(), 1u);
     EXPECT_EQ(ReadChatNtf(got[0]).Text, "みんな");
   }
@@ -185,10 +185,10 @@ TEST_F(SchoolService, SitAndStandAreToldOnlyOnChange) {
     bool Sit, Second;
     uint16_t ExpectedAtAlice;  // 0: nothing
   } steps[] = {
-      {"sit", true, false, WorldMsg::kCharSitResultNtf},
+      {"sit", true, false, idTMsgGameCharSitResultNtf},
       {"sit again", true, false, 0},
-      {"the other posture", true, true, WorldMsg::kCharSitResultNtf},
-      {"stand", false, false, WorldMsg::kCharStandNtf},
+      {"the other posture", true, true, idTMsgGameCharSitResultNtf},
+      {"stand", false, false, idTMsgGameCharStandNtf},
       {"stand again", false, false, 0},
   };
   for (const TStep& s : steps) {
@@ -196,7 +196,7 @@ TEST_F(SchoolService, SitAndStandAreToldOnlyOnChange) {
     else b->School->Send(TMsgGameCharStandReq());
     Sync(*b);
     std::vector<uint16_t> ids = IDs(Sync(*a));
-    std::erase_if(ids, [](uint16_t id) { return id != WorldMsg::kCharSitResultNtf && id != WorldMsg::kCharStandNtf; });
+    std::erase_if(ids, [](uint16_t id) { return id != idTMsgGameCharSitResultNtf && id != idTMsgGameCharStandNtf; });
     EXPECT_EQ(ids, s.ExpectedAtAlice ? std::vector<uint16_t>{s.ExpectedAtAlice} : std::vector<uint16_t>{}) << s.What;
   }
 }
@@ -210,8 +210,8 @@ TEST_F(SchoolService, TitlesClubNamesAndMotions) {
   b->School->Send(TMsgGameStripTitleReq());
   Sync(*b);
   std::vector<TFrame> seen = Sync(*a);
-  ASSERT_EQ(OfID(seen, WorldMsg::kEquipTitleAns).size(), 1u);
-  std::vector<TFrame> stripped = OfID(seen, WorldMsg::kStripTitleAns);
+  ASSERT_EQ(OfID(seen, idTMsgGameEquipTitleAns).size(), 1u);
+  std::vector<TFrame> stripped = OfID(seen, idTMsgGameStripTitleAns);
   ASSERT_EQ(stripped.size(), 1u);
   TPacketReader strip = BodyReader(stripped[0]);
   EXPECT_EQ(strip.ReadInt32(), 1);
@@ -220,13 +220,13 @@ TEST_F(SchoolService, TitlesClubNamesAndMotions) {
 
   b->School->Send(TMsgGameGuildChangeNameReq("十二文字の同好会名前です", true));  // 12 characters
   Sync(*b);
-  EXPECT_EQ(OfID(Sync(*a), WorldMsg::kGuildChangeNameNtf).size(), 1u);
+  EXPECT_EQ(OfID(Sync(*a), idTMsgGameGuildChangeNameNtf).size(), 1u);
   b->School->Send(TMsgGameGuildChangeNameReq("十三文字の同好会名前ですよ", true));  // 13 characters
-  std::vector<TFrame> refused = OfID(Sync(*b), WorldMsg::kChatNtf);
+  std::vector<TFrame> refused = OfID(Sync(*b), idTMsgGameChatNtf);
   ASSERT_EQ(refused.size(), 1u);
   EXPECT_EQ(ReadChatNtf(refused[0]).Text, "同好会の名称として使える文字数は12文字までです.");
   EXPECT_EQ(ReadChatNtf(refused[0]).Color, 1);
-  EXPECT_TRUE(OfID(Sync(*a), WorldMsg::kGuildChangeNameNtf).empty());
+  EXPECT_TRUE(OfID(Sync(*a), idTMsgGameGuildChangeNameNtf).empty());
 
   // A motion naming Alice as the actor is relayed as Bob's own.
   b->School->Send(TMsgGameBDataToAOIReq(a->CharaID(), 4, 9));
@@ -255,8 +255,8 @@ TEST_F(SchoolService, AWrongSessionKeyClosesOnlyThatConnection) {
   b->School->Send(TMsgGameChatReq("まだいる?"));
   Sync(*b);
   std::vector<TFrame> seen = Sync(*a);
-  EXPECT_EQ(OfID(seen, WorldMsg::kChatNtf).size(), 1u);
-  EXPECT_TRUE(OfID(Sync(*b), WorldMsg::kOtherCharDisappearNtf).empty());
+  EXPECT_EQ(OfID(seen, idTMsgGameChatNtf).size(), 1u);
+  EXPECT_TRUE(OfID(Sync(*b), idTMsgGameOtherCharDisappearNtf).empty());
 }
 
 TEST_F(SchoolService, AnEntryNamingAnotherCharacterClosesAConnectionThatHasOne) {
@@ -272,11 +272,11 @@ TEST_F(SchoolService, AnEntryNamingAnotherCharacterClosesAConnectionThatHasOne) 
   // Alice leaves the world with her connection; Bob stays on his own.
   std::vector<TFrame> gone;
   for (int attempt = 0; attempt < 50 && gone.empty(); ++attempt)
-    gone = OfID(Sync(*c), WorldMsg::kOtherCharDisappearNtf);
+    gone = OfID(Sync(*c), idTMsgGameOtherCharDisappearNtf);
   ASSERT_EQ(CharaIDs(gone), std::vector<int32_t>{a->CharaID()});
   c->School->Send(TMsgGameChatReq("ボブ?"));
   Sync(*c);
-  EXPECT_EQ(OfID(Sync(*b), WorldMsg::kChatNtf).size(), 1u);
+  EXPECT_EQ(OfID(Sync(*b), idTMsgGameChatNtf).size(), 1u);
 }
 
 }  // namespace

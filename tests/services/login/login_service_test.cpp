@@ -108,7 +108,7 @@ TEST_F(LoginService, AuthenticationAndRegistrationResults) {
   auto made = login->Authenticate("make_ayumi", "pw");
   EXPECT_EQ(made.Result, 10012);
   EXPECT_EQ(made.WorldName, "");
-  EXPECT_TRUE(made.Chara.Empty);
+  EXPECT_FALSE(made.Chara.HasChara);
 
   auto other = Connect();
   EXPECT_EQ(other->Authenticate("make_ayumi", "pw").Result, 10015) << "exists";
@@ -135,7 +135,7 @@ TEST_F(LoginService, CharacterCreationAndTheNextLogin) {
   rec.TelNumber4 = 12345;
   auto refused = login->CreateChara(rec);
   EXPECT_EQ(refused.Result, 10011);
-  EXPECT_TRUE(refused.Chara.Empty);
+  EXPECT_FALSE(refused.Chara.HasChara);
 
   rec.TelNumber4 = 4321;
   rec.School = 2;
@@ -164,7 +164,8 @@ TEST_F(LoginService, CharacterCreationAndTheNextLogin) {
   EXPECT_EQ(ans.WorldName, "霧山");
   EXPECT_EQ(ans.Chara.Name, "新入生");
   EXPECT_EQ(ans.Chara.ID, made.Chara.ID);
-  EXPECT_EQ(ans.Chara.EquipTypes, made.Chara.EquipTypes);
+  for (int pos = 0; pos < kShownEquipPositions; ++pos)
+    EXPECT_EQ(ans.Chara.Equips[pos].ItemType, made.Chara.Equips[pos].ItemType) << "position " << pos + 1;
 }
 
 TEST_F(LoginService, SecondLoginIsRefusedUntilItKicksTheFirstOut) {
@@ -241,7 +242,7 @@ TEST_F(LoginService, ACharacterInTheWorldIsNeitherDeletedNorRemade) {
   TJoinGameAns join = login->JoinGame();
   auto school = Server->Connect("School");
   school->Send(TMsgEnterSvrReq(created.Chara.ID, join.SessionKey));
-  ASSERT_TRUE(school->ReceiveUntil(WorldMsg::kFieldLoadingStartNtf));
+  ASSERT_TRUE(school->ReceiveUntil(idTMsgGameFieldLoadingStartNtf));
 
   EXPECT_EQ(NextAnswerAfter(*login, TKelPacket(30122)), 30119);
   rec.Name = "二人目";

@@ -8,35 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "client/frame_client.h"
-#include "client/login_messages.h"
-#include "protocol/kel_packet.h"
-#include "protocol/packet_reader.h"
 #include "base/points.h"
+#include "protocol/frame.h"
+#include "protocol/kel_packet.h"
+#include "protocol/message_ids.h"
+#include "protocol/messages/login_requests.h"
+#include "protocol/packet_reader.h"
 
 namespace client {
-
-// Message IDs the world client waits for.
-namespace WorldMsg {
-constexpr uint16_t kTimeNtf = 20006;
-constexpr uint16_t kWorldTimeNtf = 20005;
-constexpr uint16_t kEnterScsNtf = 21010;
-constexpr uint16_t kFieldLoadingStartNtf = 31066;
-constexpr uint16_t kFieldInfoDoneNtf = 31062;
-constexpr uint16_t kCharInfoNtf = 31058;
-constexpr uint16_t kOtherCharInfoNtf = 31048;
-constexpr uint16_t kOtherCharDisappearNtf = 31049;
-constexpr uint16_t kMoveExNtf = 31189;
-constexpr uint16_t kChatNtf = 31075;
-constexpr uint16_t kCharSitResultNtf = 31117;
-constexpr uint16_t kCharStandNtf = 31118;
-constexpr uint16_t kEquipTitleAns = 31139;
-constexpr uint16_t kStripTitleAns = 31141;
-constexpr uint16_t kGuildChangeNameNtf = 31192;
-constexpr uint16_t kMoveIntervalNtf = 31188;
-constexpr uint16_t kTransJoinCmsAns = 30212;
-constexpr uint16_t kCommEchoNtf = 30553;
-}  // namespace WorldMsg
 
 // 21009, on the school and the community service.
 class TMsgEnterSvrReq : public TKelPacket {
@@ -47,13 +26,13 @@ class TMsgEnterSvrReq : public TKelPacket {
 // 31067
 class TMsgGameFieldLoadingDoneReq : public TKelPacket {
  public:
-  TMsgGameFieldLoadingDoneReq() : TKelPacket(31067) {}
+  TMsgGameFieldLoadingDoneReq() : TKelPacket(idTMsgGameFieldLoadingDoneReq) {}
 };
 
 // 20006
 class TMsgTimeReq : public TKelPacket {
  public:
-  TMsgTimeReq() : TKelPacket(20006) {}
+  TMsgTimeReq() : TKelPacket(idTMsgTimeReq) {}
 };
 
 // 31189: one step from `from` by (dx, dy).
@@ -83,7 +62,7 @@ class TMsgGameCharSitReq : public TKelPacket {
 // 31118
 class TMsgGameCharStandReq : public TKelPacket {
  public:
-  TMsgGameCharStandReq() : TKelPacket(31118) {}
+  TMsgGameCharStandReq() : TKelPacket(idTMsgGameCharStandReq) {}
 };
 
 // 31187: a motion record of five Int32 (the second is the acting character).
@@ -107,7 +86,7 @@ class TMsgGameEquipTitleReq : public TKelPacket {
 // 31140
 class TMsgGameStripTitleReq : public TKelPacket {
  public:
-  TMsgGameStripTitleReq() : TKelPacket(31140) {}
+  TMsgGameStripTitleReq() : TKelPacket(idTMsgGameStripTitleReq) {}
 };
 
 // 31180
@@ -119,13 +98,13 @@ class TMsgGameGuildChangeNameReq : public TKelPacket {
 // 30504
 class TMsgCommFriendProposeReq : public TKelPacket {
  public:
-  explicit TMsgCommFriendProposeReq(int32_t charaID) : TKelPacket(30504) { WriteInt32(charaID); }
+  explicit TMsgCommFriendProposeReq(int32_t charaID) : TKelPacket(idTMsgCommFriendProposeReq) { WriteInt32(charaID); }
 };
 
 // 30553
 class TMsgCommEchoReq : public TKelPacket {
  public:
-  TMsgCommEchoReq() : TKelPacket(30553) {}
+  TMsgCommEchoReq() : TKelPacket(idTMsgCommEchoReq) {}
 };
 
 // 31075 as the client reads it.

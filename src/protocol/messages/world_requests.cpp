@@ -1,8 +1,8 @@
-#include "client/world_messages.h"
+#include "protocol/messages/world_requests.h"
 
 namespace client {
 
-TMsgEnterSvrReq::TMsgEnterSvrReq(int32_t charaID, int32_t sessionKey) : TKelPacket(21009) {
+TMsgEnterSvrReq::TMsgEnterSvrReq(int32_t charaID, int32_t sessionKey) : TKelPacket(idTMsgEnterSvrReq) {
   WriteInt32(charaID);
   WriteInt32(0);
   WriteInt32(0);
@@ -10,7 +10,7 @@ TMsgEnterSvrReq::TMsgEnterSvrReq(int32_t charaID, int32_t sessionKey) : TKelPack
   WriteInt32(sessionKey);
 }
 
-TMsgGameMoveExReq::TMsgGameMoveExReq(TMapPoint from, int8_t dx, int8_t dy) : TKelPacket(31189) {
+TMsgGameMoveExReq::TMsgGameMoveExReq(TMapPoint from, int8_t dx, int8_t dy) : TKelPacket(idTMsgGameMoveExReq) {
   WriteInt32(0);
   WriteMapPoint(from);
   WriteChar(char(dx));
@@ -18,20 +18,20 @@ TMsgGameMoveExReq::TMsgGameMoveExReq(TMapPoint from, int8_t dx, int8_t dy) : TKe
   WriteWord(0);
 }
 
-TMsgGameMoveEndReq::TMsgGameMoveEndReq(TMapPoint cell) : TKelPacket(31006) {
+TMsgGameMoveEndReq::TMsgGameMoveEndReq(TMapPoint cell) : TKelPacket(idTMsgGameMoveEndReq) {
   WriteInt32(0);
   WriteMapPoint(cell);
 }
 
-TMsgGameSetPosReq::TMsgGameSetPosReq(TMapPoint cell) : TKelPacket(31009) { WriteMapPoint(cell); }
+TMsgGameSetPosReq::TMsgGameSetPosReq(TMapPoint cell) : TKelPacket(idTMsgGameSetPosReq) { WriteMapPoint(cell); }
 
-TMsgGameCharSitReq::TMsgGameCharSitReq(TMapPoint cell, bool secondPosture) : TKelPacket(31116) {
+TMsgGameCharSitReq::TMsgGameCharSitReq(TMapPoint cell, bool secondPosture) : TKelPacket(idTMsgGameCharSitReq) {
   WriteMapPoint(cell);
   WriteLongBool(secondPosture);
 }
 
 TMsgGameBDataToAOIReq::TMsgGameBDataToAOIReq(int32_t charaID, int32_t commandID, int32_t motionID)
-    : TKelPacket(31187) {
+    : TKelPacket(idTMsgGameBDataToAOIReq) {
   WriteInt32(0);
   WriteInt32(charaID);
   WriteInt32(0);
@@ -39,7 +39,7 @@ TMsgGameBDataToAOIReq::TMsgGameBDataToAOIReq(int32_t charaID, int32_t commandID,
   WriteInt32(motionID);
 }
 
-TMsgGameChatReq::TMsgGameChatReq(const std::string& text, int32_t emotIcon) : TKelPacket(31075) {
+TMsgGameChatReq::TMsgGameChatReq(const std::string& text, int32_t emotIcon) : TKelPacket(idTMsgGameChatReq) {
   WriteInt32(0);
   WriteInt32(0);
   WriteInt32(emotIcon);
@@ -49,10 +49,10 @@ TMsgGameChatReq::TMsgGameChatReq(const std::string& text, int32_t emotIcon) : TK
   WriteWStrWithLen(text);
 }
 
-TMsgGameEquipTitleReq::TMsgGameEquipTitleReq(int32_t titleID) : TKelPacket(31138) { WriteInt32(titleID); }
+TMsgGameEquipTitleReq::TMsgGameEquipTitleReq(int32_t titleID) : TKelPacket(idTMsgGameEquipTitleReq) { WriteInt32(titleID); }
 
 TMsgGameGuildChangeNameReq::TMsgGameGuildChangeNameReq(const std::string& name, bool apply)
-    : TKelPacket(31180) {
+    : TKelPacket(idTMsgGameGuildChangeNameReq) {
   WriteWStr(name, 26);
   FillBuffer(0, 2);
   WriteLongBool(apply);

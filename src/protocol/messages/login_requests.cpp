@@ -1,9 +1,9 @@
-#include "client/login_messages.h"
+#include "protocol/messages/login_requests.h"
 
 #include <algorithm>
 
 #include "protocol/messages/login_layout.h"
-#include "store/password.h"
+#include "base/password_digest.h"
 
 namespace client {
 
@@ -14,9 +14,6 @@ using login_layout::kCreateNameBytes;
 using login_layout::kPasswordBytes;
 using login_layout::kSchoolNameBytes;
 using login_layout::kWorldNameBytes;
-constexpr int kDispInfoBytes = 356;
-constexpr int kEquipPositions = 9;
-constexpr int kReinforceSlotBytes = 20;
 constexpr int kWorldEntries = 100;
 constexpr int kSchoolEntries = 10;
 
@@ -27,23 +24,23 @@ std::vector<std::string> ReadFormatArgs(TPacketReader& r) {
 }
 }  // namespace
 
-TMsgCheckVersionNtf::TMsgCheckVersionNtf(int32_t version) : TKelPacket(kCheckVersionNtf) { WriteInt32(version); }
+TMsgCheckVersionNtf::TMsgCheckVersionNtf(int32_t version) : TKelPacket(idMsgCheckVersionNtf) { WriteInt32(version); }
 
 TMsgLoginAuthenticationReq::TMsgLoginAuthenticationReq(const std::string& accountID, const std::string& password)
-    : TKelPacket(kAuthenticationReq) {
+    : TKelPacket(idTMsgLoginAuthenticationReq) {
   WriteWStr(accountID, kAccountIDBytes);
   WriteAStr(PasswordDigest(password), kPasswordBytes);
 }
 
-TMsgLoginSchoolListReq::TMsgLoginSchoolListReq(int32_t worldID) : TKelPacket(kSchoolListReq) { WriteInt32(worldID); }
+TMsgLoginSchoolListReq::TMsgLoginSchoolListReq(int32_t worldID) : TKelPacket(idTMsgLoginSchoolListReq) { WriteInt32(worldID); }
 
-TMsgLoginCheckCharNameReq::TMsgLoginCheckCharNameReq(const std::string& name) : TKelPacket(kCheckCharNameReq) {
+TMsgLoginCheckCharNameReq::TMsgLoginCheckCharNameReq(const std::string& name) : TKelPacket(idTMsgLoginCheckCharNameReq) {
   WriteWStr(name, kCharaNameBytes);
 }
 
-TMsgLoginCheckPhoneReq::TMsgLoginCheckPhoneReq(int32_t number) : TKelPacket(kCheckPhoneReq) { WriteInt32(number); }
+TMsgLoginCheckPhoneReq::TMsgLoginCheckPhoneReq(int32_t number) : TKelPacket(idTMsgLoginCheckPhoneReq) { WriteInt32(number); }
 
-TMsgLoginCreateCharReq::TMsgLoginCreateCharReq(const TCharaRequest& rec) : TKelPacket(kCreateCharReq) {
+TMsgLoginCreateCharReq::TMsgLoginCreateCharReq(const TCharaRequest& rec) : TKelPacket(idTMsgLoginCreateCharReq) {
   WriteInt32(0);
   WriteWStr(rec.Name, kCreateNameBytes);
   WriteInt32(rec.TelNumber4);
@@ -66,32 +63,6 @@ TPacketReader BodyReader(const TFrame& frame) {
   reader.Assign(std::move(idAndBody));
   reader.ReadID();
   return reader;
-}
-
-TCharDispInfo ReadCharDispInfo(TPacketReader& r) {
-  size_t start = r.Position();
-  TCharDispInfo info;
-  info.ID = r.ReadInt32();
-  info.Grade = r.ReadInt32();
-  info.Name = r.ReadWStr(kCharaNameBytes);
-  r.ReadSeek(2);
-  info.School = r.ReadInt32();
-  r.ReadSeek(4);
-  info.TelNumber = r.ReadInt32();
-  info.Taff = r.ReadInt64();
-  info.Sex = r.ReadInt32();
-  info.Face = r.ReadInt32();
-  info.Hair = r.ReadInt32();
-  info.Skin = r.ReadInt32();
-  info.Nick = r.ReadWStr(kCharaNameBytes);
-  r.ReadSeek(2);
-  info.Level = r.ReadInt32();
-  for (int32_t& t : info.EquipTypes) t = r.ReadInt32();
-  for (bool& s : info.EquipStar) s = r.ReadLongBool();
-  r.ReadSeek(kEquipPositions * kReinforceSlotBytes);
-  if (r.Position() - start != size_t(kDispInfoBytes)) throw TReadError();
-  info.Empty = info.ID == 0 && info.Name.empty() && info.Level == 0;
-  return info;
 }
 
 TAlertMsg ParseAlertMsg(const TFrame& frame) {

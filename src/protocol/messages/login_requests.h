@@ -9,42 +9,16 @@
 #include <utility>
 #include <vector>
 
-#include "client/frame_client.h"
+#include "protocol/frame.h"
 #include "protocol/kel_packet.h"
+#include "protocol/message_ids.h"
+#include "protocol/messages/chara_records.h"
+#include "protocol/messages/login_layout.h"
 #include "protocol/packet_reader.h"
 
 namespace client {
 
-// Message IDs of the login service.
-enum TLoginMessageID : uint16_t {
-  kCheckVersionNtf = 20001,
-  kAlertMsgNtf = 20004,
-  kAuthTypeNtf = 30101,
-  kAuthenticationReq = 30102,
-  kAuthenticationAns = 30103,
-  kJoinGameReq = 30106,
-  kJoinGameAns = 30107,
-  kKickOutReq = 30108,
-  kKickOutAns = 30109,
-  kKickOutNtf = 30110,
-  kWorldListReq = 30111,
-  kWorldListAns = 30112,
-  kWorldListNtf = 30113,
-  kSchoolListReq = 30114,
-  kSchoolListNtf = 30115,
-  kCheckCharNameReq = 30116,
-  kCheckCharNameAns = 30117,
-  kCheckPhoneReq = 30118,
-  kCheckPhoneAns = 30119,
-  kCreateCharReq = 30120,
-  kCreateCharAns = 30121,
-  kDeleteCharReq = 30122,
-  kDeleteCharAns = 30123,
-  kResumeNtf = 30126,
-};
-
-// The version the login service expects.
-constexpr int32_t kClientVersion = 2006091301;
+using login_layout::kClientVersion;
 
 // What the player chooses when making a character.
 struct TCharaRequest {
@@ -82,20 +56,6 @@ class TMsgLoginCreateCharReq : public TKelPacket {
 };
 
 // --- Answers ---
-// The 356-byte character card; Empty when the account has no character (all bytes zero).
-struct TCharDispInfo {
-  bool Empty = true;
-  int32_t ID = 0, Grade = 0;
-  std::string Name;
-  int32_t School = 0, TelNumber = 0;
-  int64_t Taff = 0;
-  int32_t Sex = 0, Face = 0, Hair = 0, Skin = 0;
-  std::string Nick;
-  int32_t Level = 0;
-  std::array<int32_t, 9> EquipTypes{};  // equipment positions 1..9
-  std::array<bool, 9> EquipStar{};
-};
-
 struct TAlertMsg {
   int32_t TitleFormat = 0, TextFormat = 0;
   std::vector<std::string> TitleArgs, TextArgs;
@@ -134,7 +94,6 @@ struct TSchoolList {
 
 // A reader over a received frame's body.
 TPacketReader BodyReader(const TFrame& frame);
-TCharDispInfo ReadCharDispInfo(TPacketReader& reader);
 TAlertMsg ParseAlertMsg(const TFrame& frame);
 TAuthenticationAns ParseAuthenticationAns(const TFrame& frame);
 TCreateCharAns ParseCreateCharAns(const TFrame& frame);
