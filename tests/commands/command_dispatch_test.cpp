@@ -14,7 +14,7 @@ using CommandDispatch = WorldPlayers;
 std::vector<TChatLine> Command(TInProcessPlayer& player, const std::string& line) {
   player.School->Send(TMsgGameChatReq(line));
   std::vector<TChatLine> lines;
-  for (const TFrame& f : WorldPlayers::OfID(WorldPlayers::SyncOn(*player.School), idTMsgGameChatNtf))
+  for (const TFrame& f : OfID(WorldPlayers::SyncOn(*player.School), idTMsgGameChatNtf))
     lines.push_back(ReadChatNtf(f));
   return lines;
 }

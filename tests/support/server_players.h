@@ -12,6 +12,7 @@
 
 #include "client/world_client.h"
 #include "protocol/messages/world_requests.h"
+#include "support/frame_lists.h"
 #include "support/temp_dir.h"
 #include "support/test_server.h"
 
@@ -58,10 +59,6 @@ class ServerPlayers : public testing::Test {
   static std::vector<TFrame> Sync(client::TWorldClient& player) { return SyncOn(player.School); }
   static std::vector<TFrame> SyncComm(client::TWorldClient& player);
   static std::vector<TFrame> SyncOn(TFrameClient& connection);
-  // The frames of that ID among frames.
-  static std::vector<TFrame> OfID(const std::vector<TFrame>& frames, uint16_t id);
-  // Their IDs.
-  static std::vector<uint16_t> IDs(const std::vector<TFrame>& frames);
 
  protected:
  private:

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/frame_lists.h"
 #include "support/in_process_clients.h"
 #include "support/in_process_world.h"
 
@@ -48,10 +49,6 @@ class WorldPlayers : public testing::Test {
   static std::vector<TFrame> Sync(client::TInProcessPlayer& player) { return SyncOn(*player.School); }
   static std::vector<TFrame> SyncComm(client::TInProcessPlayer& player);
   static std::vector<TFrame> SyncOn(TInProcessConnection& connection);
-  // The frames of that ID among frames.
-  static std::vector<TFrame> OfID(const std::vector<TFrame>& frames, uint16_t id);
-  // Their IDs.
-  static std::vector<uint16_t> IDs(const std::vector<TFrame>& frames);
 
  private:
   std::unique_ptr<TInProcessWorld> FWorld;
