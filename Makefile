@@ -4,7 +4,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 RUN_ROOT ?= run
 PACKAGES = cmake g++ make pkg-config libasio-dev libsqlite3-dev libpugixml-dev zlib1g-dev \
-           libssl-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev
+           libssl-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev ccache
 # Only for tools/screenshots.sh: a virtual X server and a Japanese font.
 SCREENSHOT_PACKAGES = xvfb xauth fonts-ipafont-gothic
 
