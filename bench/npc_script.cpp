@@ -87,6 +87,14 @@ void BM_WorstScriptSelfJump(benchmark::State& state) {
 }
 BENCHMARK(BM_WorstScriptSelfJump)->Unit(benchmark::kMillisecond);
 
+// The same loop sending a chat line to the player on every pass (messages built and queued).
+void BM_WorstScriptSelfJumpSending(benchmark::State& state) {
+  TBenchNpcWorld world;
+  auto npc = world.Npc("<sysmsg text='loop'/><jump label='main'/>");
+  for (auto _ : state) RunNpcAction(*world.chara, npc, "main", world.env.Now(), world.env);
+}
+BENCHMARK(BM_WorstScriptSelfJumpSending)->Unit(benchmark::kMillisecond);
+
 // The same with a library function calling itself (ends at the block depth).
 void BM_WorstScriptRecursiveCall(benchmark::State& state) {
   TBenchNpcWorld world;
@@ -96,3 +104,4 @@ void BM_WorstScriptRecursiveCall(benchmark::State& state) {
 BENCHMARK(BM_WorstScriptRecursiveCall)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+BENCHMARK_MAIN();
