@@ -1,6 +1,7 @@
 #include "world/score_loader.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "base/log.h"
 #include "data/game_data.h"
@@ -9,6 +10,16 @@
 #include "world/generator_reader.h"
 
 namespace {
+
+// A required floating-point value; the whole text must be a number.
+float RequiredFloat(const pugi::xml_node& node, const char* name) {
+  std::string text = GetRequiredValue(node, name);
+  float value = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size())
+    throw TXmlValueError(std::string("Attribute \"") + name + "\" is not a number.");
+  return value;
+}
 
 // A failure of the common part of a field object: it ends the reading of the whole file.
 class TFileAbort : public std::runtime_error {
@@ -44,8 +55,8 @@ std::unique_ptr<TObject> ReadCommon(const pugi::xml_node& node) {
     object->SubID = GetRequiredInt(node, "subid");
     object->ClientID = GetRequiredInt(node, "idCli");
     object->ShellID = GetRequiredInt(node, "shell");
-    object->X = std::stof(GetRequiredValue(node, "x"));
-    object->Y = std::stof(GetRequiredValue(node, "y"));
+    object->X = RequiredFloat(node, "x");
+    object->Y = RequiredFloat(node, "y");
     int32_t dir = GetRequiredInt(node, "dir");
     int32_t visible = GetOptionalInt(node, "visible", 1), usable = GetOptionalInt(node, "usable", 1);
     if (dir < 0 || dir > 0xFF || visible < 0 || visible > 0xFF || usable < 0 || usable > 0xFF)

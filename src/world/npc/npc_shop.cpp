@@ -96,7 +96,8 @@ TNpcTradeResult NpcBuy(TChara& chara, const std::vector<TNpcItemLine>& lines) {
     }
     result.Lines.push_back(out);
   }
-  if (result.Total > 0 || !result.Lines.empty()) chara.MarkModified();
+  if (std::any_of(result.Lines.begin(), result.Lines.end(), [](const TNpcItemLine& l) { return l.Code != 0; }))
+    chara.MarkModified();
   return result;
 }
 
