@@ -82,9 +82,10 @@ void TChara::ClearTemp() {
   FState = 0;
   IsMoving = false;
   FDir = {0, 1};
-  TalkNpc = nullptr;
-  EnterShop = nullptr;
-  EnterSkill = nullptr;
+  TalkNpc.reset();
+  EnterShop.reset();
+  EnterSkill.reset();
+  ShownDialog.reset();
   FEpisodeFlags.clear();
   EpisodePoint = 0;
   EpisodeRank = 0;

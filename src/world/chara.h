@@ -25,6 +25,9 @@ class TField;
 class TGuild;
 class TLobby;
 class TNpc;
+class TNpcBuy;
+class TNpcDialog;
+class TNpcSkill;
 class TWaitRoom;
 struct TSkillDesc2Data;
 struct TWorldEnv;
@@ -259,9 +262,12 @@ class TChara {
   std::map<std::string, std::string> FEpisodeFlags;
   // An empty text for a missing name.
   std::string GetEpisodeFlag(const std::string& name) const;
-  TNpc* TalkNpc = nullptr;
-  void* EnterShop = nullptr;
-  void* EnterSkill = nullptr;
+  // Links into the NPCs; weak, so rebuilding a field's NPCs leaves none dangling.
+  std::weak_ptr<TNpc> TalkNpc;
+  std::weak_ptr<const TNpcBuy> EnterShop;
+  std::weak_ptr<const TNpcSkill> EnterSkill;
+  // The dialog last shown by TalkNpc: the only one whose answers are taken.
+  std::weak_ptr<const TNpcDialog> ShownDialog;
   void* EnterVMachine = nullptr;
   TChara* TradeTarget = nullptr;
   std::array<TTradeBasketLine, kTradeBasketLines> TradeBasket{};

@@ -18,13 +18,13 @@
 #include "base/points.h"
 #include "world/aoi.h"
 #include "world/field_object.h"
+#include "world/npc/npc.h"
 #include "world/warp_gate.h"
 
 class IFieldGenerator;
 class TChara;
 class TEpisodeObject;
 class TMonster;
-class TNpc;
 struct TFieldData;
 
 class TField {
@@ -106,6 +106,8 @@ class TField {
 
   TWarpGateList WarpGateList;
   TFieldObjectList FieldObjectList;
+  // The field's NPCs, in file order; each NPC's Field is this field.
+  TNpcList NpcList;
   // The hunt field's monster generator, plugged in by the spawning code.
   std::unique_ptr<IFieldGenerator> Generator;
 

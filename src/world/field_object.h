@@ -8,6 +8,7 @@
 #include <vector>
 
 class TLobby;
+struct TEpisodeData;
 
 class TFieldObject {
  public:
@@ -31,6 +32,14 @@ class TEpisodeGate : public TFieldObject {
  public:
   TEpisodeGate() : TFieldObject(2, 99) {}
   TLobby* FLobby = nullptr;
+  // An episode offered at the gate, as read from the score file; the lobby code makes its lobby
+  // entries from these.
+  struct TOffer {
+    int32_t ID = 0;
+    int32_t Grade = 0;
+    const TEpisodeData* Data = nullptr;
+  };
+  std::vector<TOffer> Episodes;
 };
 
 struct TVMachineProduct {
@@ -67,6 +76,7 @@ class THairDresser : public TFieldObject {
 class TFieldObjectList {
  public:
   void Add(std::unique_ptr<TFieldObject> object) { FItems.push_back(std::move(object)); }
+  void Clear() { FItems.clear(); }
   // First index or -1.
   int IndexOfObjectID(int32_t objectID) const;
   int IndexOfObjectSubID(int32_t subID) const;

@@ -4,6 +4,7 @@
 #include "base/tick.h"
 #include "data/load_database.h"
 #include "protocol/messages/time_messages.h"
+#include "world/score_loader.h"
 #include "world/world_broadcast.h"
 
 TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberSource telNumbers)
@@ -14,16 +15,33 @@ TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberS
   env.NextCharaID = [this] { return FNextCharaID++; };
   env.IssueTelNumber = std::move(telNumbers);
   env.DefaultShout = [this] { return FSettings.DefaultShout; };
+  env.OnMakeChara = [this](TChara& chara) { return FLibrary.CallFunction("system.onmakechar", chara, true, FNpcEnv); };
   FCharas = std::make_unique<TCharaDB>(std::move(env));
+  FNpcEnv.Data = &FData;
+  FNpcEnv.Fields = &FFields;
+  FNpcEnv.Library = &FLibrary;
+  FNpcEnv.PlayerCount = [this] { return OnlineCount(); };
+  FNpcEnv.WorldTime = [this] { return WorldTime(); };
+  FNpcEnv.SetWorldTime = [this](uint8_t value) { SetWorldTime(value); };
+  FNpcEnv.SendToAll = [this](const IKelPacket& packet) {
+    if (FBroadcast) FBroadcast->ToSchool(packet);
+  };
 }
 
 TGameWorld::~TGameWorld() = default;
 
 void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
   TDatabaseHooks hooks;
-  hooks.CreateField = [this](const TFieldData& row, const TMapData& map) {
-    FFields.Add(std::make_unique<TField>(row, map));
+  hooks.CreateField = [this, root](const TFieldData& row, const TMapData& map) {
+    auto field = std::make_unique<TField>(row, map);
+    LoadScore(*field, root / "score" / row.Code, FData);
+    FFields.Add(std::move(field));
     return true;
+  };
+  hooks.LoadScriptLibrary = [this](const std::filesystem::path& folder) { FLibrary.LoadFromFolder(folder); };
+  hooks.ReadSpecialPhoneNpcs = [this](const pugi::xml_node& root) {
+    FPhoneNpcs.Clear();
+    ReadNpcList(root, FData, FPhoneNpcs);
   };
   ::LoadDatabase(FData, root, hooks);
 }
@@ -85,4 +103,12 @@ void TGameWorld::Release() {
 uint32_t TGameWorld::NextRoomSerial() {
   FLock.AssertHeld();
   return FNextRoomSerial++;
+}
+
+int TGameWorld::OnlineCount() const {
+  FLock.AssertHeld();
+  int count = 0;
+  for (const auto& chara : *FCharas)
+    if (chara->CharaLogin()) ++count;
+  return count;
 }

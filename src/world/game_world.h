@@ -19,6 +19,8 @@
 #include "world/chara_db.h"
 #include "world/field_list.h"
 #include "world/guild_list.h"
+#include "world/npc/npc.h"
+#include "world/npc/npc_env.h"
 #include "world/world_clock.h"
 
 class IWorldBroadcast;
@@ -75,6 +77,13 @@ class TGameWorld {
   TGlobalLock& Lock() const { return FLock; }
   const TSettings& Settings() const { return FSettings; }
 
+  // What NPC actions and scripts reach; the script library; the special-phone NPCs.
+  const TNpcEnv& NpcEnv() const { return FNpcEnv; }
+  const TNpcScoreLibrary& ScoreLibrary() const { return FLibrary; }
+  const TNpcList& SpecialPhoneNpcs() const { return FPhoneNpcs; }
+  // Characters playing (logged in to a world service).
+  int OnlineCount() const;
+
   // Run-time wait-room numbers, from 1.
   uint32_t NextRoomSerial();
 
@@ -89,6 +98,9 @@ class TGameWorld {
   std::unique_ptr<TAccountDB> FAccountDB;
   std::unique_ptr<TAccountPersistence> FAccounts;
   TWorldClock FWorldClock;
+  TNpcScoreLibrary FLibrary;
+  TNpcList FPhoneNpcs;
+  TNpcEnv FNpcEnv;
   int32_t FNextCharaID = 256;
   uint32_t FNextRoomSerial = 1;
 };

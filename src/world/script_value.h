@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -48,4 +49,61 @@ class TScriptValueList {
 
  private:
   std::vector<std::unique_ptr<TScriptValue>> FList;
+};
+
+// The error of script evaluation, carrying only its message (shown to the player and logged).
+class EScriptException : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The integer of a value, or EScriptException "変数の値を整数に変換できません. (name: text)".
+int64_t ScriptValueAsInteger(const TScriptValue& value, const std::string& name);
+
+// A value written in a script attribute: a literal, or a reference "${name}" to a variable of the
+// character being served. Immutable after loading.
+enum class TScoreConstType : uint8_t { ctValue, ctReference };
+
+struct TScoreConst {
+  TScoreConstType FValueType = TScoreConstType::ctValue;
+  TScriptValue FValue;
+  std::string FRefName;
+};
+
+// At least four characters, "${" first and "}" last: a reference to the name between them;
+// anything else is a literal whose value is the text.
+TScoreConst ParseScoreConst(const std::string& text);
+// The literal's value or the referenced variable; "未定義の変数です. (name)" when it is missing.
+const TScriptValue& ResolveScoreConst(const TScoreConst& value, const TScriptValueList& variables);
+int64_t ScoreConstAsInteger(const TScoreConst& value, const TScriptValueList& variables);
+const std::string& ScoreConstAsText(const TScoreConst& value, const TScriptValueList& variables);
+
+// A text template: literal pieces and references "${name}", rendered against the variables of
+// the character being served at the time of use. Immutable after loading.
+enum class TScoreTextType : uint8_t { ttString, ttReference };
+
+struct TScoreTextPiece {
+  TScoreTextType FTextType = TScoreTextType::ttString;
+  std::string FValue;
+  TScoreTextType TextType() const { return FTextType; }
+  // The literal, or the referenced variable's text ("未定義の変数です. (name)" when missing).
+  const std::string& GetValue(const TScriptValueList& variables) const;
+};
+
+class TScoreText {
+ public:
+  // Builds the pieces; a "${" without a closing "}" throws EScriptException
+  // "変数の括弧が閉じていません".
+  void LoadFromString(const std::string& text);
+  static TScoreText FromString(const std::string& text) {
+    TScoreText result;
+    result.LoadFromString(text);
+    return result;
+  }
+  void Add(TScoreTextType type, std::string value) { FPieces.push_back({type, std::move(value)}); }
+  std::string ToString(const TScriptValueList& variables) const;
+  const std::vector<TScoreTextPiece>& Pieces() const { return FPieces; }
+
+ private:
+  std::vector<TScoreTextPiece> FPieces;
 };

@@ -23,6 +23,10 @@ class TWorldClient {
 
   // Registers "make_" + name (password "pw" + name), creates the character `name` and joins.
   void Join(uint16_t loginPort, const std::string& name);
+  // Logs in to an existing account that has a character and asks where to join.
+  void JoinAs(uint16_t loginPort, const std::string& accountID, const std::string& password);
+  // Every school frame until the answer to a clock request sent now (what a request caused).
+  std::vector<TFrame> SyncSchool();
   // Connects to the school service and sends the entry with the given key (the joined one by
   // default); the frames received until the field-loading notice, that notice included.
   std::vector<TFrame> EnterSchool();

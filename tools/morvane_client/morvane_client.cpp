@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "client/login_client.h"
+#include "client/world_client.h"
+#include "protocol/messages/npc_requests.h"
+#include "protocol/messages/world_requests.h"
 
 namespace {
 
@@ -24,6 +27,10 @@ constexpr const char* kUsage =
     "  schools [WORLD]             the school list (world 0 unless given)\n"
     "  kickout ID PASSWORD         authenticate, then throw out the account's other session\n"
     "  join ID PASSWORD            authenticate, then ask where to join the game\n"
+    "  npc ID PASSWORD NPC [STEP...]  enter the town, talk to NPC and take the steps in order:\n"
+    "                              a number answers the dialog shown with that selection,\n"
+    "                              buy:TYPE:COUNT buys a consumable (buyeq:TYPE equipment),\n"
+    "                              sell:TYPE:COUNT sells a consumable; prints what the NPC says\n"
     "\n"
     "Defaults: --host 127.0.0.1 --port 10000. Exit code 0 when the server answers success,\n"
     "1 when it refuses, 2 for a usage error, 3 when the connection fails.\n";
@@ -43,6 +50,63 @@ void PrintChara(const TCharDispInfo& c) {
   std::printf("equipment:");
   for (const TEquipItemInfo& item : c.Equips) std::printf(" %d", item.ItemType);
   std::printf("\n");
+}
+
+// An item code: the category in the high byte (2 equipment, 3 consumable), the type below.
+uint32_t ItemCode(uint8_t category, int type) { return (uint32_t(category) << 24) | (uint32_t(type) & 0xFFFFFF); }
+
+// Prints what an NPC conversation sent and answers the last dialog's ID.
+int32_t PrintNpcFrames(const std::vector<TFrame>& frames) {
+  int32_t dialogID = 0;
+  for (const TFrame& f : frames) {
+    switch (f.ID) {
+      case idTMsgGameNpcDialogExResponseNtf: {
+        client::TNpcDialogView d = client::ReadNpcDialog(f);
+        dialogID = d.DialogID;
+        std::printf("dialog %d (npc %d): %s\n", d.DialogID, d.NpcID, d.Text.c_str());
+        for (size_t i = 0; i < d.Selections.size(); ++i) std::printf("  %zu. %s\n", i + 1, d.Selections[i].c_str());
+        break;
+      }
+      case idTMsgGameNpcDialogSaleListNtf:
+        for (const auto& line : client::ReadNpcSaleList(f).Lines)
+          std::printf("sale: category %d type %d price %lld\n", int(line.Code >> 24), int(line.Code & 0xFFFFFF),
+                      (long long)line.Price);
+        break;
+      case idTMsgGameChatNtf: std::printf("chat: %s\n", client::ReadChatNtf(f).Text.c_str()); break;
+      case idTMsgGameNpcActionEndNtf: std::printf("end\n"); break;
+      case idTMsgGameNpcBuyAns: std::printf("bought: paid %lld\n", (long long)client::ReadNpcBuyAns(f).Total); break;
+      case idTMsgGameNpcSellAns: std::printf("sold: received %lld\n", (long long)client::ReadNpcSellAns(f).Total); break;
+      case idTMsgGameNpcDialogEventNtf: std::printf("event %d\n", client::ReadNpcDialogEvent(f).second); break;
+      default: break;
+    }
+  }
+  return dialogID;
+}
+
+int TalkToNpc(const std::string& host, uint16_t loginPort, const std::vector<std::string>& args) {
+  if (args.size() < 3) return Usage();
+  client::TWorldClient world(host);
+  world.JoinAs(loginPort, args[0], args[1]);
+  world.EnterAndLoad();
+  world.SyncSchool();
+  world.School.Send(client::TMsgGameNpcTalkReq(std::atoi(args[2].c_str())));
+  int32_t dialogID = PrintNpcFrames(world.SyncSchool());
+  for (size_t i = 3; i < args.size(); ++i) {
+    const std::string& step = args[i];
+    int type = 0, count = 1;
+    if (std::sscanf(step.c_str(), "buy:%d:%d", &type, &count) == 2)
+      world.School.Send(client::TMsgGameNpcBuyReq({{ItemCode(3, type), count}}));
+    else if (std::sscanf(step.c_str(), "buyeq:%d", &type) == 1)
+      world.School.Send(client::TMsgGameNpcBuyReq({{ItemCode(2, type), 1}}));
+    else if (std::sscanf(step.c_str(), "sell:%d:%d", &type, &count) == 2)
+      world.School.Send(client::TMsgGameNpcSellReq({{ItemCode(3, type), count}}));
+    else
+      world.School.Send(client::TMsgGameNpcDialogSelectReq(dialogID, std::atoi(step.c_str())));
+    int32_t shown = PrintNpcFrames(world.SyncSchool());
+    if (shown) dialogID = shown;
+  }
+  world.School.Send(client::TMsgGameNpcTalkEndReq());
+  return 0;
 }
 
 int Result(const char* what, uint16_t rc) {
@@ -146,6 +210,14 @@ int main(int argc, char** argv) {
   if (positional.empty() || port <= 0 || port > 65535) return Usage();
   std::string command = positional.front();
   positional.erase(positional.begin());
+  if (command == "npc") {
+    try {
+      return TalkToNpc(host, uint16_t(port), positional);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "morvane-client: %s\n", e.what());
+      return 3;
+    }
+  }
   client::TLoginClient login;
   try {
     login.Connect(host, uint16_t(port));

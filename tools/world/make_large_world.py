@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a large world for measuring start-up: the sample world plus 200 world fields with maps
 of 256 x 256 cells and 100000 more table rows, laid out as a server root (db/ with map.db,
-score/, save/). Not committed: generate it into a temporary folder.
+score/ with a folder of NPCs, gates and a generator per generated field, save/). Not committed:
+generate it into a temporary folder.
 
 Usage: tools/world/make_large_world.py BIN_DIR ROOT_DIR
   BIN_DIR   the build's bin folder (for mapdb_build)"""
@@ -39,6 +40,31 @@ def write_map(path, index):
                 f.write(open_row + "\n")
 
 
+def write_score(folder, n):
+    """A score folder per generated field: two warp gates, a locker and 20 NPCs with a dialog
+    graph, a shop and a script each, and a generator (read by the monster code)."""
+    os.makedirs(folder)
+    lines = ['<?xml version="1.0" encoding="UTF-8"?>', "<score>",
+             f'  <warpgate id="1" x="10" y="10" shell="1" idCli="1" dir="0" idDestField="90" xDest="124" yDest="165"/>',
+             f'  <warpgate id="2" x="240" y="240" shell="1" idCli="2" dir="0" idDestField="{1000 + (n + 1) % FIELD_COUNT}" xDest="12" yDest="12"/>',
+             '  <locker subid="1" idCli="3" shell="4" x="20" y="20" dir="0"/>']
+    for i in range(20):
+        lines += [f'  <npc id="{i + 1}" shell="{1000 + i}" x="{30 + i}" y="30" dir="2" init="hello">',
+                  '    <dialog name="hello" cutin="0" text="生成NPCです。こんにちは。">',
+                  '      <selection next="shop" text="買う"/>',
+                  '      <selection next="count" text="数える" op="set" varname="gen" value="1"/>',
+                  '    </dialog>',
+                  '    <buy name="shop"><coitem type="10001" price="20"/><coitem type="10002" price="60"/></buy>',
+                  '    <script name="count"><inc varname="gen"/><ifge varname="gen" value="3">'
+                  '<addcoitem type="10001" amount="1"/></ifge><else><sysmsg text="${gen}"/></else></script>',
+                  '  </npc>']
+    lines += ['  <generator><point x="128" y="128"/>'
+              f'<monster type="{10000 + n}" count="5"><drop><coitem type="10001" rate="100"/></drop></monster>'
+              '</generator>', "</score>"]
+    with open(os.path.join(folder, "field.xml"), "w", encoding="utf-8") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def main(bin_dir, root):
     if os.path.exists(root):
         shutil.rmtree(root)
@@ -59,6 +85,8 @@ def main(bin_dir, root):
                        "HuntFieldID": 100 + n, "BGM": 2})
         write_map(os.path.join(maps, code + ".txt"), n)
     write_table(os.path.join(db, "Field.txt"), sample.FIELD_LAYOUT, fields)
+    for n in range(FIELD_COUNT):
+        write_score(os.path.join(root, "score", f"HF_GEN{n:03d}"), n)
 
     be = list(sample.BE_ITEMS) + [sample.be(300000 + n, f"生成装備{n}", 1 << (n % 9), n % 50, n % 7,
                                             price=n % 5000) for n in range(EXTRA_ROWS["BeItemType"])]

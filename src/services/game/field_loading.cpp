@@ -5,6 +5,7 @@
 #include "protocol/messages/entry_packets.h"
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/move_packets.h"
+#include "protocol/messages/npc_packets.h"
 #include "protocol/messages/object_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
 #include "world/chara.h"
@@ -25,7 +26,8 @@ void SendFixedObjects(TChara& chara) {
     if (object->ObjectType == kObjectTypeEpisodeGate)
       chara.SendPacket(MakePacket<TMsgLobbyStateNtf>(object->ID, kLobbyOpen));
   }
-  // The field's NPCs are announced here once the NPC code places them on fields.
+  for (const auto& npc : field.NpcList)
+    chara.SendPacket(MakePacket<TMsgGameNpcCreateNtf>(npc->ID, npc->ShellID, npc->Point.X, npc->Point.Y, npc->Dir));
   for (const auto& [id, gate] : field.WarpGateList)
     chara.SendPacket(TMsgGameTriggerActionNtf::CreateWarpGate(WarpGateInfoOf(*gate)));
 }

@@ -1,4 +1,7 @@
 #include "services/game/login_hooks.h"
 
-// The script library calls "system.onlogin" for the character here once it exists.
-void RunOnLoginHook(TChara& chara) {}
+#include "world/game_world.h"
+
+void RunOnLoginHook(TGameWorld& world, TChara& chara) {
+  world.ScoreLibrary().CallFunction("system.onlogin", chara, false, world.NpcEnv());
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 class TChara;
+class TGameWorld;
 
-// Runs the hook for the character; does nothing until the script library is loaded.
-void RunOnLoginHook(TChara& chara);
+// Runs the library function for the character (non-static); its result is not used.
+void RunOnLoginHook(TGameWorld& world, TChara& chara);

@@ -46,7 +46,7 @@ void TSchoolSession::MsgEnterSvrReq() {
     SendPacket(MakePacket<TMsgGameWeaponFrameInfoReq>(EquipItemInfoOf(*chara->Weapon)));
 
   // Only the first entry after the login service, not a return from an episode.
-  if (previous == TServerFrom::sfLogin) RunOnLoginHook(*chara);
+  if (previous == TServerFrom::sfLogin) RunOnLoginHook(World(), *chara);
 }
 
 void TSchoolSession::MsgTimeReq() { SendPacket(MakePacket<TMsgTimeNtf>(TickCount())); }

@@ -33,6 +33,15 @@ const TSession::THandlerTable<TSchoolSession>& TSchoolSession::Handlers() {
       {idTMsgGameGuildChangeNameReq, &TSchoolSession::MsgGameGuildChangeNameReq},
       {idTMsgGameBDataToAOIReq, &TSchoolSession::MsgGameBDataToAOIReq},
       {idTMsgGameMoveExReq, &TSchoolSession::MsgGameMoveExReq},
+      {idTMsgGameNpcTalkReq, &TSchoolSession::MsgGameNpcTalkReq},
+      {idTMsgGameNpcDialogSelectReq, &TSchoolSession::MsgGameNpcDialogSelectReq},
+      {idTMsgGameNpcTalkEndReq, &TSchoolSession::MsgGameNpcTalkEndReq},
+      {idTMsgGameNpcBuyReq, &TSchoolSession::MsgGameNpcBuyReq},
+      {idTMsgGameNpcSellPriceReq, &TSchoolSession::MsgGameNpcSellPriceReq},
+      {idTMsgGameNpcSellReq, &TSchoolSession::MsgGameNpcSellReq},
+      {idTMsgGameNpcBuySkillReq, &TSchoolSession::MsgGameNpcBuySkillReq},
+      {idTMsgGameSkillLevelUpReq, &TSchoolSession::MsgGameSkillLevelUpReq},
+      {idTMsgGameSkillHotKeySetReq, &TSchoolSession::MsgGameSkillHotKeySetReq},
   });
   return handlers;
 }

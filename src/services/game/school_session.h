@@ -1,7 +1,8 @@
 // TSchoolSession: a client's connection to the school world, with its table of message handlers.
 // The handlers are grouped by area in their own sources: school_entry (entering, field loading,
 // warps, fixed objects), movement (steps, posture, facing, motions), chat (chat lines and
-// commands) and social (name tag, titles, club name, special phone).
+// commands), social (name tag, titles, club name, special phone) and npc (talk, dialogs, shops,
+// skills, hot keys).
 // Owned by its connection; used under the global lock.
 #pragma once
 
@@ -58,4 +59,15 @@ class TSchoolSession : public TGameSession, public ICommandCaller {
   void MsgGameStripTitleReq();
   void MsgGameSpecialPhoneCallReq();
   void MsgGameGuildChangeNameReq();
+
+  // npc
+  void MsgGameNpcTalkReq();
+  void MsgGameNpcDialogSelectReq();
+  void MsgGameNpcTalkEndReq();
+  void MsgGameNpcBuyReq();
+  void MsgGameNpcSellPriceReq();
+  void MsgGameNpcSellReq();
+  void MsgGameNpcBuySkillReq();
+  void MsgGameSkillLevelUpReq();
+  void MsgGameSkillHotKeySetReq();
 };

@@ -4,6 +4,7 @@
 #include "protocol/messages/move_packets.h"
 #include "protocol/messages/social_packets.h"
 #include "services/game/school_session.h"
+#include "world/npc/npc_talk.h"
 #include "world/chara.h"
 #include "world/guild_list.h"
 #include "world/wire_records.h"
@@ -30,12 +31,10 @@ void TSchoolSession::MsgGameEquipTitleReq() { Chara().SetTitleID(FRecvBuf.ReadIn
 void TSchoolSession::MsgGameStripTitleReq() { Chara().SetTitleID(0); }
 
 void TSchoolSession::MsgGameSpecialPhoneCallReq() {
-  Chara();
-  FRecvBuf.ReadInt32();
-  // The special-phone NPCs (7002222, 7002727) answer here once NPC conversations exist; until
-  // then every number is not in service.
-  SendPacket(MakePacket<TMsgGameSpecialPhoneCallAns>(0));
-  SendPacket(MakePacket<TMsgGameChatNtf>("おかけになった電話番号は現在使われておりません", TChatTextColor::ctcRed));
+  TChara& chara = Chara();
+  int32_t number = FRecvBuf.ReadInt32();
+  bool connected = SpecialPhoneCall(chara, number, World().SpecialPhoneNpcs(), World().NpcEnv());
+  SendPacket(MakePacket<TMsgGameSpecialPhoneCallAns>(connected ? 1 : 0));
 }
 
 void TSchoolSession::MsgGameGuildChangeNameReq() {

@@ -51,7 +51,7 @@ TEST_F(SchoolService, EntryAndFieldLoadingSendTheirMessagesInOrder) {
   }
   EXPECT_EQ(BodyReader(OfID(loaded, 21092)[0]).ReadInt32(), 1) << "the character's school";
   EXPECT_EQ(OfID(loaded, 31062)[0].Body, std::vector<uint8_t>(4, 0xCC)) << "no field ID in a normal field";
-  TChatLine entered = ReadChatNtf(OfID(loaded, 31075)[0]);
+  TChatLine entered = ReadChatNtf(OfID(loaded, 31075).back());  // after the greeting of system.onlogin
   EXPECT_EQ(entered.FormatNum, 4001);
   EXPECT_EQ(entered.Color, 1);
   ASSERT_EQ(entered.Args.size(), 1u);
