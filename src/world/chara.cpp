@@ -12,6 +12,7 @@
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/item_packets.h"
 #include "protocol/messages/move_packets.h"
+#include "protocol/messages/trade_packets.h"
 #include "world/chara_db.h"
 #include "world/field.h"
 #include "world/field_list.h"
@@ -92,7 +93,7 @@ void TChara::ClearTemp() {
   ChargePoint = 0;
   ChargeMax = 2;
   GaugeCurrent = 0;
-  ClearTradeInfo();
+  LeaveItemDealings();
   FIsBasicRegain = false;
   FIsPotionRegain = false;
   Shout = Env().DefaultShout ? Env().DefaultShout() : false;
@@ -104,6 +105,21 @@ void TChara::ClearTradeInfo() {
   TradeBasket = {};
   TradeTaff = 0;
   TradeState = TTradeState::tsNone;
+  TradeRequester = false;
+}
+
+void TChara::CancelTrade() {
+  if (TradeTarget && TradeTarget->TradeTarget == this)
+    TradeTarget->SendPacket(MakePacket<TMsgGameTradeFailedNtf>(tfrCancelled));
+  TChara* partner = TradeTarget;
+  ClearTradeInfo();
+  // The partner's own basket and state go with the trade.
+  if (partner && !partner->TradeTarget) partner->ClearTradeInfo();
+}
+
+void TChara::LeaveItemDealings() {
+  EnterVMachineID.reset();
+  if (TradeTarget) CancelTrade();
 }
 
 void TChara::Disconnect() {
@@ -344,6 +360,7 @@ void TChara::RemoveChara() {
 
 void TChara::SetFieldState(TFieldState value) {
   if (value == FFieldState) return;
+  LeaveItemDealings();
   bool proceed = true;
   try {
     FState = 0;
@@ -428,6 +445,7 @@ void TChara::EnterFieldState() {
 
 void TChara::StartMoveToField(int32_t fieldID, uint16_t x, uint16_t y, TMoveMethod method) {
   IsFieldLoading = true;
+  LeaveItemDealings();
   TFieldList* fields = FFieldState == TFieldState::fsEpisode
                            ? (Env().Places ? Env().Places->EpisodeFields(*this) : nullptr)
                            : Env().Fields;
