@@ -36,6 +36,20 @@ void TWorldClient::Join(uint16_t loginPort, const std::string& name) {
   FCommPort = uint16_t(join.CommPort);
 }
 
+void TWorldClient::Rejoin(uint16_t loginPort, const std::string& name) {
+  TLoginClient login;
+  login.Connect(FHost, loginPort);
+  if (!std::holds_alternative<int32_t>(login.CheckVersion())) throw std::runtime_error("version refused");
+  TAuthenticationAns auth = login.Authenticate(name, "pw" + name);
+  if (auth.Result != 1) throw std::runtime_error("authentication answered " + std::to_string(auth.Result));
+  FCharaID = auth.Chara.ID;
+  TJoinGameAns join = login.JoinGame();
+  if (join.Result != 1) throw std::runtime_error("join answered " + std::to_string(join.Result));
+  FSessionKey = join.SessionKey;
+  FSchoolPort = uint16_t(join.SchoolPort);
+  FCommPort = uint16_t(join.CommPort);
+}
+
 std::vector<TFrame> TWorldClient::CollectUntil(TFrameClient& client, uint16_t id, const char* step) {
   std::vector<TFrame> frames;
   auto deadline = std::chrono::steady_clock::now() + kStepTimeout;

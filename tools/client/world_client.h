@@ -23,6 +23,8 @@ class TWorldClient {
 
   // Registers "make_" + name (password "pw" + name), creates the character `name` and joins.
   void Join(uint16_t loginPort, const std::string& name);
+  // Joins again with the account Join made for `name` (after a restart, say).
+  void Rejoin(uint16_t loginPort, const std::string& name);
   // Connects to the school service and sends the entry with the given key (the joined one by
   // default); the frames received until the field-loading notice, that notice included.
   std::vector<TFrame> EnterSchool();

@@ -1,5 +1,6 @@
 #include "protocol/messages/item_requests.h"
 
+#include "protocol/messages/chara_records.h"
 #include "protocol/messages/login_requests.h"
 #include "protocol/packet_reader.h"
 
@@ -155,6 +156,34 @@ TProductBuyAnswer ReadProductBuyAns(const TFrame& frame) {
   r.ReadSeek(12);
   a.PointsPaid = r.ReadInt32();
   return a;
+}
+
+TInventoryView ReadCharInfoInventory(const TFrame& frame) {
+  // The play state before the inventories: a fixed part (measured once from an empty state with
+  // ten quick slots), the counted skill list, then the 36 skill hot keys.
+  constexpr int64_t kHotKeyBytes = 36 * 4;
+  static const int64_t fixedSize = [] {
+    TKelPacket probe;
+    TCharPlayInfo empty;
+    empty.QuickSlots.resize(10);
+    WriteCharPlayInfo(probe, empty);
+    return int64_t(probe.BodySize()) - 2;
+  }();
+  TPacketReader r = BodyReader(frame);
+  r.ReadInt32();
+  r.ReadSeek(fixedSize);
+  uint16_t skills = r.ReadWord();
+  r.ReadSeek(int64_t(skills) * 4 + kHotKeyBytes);
+  TInventoryView v;
+  for (uint16_t n = r.ReadWord(); n > 0; --n) {
+    v.BeItemIDs.push_back(r.ReadInt64());
+    r.ReadSeek(4 + 20);
+  }
+  for (uint16_t n = r.ReadWord(); n > 0; --n) {
+    int32_t type = r.ReadInt32();
+    v.CoItems.emplace_back(type, r.ReadInt32());
+  }
+  return v;
 }
 
 }  // namespace client

@@ -210,4 +210,11 @@ struct TProductBuyAnswer {
 };
 TProductBuyAnswer ReadProductBuyAns(const TFrame& frame);
 
+// 31058's inventories: equipment IDs and the consumables (type, count).
+struct TInventoryView {
+  std::vector<int64_t> BeItemIDs;
+  std::vector<std::pair<int32_t, int32_t>> CoItems;
+};
+TInventoryView ReadCharInfoInventory(const TFrame& frame);
+
 }  // namespace client
