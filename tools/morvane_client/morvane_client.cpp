@@ -116,15 +116,26 @@ int TradeBetween(const std::string& host, uint16_t loginPort, const std::string&
   a.School.Send(client::TMsgGameTradeRequestReq(b.CharaID()));
   if (!b.School.ReceiveUntil(idTMsgGameTradeResponseReq)) throw std::runtime_error("no trade request arrived");
   b.School.Send(client::TMsgGameTradeResponseAns(1));
+  if (!a.School.ReceiveUntil(idTMsgGameTradeOtherSideAttendNtf)) throw std::runtime_error("the trade was not accepted");
   constexpr uint32_t kStrawberryMilk = 0x3000000u | 10005;
   a.School.Send(client::TMsgGameTradeBasketReq(kStrawberryMilk, count));
+  // Both confirm the basket as it stands once the partner has seen it.
+  if (!b.School.ReceiveUntil(idTMsgGameTradeOtherSideBasketInfoNtf)) std::printf("the offer was refused\n");
   for (auto* p : {&a, &b}) p->School.Send(client::TEmptyRequest(idTMsgGameTradeOkReq));
   for (auto* p : {&a, &b}) p->School.Send(client::TEmptyRequest(idTMsgGameTradeCompleteReq));
-  std::printf("%s:\n", giver.c_str());
-  PrintAnswers(a.School);
-  std::printf("%s:\n", taker.c_str());
-  PrintAnswers(b.School);
-  return 0;
+  int exitCode = 0;
+  for (auto [name, p] : {std::pair{&giver, &a}, std::pair{&taker, &b}}) {
+    auto done = p->School.ReceiveUntil(idTMsgGameTradeCompleteNtf);
+    if (!done) {
+      std::printf("%s: no completion\n", name->c_str());
+      exitCode = 1;
+      continue;
+    }
+    auto [own, other] = client::ReadTradeComplete(*done);
+    std::printf("%s: gave %zu lines and %lld money, got %zu lines and %lld money\n", name->c_str(), own.Lines.size(),
+                (long long)own.Taff, other.Lines.size(), (long long)other.Taff);
+  }
+  return exitCode;
 }
 
 int Usage() {

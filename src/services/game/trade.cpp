@@ -126,6 +126,9 @@ void TSchoolSession::MsgGameTradeBasketReq() {
         }
       if (!free) return;
       *free = line;
+      // The partner sees the stones the piece really has, not what the client claimed.
+      const TBeItem& item = chara.BeItemList[chara.BeItemList.IndexOfItemID(line.Value)];
+      for (int i = 0; i < TReinforceSlot::kSlotCount; ++i) free->ReinforceSlot[i] = item.ReinforceSlot.Get(i);
       break;
     }
     default: {
