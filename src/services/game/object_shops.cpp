@@ -146,6 +146,7 @@ void TSchoolSession::MsgLockerMoveItemReq() {
       return fail(kLockerRefused);
     std::unique_ptr<TBeItem> item = from.Extract(at);
     movedStones = item->ReinforceSlot.Slots;
+    type = item->GetItemType();  // the answer names the piece as it is, whatever type was sent
     if (direction == kLockerToInventory) chara.BeItemList.Add(std::move(item));
     else locker.Add(item);
   } else if (category == icConsumable || category == icEnhancement) {
