@@ -12,6 +12,7 @@
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/item_packets.h"
 #include "protocol/messages/move_packets.h"
+#include "protocol/messages/trade_packets.h"
 #include "world/chara_db.h"
 #include "world/field.h"
 #include "world/field_list.h"
@@ -93,7 +94,7 @@ void TChara::ClearTemp() {
   ChargePoint = 0;
   ChargeMax = 2;
   GaugeCurrent = 0;
-  ClearTradeInfo();
+  LeaveItemDealings();
   FIsBasicRegain = false;
   FIsPotionRegain = false;
   Shout = Env().DefaultShout ? Env().DefaultShout() : false;
@@ -105,6 +106,21 @@ void TChara::ClearTradeInfo() {
   TradeBasket = {};
   TradeTaff = 0;
   TradeState = TTradeState::tsNone;
+  TradeRequester = false;
+}
+
+void TChara::CancelTrade() {
+  if (TradeTarget && TradeTarget->TradeTarget == this)
+    TradeTarget->SendPacket(MakePacket<TMsgGameTradeFailedNtf>(tfrCancelled));
+  TChara* partner = TradeTarget;
+  ClearTradeInfo();
+  // The partner's own basket and state go with the trade.
+  if (partner && !partner->TradeTarget) partner->ClearTradeInfo();
+}
+
+void TChara::LeaveItemDealings() {
+  EnterVMachineID.reset();
+  if (TradeTarget) CancelTrade();
 }
 
 void TChara::Disconnect() {
@@ -345,6 +361,7 @@ void TChara::RemoveChara() {
 
 void TChara::SetFieldState(TFieldState value) {
   if (value == FFieldState) return;
+  LeaveItemDealings();
   bool proceed = true;
   try {
     FState = 0;
@@ -429,6 +446,7 @@ void TChara::EnterFieldState() {
 
 void TChara::StartMoveToField(int32_t fieldID, uint16_t x, uint16_t y, TMoveMethod method) {
   IsFieldLoading = true;
+  LeaveItemDealings();
   TFieldList* fields = FFieldState == TFieldState::fsEpisode
                            ? (Env().Places ? Env().Places->EpisodeFields(*this) : nullptr)
                            : Env().Fields;

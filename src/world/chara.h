@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -268,8 +269,13 @@ class TChara {
   std::weak_ptr<const TNpcSkill> EnterSkill;
   // The dialog last shown by TalkNpc: the only one whose answers are taken.
   std::weak_ptr<const TNpcDialog> ShownDialog;
-  void* EnterVMachine = nullptr;
+  // The vending machine the character stands at: its object ID in Field. Cleared
+  // on leaving the machine, on any change of field or place and on logout; a reload of the
+  // field's objects drops it too, since the ID is looked up again at each use.
+  std::optional<int32_t> EnterVMachineID;
   TChara* TradeTarget = nullptr;
+  // True on the side that asked for the trade: only the asked side may answer the request.
+  bool TradeRequester = false;
   std::array<TTradeBasketLine, kTradeBasketLines> TradeBasket{};
   int64_t TradeTaff = 0;
   TTradeState TradeState = TTradeState::tsNone;
@@ -285,6 +291,10 @@ class TChara {
   // Clears everything that lives only while the player is online, leaving any place.
   void ClearTemp();
   void ClearTradeInfo();
+  // Ends a running trade for both sides, telling the partner that the other side cancelled.
+  void CancelTrade();
+  // Leaving a place ends what is only valid there: a trade and the vending machine link.
+  void LeaveItemDealings();
   void Disconnect();
 
   // --- Sending ---

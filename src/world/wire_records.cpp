@@ -140,10 +140,21 @@ TInventoryInfo InventoryOf(const TChara& c) {
   for (const auto& item : c.BeItemList.Items()) items.BeItems.push_back(EquipItemInfoOf(*item));
   for (const auto& item : c.CoItemList.Items()) items.CoItems.push_back({item->GetItemType(), item->Count});
   for (const auto& item : c.EnItemList.Items()) items.EnItems.push_back({item->GetItemType(), item->Count});
-  for (const auto& item : c.StarBeItemList.Items())
-    items.StarItems.push_back({item->ID, item->GetItemType(), item->Count, item->Use(),
-                               int32_t(item->RemainTimeInSecond()), StonesOf(item->ReinforceSlot)});
+  for (const auto& item : c.StarBeItemList.Items()) items.StarItems.push_back(StarItemInfoOf(*item));
   return items;
+}
+
+TLockerItems LockerItemsOf(const TLockerInventory& locker) {
+  TLockerItems items;
+  for (const auto& item : locker.BeItemList.Items()) items.BeItems.push_back(EquipItemInfoOf(*item));
+  for (const auto& item : locker.CoItemList.Items()) items.CoItems.push_back({item->GetItemType(), item->Count});
+  for (const auto& item : locker.EnItemList.Items()) items.EnItems.push_back({item->GetItemType(), item->Count});
+  return items;
+}
+
+TStarItemInfo StarItemInfoOf(const TStarBeItem& item) {
+  return {item.ID, item.GetItemType(), item.Count, item.Use(), int32_t(item.RemainTimeInSecond()),
+          StonesOf(item.ReinforceSlot)};
 }
 
 TPCInfo PCInfoOf(const TChara& c) {

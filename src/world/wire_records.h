@@ -12,6 +12,7 @@
 #include "protocol/messages/entry_packets.h"
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/object_packets.h"
+#include "protocol/messages/object_shop_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
 
 class TChara;
@@ -20,6 +21,8 @@ class TEquippableItem;
 class TField;
 class TFieldObject;
 class TMonster;
+class TLockerInventory;
+class TStarBeItem;
 struct TWarpGate;
 
 TEquipItemInfo EquipItemInfoOf(const TEquippableItem& item);
@@ -30,6 +33,8 @@ TCharStatusInfo StatusInfoOf(const TChara& chara);
 TLevelInfo LevelInfoOf(const TChara& chara);
 TCharPlayInfo PlayInfoOf(const TChara& chara);
 TInventoryInfo InventoryOf(const TChara& chara);
+TStarItemInfo StarItemInfoOf(const TStarBeItem& item);
+TLockerItems LockerItemsOf(const TLockerInventory& locker);
 TPCInfo PCInfoOf(const TChara& chara);
 TCharBriefInfo BriefInfoOf(const TChara& chara);
 TFriendInfo FriendInfoOf(const TChara& chara);

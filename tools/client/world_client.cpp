@@ -50,6 +50,8 @@ void TWorldClient::JoinAs(uint16_t loginPort, const std::string& accountID, cons
   FCommPort = uint16_t(join.CommPort);
 }
 
+void TWorldClient::Rejoin(uint16_t loginPort, const std::string& name) { JoinAs(loginPort, name, "pw" + name); }
+
 std::vector<TFrame> TWorldClient::SyncSchool() {
   School.Send(TMsgTimeReq());
   return CollectUntil(School, idTMsgTimeNtf, "the clock request");

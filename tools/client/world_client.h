@@ -27,6 +27,8 @@ class TWorldClient {
   void JoinAs(uint16_t loginPort, const std::string& accountID, const std::string& password);
   // Every school frame until the answer to a clock request sent now (what a request caused).
   std::vector<TFrame> SyncSchool();
+  // Joins again with the account Join made for `name` (after a restart, say).
+  void Rejoin(uint16_t loginPort, const std::string& name);
   // Connects to the school service and sends the entry with the given key (the joined one by
   // default); the frames received until the field-loading notice, that notice included.
   std::vector<TFrame> EnterSchool();

@@ -3,11 +3,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "client/login_client.h"
 #include "client/world_client.h"
+#include "protocol/messages/item_requests.h"
 #include "protocol/messages/npc_requests.h"
 #include "protocol/messages/world_requests.h"
 
@@ -31,9 +33,115 @@ constexpr const char* kUsage =
     "                              a number answers the dialog shown with that selection,\n"
     "                              buy:TYPE:COUNT buys a consumable (buyeq:TYPE equipment),\n"
     "                              sell:TYPE:COUNT sells a consumable; prints what the NPC says\n"
+    "  play NAME ACTION...         make the account and character NAME, enter the town and do\n"
+    "                              each ACTION in order: equip:ITEMID strip:ITEMID use:ITEMTYPE\n"
+    "                              object:OBJECTID (a locker, machine or hair dresser)\n"
+    "                              locker:N (open locker N) store:N:TYPE:COUNT (a consumable into\n"
+    "                              locker N) buy:SUBID (from the machine in use) hair:STYLE\n"
+    "                              product:ID (the item shop)\n"
+    "  trade NAME1 NAME2 COUNT     make two characters in the town; NAME1 offers COUNT of its\n"
+    "                              strawberry milk (type 10005, every new character has 20) to\n"
+    "                              NAME2, both confirm and complete; prints both sides' answers\n"
     "\n"
     "Defaults: --host 127.0.0.1 --port 10000. Exit code 0 when the server answers success,\n"
     "1 when it refuses, 2 for a usage error, 3 when the connection fails.\n";
+
+int Usage();
+
+// Prints the ID and body size of every frame until the clock answer, which orders them after
+// everything the server did for the requests before it.
+void PrintAnswers(TFrameClient& school) {
+  school.Send(client::TMsgTimeReq());
+  while (auto frame = school.Receive()) {
+    if (frame->ID == idTMsgTimeNtf) return;
+    if (frame->ID == idTMsgGameTriggerActionNtf) continue;
+    std::printf("  <- %u (%zu bytes)", unsigned(frame->ID), frame->Body.size());
+    if (frame->ID == idTMsgVMachineBuyAns) {
+      auto p = client::ReadVMachineBuyAns(*frame);
+      std::printf(" rc %u item %u x%u money %lld", p.RC, p.ItemCode & 0xFFFFFF, p.Amount, (long long)p.Taff);
+    } else if (frame->ID == idTMsgLockerMoveItemCompleteNtf) {
+      std::printf(" rc %u", client::ReadLockerMoveAns(*frame).RC);
+    } else if (frame->ID == idTMsgLockerItemListNtf) {
+      auto c = client::ReadLockerItemList(*frame);
+      std::printf(" locker %d: %zu equipment, %zu consumables, %zu enhancement items", c.Index,
+                  c.BeItemIDs.size(), c.CoItems.size(), c.EnItems.size());
+    } else if (frame->ID == idTMsgGameTradeCompleteNtf) {
+      auto [own, other] = client::ReadTradeComplete(*frame);
+      std::printf(" gave %lld money and %zu lines, got %lld money and %zu lines", (long long)own.Taff,
+                  own.Lines.size(), (long long)other.Taff, other.Lines.size());
+    }
+    std::printf("\n");
+  }
+  throw std::runtime_error("no answer to the clock request");
+}
+
+std::vector<std::string> Split(const std::string& text) {
+  std::vector<std::string> parts;
+  size_t start = 0;
+  for (size_t at; (at = text.find(':', start)) != std::string::npos; start = at + 1)
+    parts.push_back(text.substr(start, at - start));
+  parts.push_back(text.substr(start));
+  return parts;
+}
+
+int Play(const std::string& host, uint16_t loginPort, const std::string& name, const std::vector<std::string>& actions) {
+  client::TWorldClient player(host);
+  player.Join(loginPort, name);
+  player.EnterAndLoad();
+  std::printf("%s entered as character %d\n", name.c_str(), player.CharaID());
+  for (const std::string& action : actions) {
+    std::vector<std::string> p = Split(action);
+    auto num = [&](size_t i) { return i < p.size() ? std::strtoll(p[i].c_str(), nullptr, 10) : 0LL; };
+    std::printf("%s\n", action.c_str());
+    if (p[0] == "equip") player.School.Send(client::TMsgGameEquipBeItemReq(num(1)));
+    else if (p[0] == "strip") player.School.Send(client::TMsgGameStripBeItemReq(num(1)));
+    else if (p[0] == "use") player.School.Send(client::TMsgGameUseCoItemReq(int32_t(num(1))));
+    else if (p[0] == "object") player.School.Send(client::TMsgObjectUseReq(int32_t(num(1))));
+    else if (p[0] == "locker") player.School.Send(client::TMsgLockerOpenReq(int32_t(num(1))));
+    else if (p[0] == "store")
+      player.School.Send(client::TMsgLockerMoveItemReq(int32_t(num(1)), 2, 0x3000000u | uint32_t(num(2)), num(3)));
+    else if (p[0] == "buy") player.School.Send(client::TMsgVMachineBuyReq(int32_t(num(1))));
+    else if (p[0] == "hair") player.School.Send(client::TMsgGameChangeHairReq(int32_t(num(1))));
+    else if (p[0] == "product") player.School.Send(client::TMsgGameByulProductBuyReq(int32_t(num(1))));
+    else return Usage();
+    PrintAnswers(player.School);
+  }
+  return 0;
+}
+
+int TradeBetween(const std::string& host, uint16_t loginPort, const std::string& giver, const std::string& taker,
+                 int64_t count) {
+  client::TWorldClient a(host), b(host);
+  a.Join(loginPort, giver);
+  a.EnterAndLoad();
+  b.Join(loginPort, taker);
+  b.EnterAndLoad();
+  PrintAnswers(a.School);
+  PrintAnswers(b.School);
+  a.School.Send(client::TMsgGameTradeRequestReq(b.CharaID()));
+  if (!b.School.ReceiveUntil(idTMsgGameTradeResponseReq)) throw std::runtime_error("no trade request arrived");
+  b.School.Send(client::TMsgGameTradeResponseAns(1));
+  if (!a.School.ReceiveUntil(idTMsgGameTradeOtherSideAttendNtf)) throw std::runtime_error("the trade was not accepted");
+  constexpr uint32_t kStrawberryMilk = 0x3000000u | 10005;
+  a.School.Send(client::TMsgGameTradeBasketReq(kStrawberryMilk, count));
+  // Both confirm the basket as it stands once the partner has seen it.
+  if (!b.School.ReceiveUntil(idTMsgGameTradeOtherSideBasketInfoNtf)) std::printf("the offer was refused\n");
+  for (auto* p : {&a, &b}) p->School.Send(client::TEmptyRequest(idTMsgGameTradeOkReq));
+  for (auto* p : {&a, &b}) p->School.Send(client::TEmptyRequest(idTMsgGameTradeCompleteReq));
+  int exitCode = 0;
+  for (auto [name, p] : {std::pair{&giver, &a}, std::pair{&taker, &b}}) {
+    auto done = p->School.ReceiveUntil(idTMsgGameTradeCompleteNtf);
+    if (!done) {
+      std::printf("%s: no completion\n", name->c_str());
+      exitCode = 1;
+      continue;
+    }
+    auto [own, other] = client::ReadTradeComplete(*done);
+    std::printf("%s: gave %zu lines and %lld money, got %zu lines and %lld money\n", name->c_str(), own.Lines.size(),
+                (long long)own.Taff, other.Lines.size(), (long long)other.Taff);
+  }
+  return exitCode;
+}
 
 int Usage() {
   std::fputs(kUsage, stderr);
@@ -210,9 +318,14 @@ int main(int argc, char** argv) {
   if (positional.empty() || port <= 0 || port > 65535) return Usage();
   std::string command = positional.front();
   positional.erase(positional.begin());
-  if (command == "npc") {
+  if (command == "npc" || command == "play" || command == "trade") {
     try {
-      return TalkToNpc(host, uint16_t(port), positional);
+      if (command == "npc") return TalkToNpc(host, uint16_t(port), positional);
+      if (command == "play" && !positional.empty())
+        return Play(host, uint16_t(port), positional[0], {positional.begin() + 1, positional.end()});
+      if (command == "trade" && positional.size() == 3)
+        return TradeBetween(host, uint16_t(port), positional[0], positional[1], std::strtoll(positional[2].c_str(), nullptr, 10));
+      return Usage();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "morvane-client: %s\n", e.what());
       return 3;

@@ -13,4 +13,11 @@ class TAttractionSession : public TGameSession {
 
  protected:
   void Dispatch(uint16_t id) override;
+
+ private:
+  // The item requests the attraction service shares with the school service.
+  void MsgGameUseCoItemReq();
+  void MsgGameEquipBeItemReq();
+  void MsgGameStripBeItemReq();
+  void MsgGameQuickSlotSetReq();
 };

@@ -77,9 +77,10 @@ void TSchoolSession::MsgObjectUseReq() {
     SendPacket(MakePacket<TMsgObjectUseAns>(-1, objectID));
     return;
   }
-  const TFieldObject& object = chara.Field->FieldObjectList[size_t(index)];
-  // Episode gates, vending machines, lockers and hair dressers open their own screens here as
-  // the lobby, vending, locker and hair shop code arrives; every type is answered.
+  TFieldObject& object = chara.Field->FieldObjectList[size_t(index)];
+  // Vending machines, lockers and hair dressers open their screens before the answer; episode
+  // gates open theirs once the lobby code arrives; every type is answered.
+  OpenFieldObject(object);
   SendPacket(MakePacket<TMsgObjectUseAns>(0, object.ID));
 }
 

@@ -1,12 +1,15 @@
 // TSchoolSession: a client's connection to the school world, with its table of message handlers.
 // The handlers are grouped by area in their own sources: school_entry (entering, field loading,
 // warps, fixed objects), movement (steps, posture, facing, motions), chat (chat lines and
-// commands), social (name tag, titles, club name, special phone) and npc (talk, dialogs, shops,
-// skills, hot keys).
+// commands), social (name tag, titles, club name, special phone), npc (talk, dialogs, shops,
+// skills, hot keys), items (use, equipment, quick slots, discarding, crystals, reinforce
+// stones), object_shops (hair dresser, lockers, vending machines), trade, and star_shop (the
+// item shop and star items).
 // Owned by its connection; used under the global lock.
 #pragma once
 
 #include "commands/command_caller.h"
+#include "world/field_object.h"
 #include "services/game/game_session.h"
 
 class TSchoolSession : public TGameSession, public ICommandCaller {
@@ -70,4 +73,50 @@ class TSchoolSession : public TGameSession, public ICommandCaller {
   void MsgGameNpcBuySkillReq();
   void MsgGameSkillLevelUpReq();
   void MsgGameSkillHotKeySetReq();
+
+  // items
+  void MsgGameUseCoItemReq();
+  void MsgGameEquipBeItemReq();
+  void MsgGameStripBeItemReq();
+  void MsgGameQuickSlotSetReq();
+  void MsgGameDiscardItemReq();
+  void MsgGameEnchantCrystalLevelReq();
+  void MsgGameEnchantCrystallizeReq();
+  void MsgGameReinforceAttachStoneReq();
+  void MsgGameReinforceDetachStoneReq();
+  void MsgGameReinforceBreakStoneReq();
+  void ReinforceStone(uint16_t requestID);
+
+  // object_shops: what using a fixed object opens, and the requests inside it
+  void OpenFieldObject(TFieldObject& object);
+  void MsgGameChangeHairReq();
+  void MsgGameLeaveHairShopReq();
+  void MsgLockerLeaveReq();
+  void MsgLockerOpenReq();
+  void MsgLockerMoveItemReq();
+  void MsgVMachineBuyReq();
+  void MsgVMachineLeaveReq();
+
+  // trade
+  void MsgGameTradeRequestReq();
+  void MsgGameTradeResponseAns();
+  void MsgGameTradeBasketReq();
+  void MsgGameTradeCancelReq();
+  void MsgGameTradeOkReq();
+  void MsgGameTradeCompleteReq();
+
+  // star_shop
+  void MsgGameByulShopBeginReq();
+  void MsgGameByulShopEndReq();
+  void MsgGameByulChargeReq();
+  void MsgGameByulProductListReq();
+  void MsgGameByulProductBuyReq();
+  void MsgGameByulPresentNewReq();
+  void MsgGameByulPresentHistoryReq();
+  void MsgGameByulHistoryReq();
+  void MsgGameByulItemUseReq();
+  void MsgGameEquipByulBeItemReq();
+  void MsgGameStripByulBeItemReq();
+  void MsgGameRenewByulBeItemReq();
+  void MsgGameExtractByulBeItemReq();
 };

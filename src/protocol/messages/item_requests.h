@@ -1,0 +1,220 @@
+// The client's side of items, the fixed shops, trade and the item shop: the requests it sends
+// and readers of the answers it receives. Plain message objects and free functions; usable from
+// any thread.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "protocol/frame.h"
+#include "protocol/kel_packet.h"
+#include "protocol/message_ids.h"
+#include "protocol/messages/enchant_packets.h"
+#include "protocol/messages/item_line.h"
+
+namespace client {
+
+// 21023
+class TMsgObjectUseReq : public TKelPacket {
+ public:
+  explicit TMsgObjectUseReq(int32_t objectID) : TKelPacket(idTMsgObjectUseReq) { WriteInt32(objectID); }
+};
+
+// 31016
+class TMsgGameUseCoItemReq : public TKelPacket {
+ public:
+  explicit TMsgGameUseCoItemReq(int32_t itemType) : TKelPacket(idTMsgGameUseCoItemReq) { WriteInt32(itemType); }
+};
+
+// 31044
+class TMsgGameEquipBeItemReq : public TKelPacket {
+ public:
+  explicit TMsgGameEquipBeItemReq(int64_t itemID) : TKelPacket(idTMsgGameEquipBeItemReq) { WriteInt64(itemID); }
+};
+
+// 31046
+class TMsgGameStripBeItemReq : public TKelPacket {
+ public:
+  explicit TMsgGameStripBeItemReq(int64_t itemID) : TKelPacket(idTMsgGameStripBeItemReq) { WriteInt64(itemID); }
+};
+
+// 31050: kind 0 sends no data, kinds 2 and 105 an Int64 ID, kind 3 an Int32 type.
+class TMsgGameQuickSlotSetReq : public TKelPacket {
+ public:
+  TMsgGameQuickSlotSetReq(int32_t slot, int32_t kind, int64_t data);
+};
+
+// 31236: an equipment item by ID, or a count of a consumable or enhancement item.
+class TMsgGameDiscardItemReq : public TKelPacket {
+ public:
+  TMsgGameDiscardItemReq(uint32_t itemCode, int64_t idOrCount);
+};
+
+// 21104
+class TMsgGameChangeHairReq : public TKelPacket {
+ public:
+  explicit TMsgGameChangeHairReq(int32_t hair) : TKelPacket(idTMsgGameChangeHairReq) { WriteInt32(hair); }
+};
+
+// 41003
+class TMsgLockerOpenReq : public TKelPacket {
+ public:
+  explicit TMsgLockerOpenReq(int32_t index) : TKelPacket(idTMsgLockerOpenReq) { WriteInt32(index); }
+};
+
+// 41007: direction 1 locker to inventory, 2 inventory to locker.
+class TMsgLockerMoveItemReq : public TKelPacket {
+ public:
+  TMsgLockerMoveItemReq(int32_t index, uint8_t direction, uint32_t itemCode, int64_t value);
+};
+
+// 42003
+class TMsgVMachineBuyReq : public TKelPacket {
+ public:
+  explicit TMsgVMachineBuyReq(int32_t subID) : TKelPacket(idTMsgVMachineBuyReq) { WriteInt32(subID); }
+};
+
+// 42005
+class TMsgVMachineLeaveReq : public TKelPacket {
+ public:
+  TMsgVMachineLeaveReq() : TKelPacket(idTMsgVMachineLeaveReq) {}
+};
+
+// 31144 and 31146 (crystallize = true)
+class TMsgGameEnchantCrystalReq : public TKelPacket {
+ public:
+  TMsgGameEnchantCrystalReq(bool crystallize, int32_t enchantType, const std::vector<TItemLine>& lines);
+};
+
+// 31215, 31217, 31219 (requestID)
+class TMsgGameReinforceStoneReq : public TKelPacket {
+ public:
+  TMsgGameReinforceStoneReq(uint16_t requestID, const TReinforceStoneRequest& rec) : TKelPacket(requestID) {
+    WriteReinforceStoneRequest(*this, rec);
+  }
+};
+
+// 31019
+class TMsgGameTradeRequestReq : public TKelPacket {
+ public:
+  explicit TMsgGameTradeRequestReq(int32_t charaID) : TKelPacket(idTMsgGameTradeRequestReq) { WriteInt32(charaID); }
+};
+
+// 31021
+class TMsgGameTradeResponseAns : public TKelPacket {
+ public:
+  explicit TMsgGameTradeResponseAns(int32_t answer) : TKelPacket(idTMsgGameTradeResponseAns) { WriteInt32(answer); }
+};
+
+// 31024: one basket line (item code, ID or count or money, reinforce slot).
+class TMsgGameTradeBasketReq : public TKelPacket {
+ public:
+  TMsgGameTradeBasketReq(uint32_t itemCode, int64_t value);
+};
+
+// 31025, 31026, 31027, and the shop's requests without a body (id names which).
+class TEmptyRequest : public TKelPacket {
+ public:
+  explicit TEmptyRequest(uint16_t id) : TKelPacket(id) {}
+};
+
+// 21054
+class TMsgGameByulProductBuyReq : public TKelPacket {
+ public:
+  explicit TMsgGameByulProductBuyReq(int32_t productID) : TKelPacket(idTMsgGameByulProductBuyReq) {
+    WriteInt32(productID);
+    WriteInt32(0);
+  }
+};
+
+// 21067, 21093, 21095, 31221 (id names which): a request naming one star item.
+class TStarItemRequest : public TKelPacket {
+ public:
+  TStarItemRequest(uint16_t id, int64_t itemID) : TKelPacket(id) { WriteInt64(itemID); }
+};
+
+// 21112
+class TMsgGameRenewByulBeItemReq : public TKelPacket {
+ public:
+  TMsgGameRenewByulBeItemReq(int64_t keptID, int64_t usedID) : TKelPacket(idTMsgGameRenewByulBeItemReq) {
+    WriteInt64(keptID);
+    WriteInt64(usedID);
+  }
+};
+
+// --- Readers ---
+
+// 41008
+struct TLockerMoveAnswer {
+  uint16_t RC = 0;
+  int32_t Index = 0;
+  uint8_t Direction = 0;
+  uint32_t ItemCode = 0;
+  int64_t Value = 0;
+};
+TLockerMoveAnswer ReadLockerMoveAns(const TFrame& frame);
+
+// 41005
+struct TLockerContents {
+  int32_t Index = 0;
+  std::vector<int64_t> BeItemIDs;
+  std::vector<std::pair<int32_t, int32_t>> CoItems, EnItems;  // type, count
+};
+TLockerContents ReadLockerItemList(const TFrame& frame);
+
+// 42002
+struct TVMachineInfo {
+  int32_t SubID = 0;
+  int64_t Price = 0;
+  std::vector<std::pair<int32_t, int64_t>> Products;  // item code, amount
+  int32_t TotalAmount = 0;
+};
+TVMachineInfo ReadVMachineProductInfo(const TFrame& frame);
+
+// 42004
+struct TVMachinePurchase {
+  uint16_t RC = 0;
+  uint32_t ItemCode = 0;
+  uint16_t Amount = 0;
+  int64_t Price = 0, Taff = 0, TotalAmount = 0;
+};
+TVMachinePurchase ReadVMachineBuyAns(const TFrame& frame);
+
+// 21105
+struct THairAnswer {
+  int16_t EC = 0;
+  int32_t CharaID = 0, Sex = 0, Hair = 0;
+  int64_t Price = 0;
+};
+THairAnswer ReadChangeHairAns(const TFrame& frame);
+
+// 31023 and 31028's halves: a basket of five lines and its money.
+struct TTradeBasketView {
+  std::vector<TItemLine> Lines;  // non-empty lines only
+  int64_t Taff = 0;
+};
+TTradeBasketView ReadOtherSideBasket(const TFrame& frame);
+// 31028: own basket, then the partner's.
+std::pair<TTradeBasketView, TTradeBasketView> ReadTradeComplete(const TFrame& frame);
+
+// 21055
+struct TProductBuyAnswer {
+  int16_t EC = 0;
+  int32_t ProductID = 0;
+  int64_t Price = 0;
+  int32_t ShopPoint = 0;
+  int32_t PriceType = 0;
+  std::vector<std::pair<int32_t, int64_t>> Items;  // star item type, ID
+  int32_t PointsPaid = 0;
+};
+TProductBuyAnswer ReadProductBuyAns(const TFrame& frame);
+
+// 31058's inventories: equipment IDs and the consumables (type, count).
+struct TInventoryView {
+  std::vector<int64_t> BeItemIDs;
+  std::vector<std::pair<int32_t, int32_t>> CoItems;
+};
+TInventoryView ReadCharInfoInventory(const TFrame& frame);
+
+}  // namespace client
