@@ -1,5 +1,6 @@
 #include "world/field.h"
 
+#include <climits>
 #include <cmath>
 
 #include "data/field_data.h"
@@ -243,10 +244,20 @@ bool TField::IsAnybodyThere(int x, int y) {
   return false;
 }
 
+bool TField::SearchPath(TMapPoint start, TMapPoint end, TPath& path) {
+  if (!FPathGrids) {
+    FPathGrids = std::make_unique<TPathGrids>();
+    FPathQueue = std::make_unique<TPathQueue>();
+  }
+  return ::SearchPath(*FMData, CanMove(end.X, end.Y), *FPathGrids, *FPathQueue, start, end, path);
+}
+
 int32_t TField::GetNewMobID() {
+  // The counter wraps from the largest ID back to 1 and skips IDs still in use.
   int32_t id;
   do {
-    id = FNowMobID++;
+    id = FNowMobID;
+    FNowMobID = FNowMobID == INT32_MAX ? 1 : FNowMobID + 1;
   } while (FMonsterList.count(id) != 0);
   return id;
 }

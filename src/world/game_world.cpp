@@ -3,6 +3,9 @@
 #include "base/settings.h"
 #include "base/tick.h"
 #include "data/load_database.h"
+#include "data/xml_file.h"
+#include "world/generator.h"
+#include "world/generator_reader.h"
 #include "protocol/messages/time_messages.h"
 #include "world/world_broadcast.h"
 
@@ -22,10 +25,25 @@ TGameWorld::~TGameWorld() = default;
 void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
   TDatabaseHooks hooks;
   hooks.CreateField = [this](const TFieldData& row, const TMapData& map) {
-    FFields.Add(std::make_unique<TField>(row, map));
+    TField& field = FFields.Add(std::make_unique<TField>(row, map));
+    if (field.IsHuntField()) field.Generator = std::make_unique<TGenerator>(field, &FSettings);
     return true;
   };
   ::LoadDatabase(FData, root, hooks);
+  LoadGenerators(root);
+}
+
+// Temporary: reads score/<code>/generator.xml of every hunt field until the reader of the score
+// files (which calls ReadGenerator for each generator element) takes this over.
+void TGameWorld::LoadGenerators(const std::filesystem::path& root) {
+  for (size_t i = 0; i < FFields.Count(); ++i) {
+    TField& field = FFields[i];
+    if (!field.IsHuntField()) continue;
+    pugi::xml_document document;
+    if (!LoadXmlFile(root / "score" / field.Code() / "generator.xml", document)) continue;
+    for (pugi::xml_node node : document.document_element().children("generator"))
+      ReadGenerator(field, node, FData);
+  }
 }
 
 void TGameWorld::LoadAccounts(const std::filesystem::path& root) {

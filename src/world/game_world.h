@@ -79,6 +79,8 @@ class TGameWorld {
   uint32_t NextRoomSerial();
 
  private:
+  void LoadGenerators(const std::filesystem::path& root);
+
   TGlobalLock& FLock;
   const TSettings& FSettings;
   IWorldBroadcast* FBroadcast = nullptr;

@@ -33,6 +33,9 @@ const TSession::THandlerTable<TSchoolSession>& TSchoolSession::Handlers() {
       {idTMsgGameGuildChangeNameReq, &TSchoolSession::MsgGameGuildChangeNameReq},
       {idTMsgGameBDataToAOIReq, &TSchoolSession::MsgGameBDataToAOIReq},
       {idTMsgGameMoveExReq, &TSchoolSession::MsgGameMoveExReq},
+      {idTMsgGameAttackReq, &TSchoolSession::MsgGameAttackReq},
+      {idTMsgGameSkillActiveReq, &TSchoolSession::MsgGameSkillActiveReq},
+      {idTMsgGameIgnoredReq, &TSchoolSession::MsgGameIgnoredReq},
   });
   return handlers;
 }

@@ -1,7 +1,7 @@
 // TSchoolSession: a client's connection to the school world, with its table of message handlers.
 // The handlers are grouped by area in their own sources: school_entry (entering, field loading,
 // warps, fixed objects), movement (steps, posture, facing, motions), chat (chat lines and
-// commands) and social (name tag, titles, club name, special phone).
+// commands), combat (attacks and skills) and social (name tag, titles, club name, special phone).
 // Owned by its connection; used under the global lock.
 #pragma once
 
@@ -50,6 +50,11 @@ class TSchoolSession : public TGameSession, public ICommandCaller {
 
   // chat
   void MsgGameChatReq();
+
+  // combat
+  void MsgGameAttackReq();
+  void MsgGameSkillActiveReq();
+  void MsgGameIgnoredReq() {}
 
   // social
   void MsgGamePicketStatusChangeReq();
