@@ -123,6 +123,21 @@ TChatLine ReadChatNtf(const TFrame& frame);
 // The character ID that opens 31048, 31049, 31189, 31118 and the other character notices.
 int32_t ReadLeadingCharaID(const TFrame& frame);
 
+// 31055: back to the school's revival point after death.
+class TMsgGameRevivalCharSchoolReq : public TKelPacket {
+ public:
+  TMsgGameRevivalCharSchoolReq() : TKelPacket(idTMsgGameRevivalCharSchoolReq) {}
+};
+
+// 31079: the warp's field is loaded.
+class TMsgGameWarpDoneReq : public TKelPacket {
+ public:
+  TMsgGameWarpDoneReq() : TKelPacket(idTMsgGameWarpDoneReq) {
+    WriteInt32(0);
+    WriteInt32(0);
+  }
+};
+
 // 31001: a plain attack with the weapon's attack number on the main target and the targets.
 class TMsgGameAttackReq : public TKelPacket {
  public:
