@@ -120,6 +120,35 @@ TEST_F(CombatService, RepeatedAndFreedTargetsCountOnce) {
   EXPECT_TRUE(OfID(Sync(*hunter), idTMsgGameSkillActiveAns).empty());
 }
 
+TEST_F(CombatService, RequestsOutOfReachWithoutChargeOrFromTheDeadChangeNothing) {
+  int32_t monsterID = 0;
+  auto hunter = HunterWithMonster("refused", monsterID);
+  TAttackTargetRec monster = MonsterTarget(monsterID);
+  {
+    std::lock_guard guard(World().Lock());
+    Monster(monsterID)->SetPosition({kHillSpot.X + 13, kHillSpot.Y});  // beyond the reach of 12
+  }
+  hunter->School->Send(TMsgGameAttackReq(0, monster, {monster}));
+  std::vector<TFrame> frames = Sync(*hunter);
+  ASSERT_EQ(OfID(frames, idTMsgGameAttackAns).size(), 1u);
+  EXPECT_EQ(ReadAttackAns(OfID(frames, idTMsgGameAttackAns)[0]).Targets[0].HitType, 3);
+  EXPECT_EQ(Monster(monsterID)->Target(), nullptr) << "an unreachable monster is not provoked";
+
+  // A skill ID outside the skill table is a charge attack: without a charge point, nothing.
+  hunter->School->Send(TMsgGameSkillActiveReq(987654, 1, monster, {monster}));
+  EXPECT_TRUE(OfID(Sync(*hunter), idTMsgGameSkillActiveAns).empty());
+
+  {
+    std::lock_guard guard(World().Lock());
+    Monster(monsterID)->SetPosition({kHillSpot.X + 1, kHillSpot.Y});
+    World().World().Charas().TryGetByCharaID(hunter->CharaID())->SetCurrentHP(0);
+  }
+  int32_t hp = Monster(monsterID)->CurrentHp();
+  hunter->School->Send(TMsgGameAttackReq(0, monster, {monster}));
+  EXPECT_TRUE(OfID(Sync(*hunter), idTMsgGameAttackAns).empty()) << "the dead do not fight";
+  EXPECT_EQ(Monster(monsterID)->CurrentHp(), hp);
+}
+
 TEST_F(CombatService, HuntFieldsArePopulatedByTheirGenerators) {
   std::lock_guard guard(World().Lock());
   TGameWorld& world = World().World();
