@@ -134,9 +134,11 @@ TEST_F(TMonsterTest, StepsOffTheCellOfItsTargetBeforeAttacking) {
   TMonster& m = Spawn(field, 20, 20, true);
   m.SetTarget(&chara);
   EXPECT_EQ(m.State, TMonsterState::stChase);
-  Run(m, 100);
-  EXPECT_FALSE(m.Point() == chara.Point());
+  for (int i = 0; i < 100 && m.State != TMonsterState::stAttack; ++i) m.Update();
   EXPECT_EQ(m.State, TMonsterState::stAttack);
+  EXPECT_FALSE(m.Point() == chara.Point());
+  EXPECT_LE(std::abs(m.Point().X - chara.Point().X), 1);
+  EXPECT_LE(std::abs(m.Point().Y - chara.Point().Y), 1);
 }
 
 TEST_F(TMonsterTest, ExperienceFallsWithTheLevelDifference) {
@@ -164,5 +166,29 @@ TEST_F(TMonsterTest, AValidOwnerIsCreditedInsteadOfTheKiller) {
   auto dead = Received(killer, idTMsgGameHuntMonDeadNtf);
   ASSERT_EQ(dead.size(), 1u);
   EXPECT_EQ(TRecordingConnection::BodyInt32(dead[0], 8), owner.ID);
+  field.Remove(m);
+}
+
+TEST_F(TMonsterTest, DropsGoToTheCreditedCharacterAndAreAnnounced) {
+  Row.DropItemType = 10001;
+  Row.DropCount = 2;
+  Row.DropRate = 1000;  // always: 1000 >= Random(1000)
+  TField& field = AddField(1, 64, 64, true);
+  TChara& killer = AddChara("looter");
+  Enter(killer, field, 19, 20);
+  TMonster& m = Spawn(field, 20, 20, false);
+  int before = killer.CoItemList.IndexOfItemType(10001) >= 0
+                   ? killer.CoItemList[killer.CoItemList.IndexOfItemType(10001)].Count
+                   : 0;
+  m.Damage(&killer, 10000);
+  int index = killer.CoItemList.IndexOfItemType(10001);
+  ASSERT_GE(index, 0);
+  EXPECT_EQ(killer.CoItemList[index].Count, before + 2);
+  auto dead = Received(killer, idTMsgGameHuntMonDeadNtf);
+  ASSERT_EQ(dead.size(), 1u);
+  EXPECT_EQ(TRecordingConnection::BodyInt32(dead[0], 8), killer.ID) << "no target: the killer";
+  // Word 1 after the character's experience: one item line.
+  EXPECT_EQ(dead[0]->Frame()[TKelPacket::kHeaderSize + 20], 1);
+  EXPECT_EQ(Received(killer, idTMsgGameHuntCharExpUpNtf).size(), 1u);
   field.Remove(m);
 }

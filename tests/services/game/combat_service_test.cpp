@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "data/monster_data.h"
+#include "protocol/packet_reader.h"
 #include "protocol/message_ids.h"
 #include "services/game/world_players.h"
 #include "world/chara.h"
@@ -71,6 +72,16 @@ TEST_F(CombatService, AttackingAMonsterToDeathGivesExperience) {
   ASSERT_EQ(first.Targets.size(), 1u);
   EXPECT_LT(first.Targets[0].HitType, 2);
   EXPECT_EQ(OfID(frames, idTMsgGameMonsterOwnershipAcquiredNtf).size(), 1u);
+  // The gauge: 600 for the first hit, then 15 more per combo step (the requests come at once).
+  std::vector<TFrame> gauge = OfID(frames, idTMsgGameUpdateChargePointNtf);
+  ASSERT_GE(gauge.size(), 2u);
+  auto gaugeOf = [](const TFrame& f) {
+    TPacketReader r = BodyReader(f);
+    r.ReadSeek(8);
+    return r.ReadInt32();
+  };
+  EXPECT_EQ(gaugeOf(gauge[0]), 600);
+  EXPECT_EQ(gaugeOf(gauge[1]), 600 + 615);
 
   std::vector<TFrame> deaths = OfID(frames, idTMsgGameHuntMonDeadNtf);
   ASSERT_EQ(deaths.size(), 1u);
