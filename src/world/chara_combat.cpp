@@ -23,6 +23,12 @@ constexpr uint8_t kHit = 0, kCritical = 1, kInvalid = 3;
 
 enum : int32_t { atSelf = 1, atMonster = 2, atChara = 4, atCharaByID = 8, atEpisodeObj = 16, atNothing = 32 };
 
+// Only in a field or an episode, and only alive.
+bool CanFight(const TChara& chara) {
+  return chara.Field && chara.CurrentHP() > 0 &&
+         (chara.FieldState() == TFieldState::fsNormal || chara.FieldState() == TFieldState::fsEpisode);
+}
+
 void Invalidate(TAttackTargetRec& t) {
   t.Damage = 0;
   t.HitType = kInvalid;
@@ -54,7 +60,7 @@ void InvalidateRepeats(std::vector<TAttackTargetRec>& targets) {
 
 void TChara::AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec& mainTarget,
                       std::vector<TAttackTargetRec>& targets) {
-  if (!Field || CurrentHP() <= 0) return;
+  if (!CanFight(*this)) return;
   uint32_t now = TickCount();
   if (now - LastAttackTime > kComboWindowMs) ComboCount = 0;
   else ++ComboCount;
@@ -143,7 +149,7 @@ void TChara::AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec
 
 bool TChara::SkillTo(int32_t skillID, int32_t seqNum, bool skillInTable, int32_t atkRatio,
                      const TAttackTargetRec& mainTarget, std::vector<TAttackTargetRec>& targets) {
-  if (!Field || CurrentHP() <= 0) return false;
+  if (!CanFight(*this)) return false;
   const TSkillDesc2Data* skill = nullptr;
   for (const TSkillDesc2Data* learned : SkillList)
     if (learned->ItemType == skillID) skill = learned;
