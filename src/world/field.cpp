@@ -78,6 +78,16 @@ void TField::Remove(TMonster& monster) {
   FMonsterList.erase(monster.Id());
 }
 
+void TField::ClearMonsters() {
+  std::vector<int32_t> ids;
+  ids.reserve(FMonsterList.size());
+  for (auto& [id, monster] : FMonsterList) ids.push_back(id);
+  for (int32_t id : ids) {
+    auto it = FMonsterList.find(id);
+    if (it != FMonsterList.end()) Remove(*it->second);
+  }
+}
+
 void TField::Add(std::unique_ptr<TFieldObject> object) {
   object->ID = FNowObjID++;
   FieldObjectList.Add(std::move(object));

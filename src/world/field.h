@@ -57,6 +57,9 @@ class TField {
   // Monsters: filed silently (whoever spawns them announces them); the field owns them.
   TMonster& Add(std::unique_ptr<TMonster> monster);
   void Remove(TMonster& monster);
+  // Removes every monster (their generator counts them back); walks a snapshot of the IDs, so
+  // whatever a removal sets off cannot disturb the walk.
+  void ClearMonsters();
   void Add(std::unique_ptr<TFieldObject> object);
   void Add(std::unique_ptr<TWarpGate> gate);
   TEpisodeObject& AddEpisodeObj(float x, float y, int32_t objectID, int32_t shellID,

@@ -84,6 +84,10 @@ TEST_F(TGeneratorTest, SpawnPointsRespectTheThresholdAndGiveUpAfterOneCycle) {
   for (int i = 0; i < 20; ++i) g.Update(true);
   EXPECT_EQ(g.CurrentCount(), 12);
   for (const auto& point : g.Points()) EXPECT_LE(point.Count, 4);
+  field.ClearMonsters();
+  EXPECT_TRUE(field.MonsterList().empty());
+  EXPECT_EQ(g.CurrentCount(), 0);
+  for (const auto& point : g.Points()) EXPECT_EQ(point.Count, 0);
 
   TField& small = AddField(2, 8, 8, true);
   TGenerator one(small, &Settings);
