@@ -50,10 +50,7 @@ void InvalidateRepeats(std::vector<TAttackTargetRec>& targets) {
   for (TAttackTargetRec& t : targets) {
     int32_t kind = t.AType == atCharaByID ? atChara : t.AType;
     if (kind == atNothing) continue;
-    if (!seen.insert({kind, t.ID}).second) {
-      Invalidate(t);
-      t.AType = atNothing;
-    }
+    if (!seen.insert({kind, t.ID}).second) Invalidate(t);
   }
 }
 }  // namespace
