@@ -16,6 +16,7 @@
 #include "data/items/kel_item.h"
 #include "data/items/locker_inventory.h"
 #include "protocol/kel_packet.h"
+#include "protocol/messages/combat_packets.h"
 #include "base/points.h"
 #include "world/script_value.h"
 #include "world/chara_connection.h"
@@ -321,6 +322,24 @@ class TChara {
   void CalcStatus(bool isLevelUp);
   void LevelUp();
   void CheckDexLevelUp();
+
+  // --- Combat (chara_combat.cpp) ---
+  // A plain or weapon attack; atkRatio is the attack row's ratio (1 without one). Sends the
+  // answer to the area and applies the damage. A dead character's request changes nothing.
+  void AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec& mainTarget,
+                std::vector<TAttackTargetRec>& targets);
+  // A skill: skillInTable tells whether the ID is a row of the skill table; such a skill must be
+  // learned, and an ID outside the table is a charge attack that needs a charge point. False when
+  // the request was refused (nothing changed, nothing sent).
+  bool SkillTo(int32_t skillID, int32_t seqNum, bool skillInTable, int32_t atkRatio,
+               const TAttackTargetRec& mainTarget, std::vector<TAttackTargetRec>& targets);
+  // Applies the entries' damage; every entry is looked up again, so a monster killed by an
+  // earlier entry is never touched.
+  void DamageTo(std::vector<TAttackTargetRec>& targets);
+  // Damage from a monster (attacker null) or a character.
+  void Damage(int32_t value, TChara* attacker);
+  // Back on one's feet with half the maximum HP (at least 1), regenerating.
+  void Revive();
 
   // --- Items ---
   bool DoEquipByIndex(int index, bool isStar);

@@ -1,5 +1,6 @@
 #include "world/field.h"
 
+#include <climits>
 #include <cmath>
 
 #include "data/field_data.h"
@@ -75,6 +76,16 @@ void TField::Remove(TMonster& monster) {
   SetOccupied(monster, false);
   if (monster.IsDead() && FOnMonsterDied) FOnMonsterDied(*this, monster);
   FMonsterList.erase(monster.Id());
+}
+
+void TField::ClearMonsters() {
+  std::vector<int32_t> ids;
+  ids.reserve(FMonsterList.size());
+  for (auto& [id, monster] : FMonsterList) ids.push_back(id);
+  for (int32_t id : ids) {
+    auto it = FMonsterList.find(id);
+    if (it != FMonsterList.end()) Remove(*it->second);
+  }
 }
 
 void TField::Add(std::unique_ptr<TFieldObject> object) {
@@ -243,10 +254,20 @@ bool TField::IsAnybodyThere(int x, int y) {
   return false;
 }
 
+bool TField::SearchPath(TMapPoint start, TMapPoint end, TPath& path) {
+  if (!FPathGrids) {
+    FPathGrids = std::make_unique<TPathGrids>();
+    FPathQueue = std::make_unique<TPathQueue>();
+  }
+  return ::SearchPath(*FMData, CanMove(end.X, end.Y), *FPathGrids, *FPathQueue, start, end, path);
+}
+
 int32_t TField::GetNewMobID() {
+  // The counter wraps from the largest ID back to 1 and skips IDs still in use.
   int32_t id;
   do {
-    id = FNowMobID++;
+    id = FNowMobID;
+    FNowMobID = FNowMobID == INT32_MAX ? 1 : FNowMobID + 1;
   } while (FMonsterList.count(id) != 0);
   return id;
 }

@@ -19,6 +19,7 @@
 #include "world/aoi.h"
 #include "world/field_object.h"
 #include "world/npc/npc.h"
+#include "world/path_finder.h"
 #include "world/warp_gate.h"
 
 class IFieldGenerator;
@@ -56,6 +57,9 @@ class TField {
   // Monsters: filed silently (whoever spawns them announces them); the field owns them.
   TMonster& Add(std::unique_ptr<TMonster> monster);
   void Remove(TMonster& monster);
+  // Removes every monster (their generator counts them back); walks a snapshot of the IDs, so
+  // whatever a removal sets off cannot disturb the walk.
+  void ClearMonsters();
   void Add(std::unique_ptr<TFieldObject> object);
   void Add(std::unique_ptr<TWarpGate> gate);
   TEpisodeObject& AddEpisodeObj(float x, float y, int32_t objectID, int32_t shellID,
@@ -82,6 +86,9 @@ class TField {
   // The free neighbour of target nearest to source (the first met on equal distance).
   bool GetAroundPos(TMapPoint target, TMapPoint source, int& x, int& y, double* dist = nullptr,
                     const TMonster* ignored = nullptr) const;
+  // A path for a monster from start to end (end refused by CanMove: none); the field's scratch
+  // grids and heap are made on its first search.
+  bool SearchPath(TMapPoint start, TMapPoint end, TPath& path);
   // A character stands exactly on the cell.
   bool IsAnybodyThere(int x, int y);
   int32_t GetNewMobID();
@@ -126,6 +133,8 @@ class TField {
   std::map<int32_t, std::unique_ptr<TEpisodeObject>> FEpisodeObjectList;
   std::vector<std::unique_ptr<TEpisodeObject>> FErasedEpisodeObjectList;
   int32_t FDepressionCount = 0;
+  std::unique_ptr<TPathGrids> FPathGrids;
+  std::unique_ptr<TPathQueue> FPathQueue;
   // Monsters blocking each cell, [y * width + x]; so CanMove never scans the monster list.
   std::vector<uint16_t> FMonsterCells;
 };

@@ -3,6 +3,9 @@
 #include "base/settings.h"
 #include "base/tick.h"
 #include "data/load_database.h"
+#include "data/xml_file.h"
+#include "world/generator.h"
+#include "world/generator_reader.h"
 #include "protocol/messages/time_messages.h"
 #include "world/score_loader.h"
 #include "world/world_broadcast.h"
@@ -34,6 +37,8 @@ void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
   TDatabaseHooks hooks;
   hooks.CreateField = [this, root](const TFieldData& row, const TMapData& map) {
     auto field = std::make_unique<TField>(row, map);
+    // The generator exists before the score files, whose generator element fills it.
+    if (field->IsHuntField()) field->Generator = std::make_unique<TGenerator>(*field, &FSettings);
     LoadScore(*field, root / "score" / row.Code, FData);
     FFields.Add(std::move(field));
     return true;
@@ -45,6 +50,7 @@ void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
   };
   ::LoadDatabase(FData, root, hooks);
 }
+
 
 void TGameWorld::LoadAccounts(const std::filesystem::path& root) {
   FAccountDB = std::make_unique<TAccountDB>(root / "save" / "Account.db");

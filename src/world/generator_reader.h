@@ -1,12 +1,13 @@
-// The reader of a hunt field's "generator" element in the field score files: spawn points and
-// monster entries with their drop tables, handed to the field's monster generator. Called by the
-// score loader on the start-up thread or under the global lock (reload).
+// Reads the `generator` element of a field's score files into the field's generator: spawn points,
+// monster kinds and their drop tables, then initialises the generator. Values are real attributes
+// only. Used on the start-up thread and by the reload command, under the global lock.
 #pragma once
 
 #include <pugixml.hpp>
 
 class TField;
-struct TGameData;
+class TGameData;
 
-// Reads the generator element into the field's generator (the monster code reads it).
+// Does nothing unless the field is a hunt field whose generator is not initialised yet. A bad
+// point or monster entry writes an element error entry and leaves the generator uninitialised.
 void ReadGenerator(TField& field, pugi::xml_node generator, const TGameData& data);

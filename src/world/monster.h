@@ -1,6 +1,6 @@
 // TMover -> TFighter -> TMonster: a server-simulated opponent living in one field, which owns it.
-// This holds the monster's state as the field and its area-of-interest grid need it; the AI
-// (waiting, wandering, chasing, attacking) is added by the combat code through Update and Dead.
+// The monster waits, wanders around its spawn point, takes a nearby character as its target
+// (owner), chases it along found paths and attacks it; Dead credits experience and drops.
 // Used under the global lock, from handlers and the frame loop.
 #pragma once
 
@@ -8,8 +8,12 @@
 #include <vector>
 
 #include "base/points.h"
+#include "protocol/kel_packet.h"
+#include "world/path_finder.h"
 
 class TChara;
+class TLotList;
+struct THuntMonsterData;
 class TField;
 class IFieldGenerator;
 
@@ -50,10 +54,24 @@ class TMonster : public TFighter {
  public:
   // A monster of the given type at (x, y) with full HP; takes its ID from the field.
   TMonster(TField& field, uint16_t x, uint16_t y, int32_t monsterType, int32_t maxHp);
+  // A hunt monster of that definition: full HP, its drop and experience; not active.
+  TMonster(TField& field, uint16_t x, uint16_t y, const THuntMonsterData& data);
   ~TMonster() override;
 
   int32_t GetMaxHp() const override { return FMaxHp; }
-  virtual void Update() {}
+  // One frame of the state machine.
+  virtual void Update();
+  // HP reached 0: experience and drops go to the valid target, else to the killer.
+  void Dead(TChara* attacker) override;
+  void SetTarget(TChara* value);
+  void SearchEnemy();
+  void MoveTo(int x, int y);
+  void CancelMoving();
+  // The target is gone: logged out, dead, on another field or (hunt monsters) out of territory.
+  bool TargetLost() const;
+  void SendPacketToArea(const IKelPacket& packet);
+  // Experience for killing a monster of monsterLevel at charaLevel.
+  static int32_t ExpFor(int32_t baseExp, int32_t charaLevel, int32_t monsterLevel);
 
   TField& Field() const { return *FField; }
   int32_t MonsterType() const { return FMonsterType; }
@@ -70,6 +88,7 @@ class TMonster : public TFighter {
   // Starting or ending a step changes the cell the monster blocks; these keep the field's
   // occupancy grid in step.
   void StartStepTo(TMapPoint next);
+  // Not moving, waiting from frame 0, no path left.
   void StopMoving();
   void SetPosition(TMapPoint p);  // through the area-of-interest grid
 
@@ -87,6 +106,15 @@ class TMonster : public TFighter {
   TMapPoint FBasePoint;
   int32_t FMotionType = 0;
   bool IsEpisode = false;
+  // Extra drop lots of the monster's kind; not owned.
+  const TLotList* FLotList = nullptr;
+  uint32_t FFrame = 150;
+  uint32_t FLastAttackTime = 0;
+  TMapPoint FLastTargetPoint;
+  bool BreathOnPreAttack = false;
+  const TPath& Path() const { return FPath; }
+  // Milliseconds for attack pacing; tests replace it.
+  static uint32_t (*Now)();
   TMonsterState State = TMonsterState::stWait;
   TMoveDirState MoveDirState = TMoveDirState::mdDown;
 
@@ -103,6 +131,20 @@ class TMonster : public TFighter {
   uint8_t FMoveSpeedRate = 80;
   IFieldGenerator* FGenerator = nullptr;
   int32_t FGeneratorPointIndex = -1;
+  TPath FPath;
+  double FDeltaX = 0, FDeltaY = 0, FWalkLength = 0;
+  TMapPoint FStartPos;
+
+ private:
+  void StartStep();
+  void Wander();
+  void Rest();
+  // Ownership lost: the area hears it, HP returns to full, no target.
+  void ResetTarget();
+  void UpdateAttack();
+  void SetPositionStep(TMapPoint p);
+
+ protected:
   // Where the field's occupancy grid has this monster, if anywhere.
   bool FOccupies = false;
   TMapPoint FOccupiedCell;

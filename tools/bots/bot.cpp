@@ -4,7 +4,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -41,6 +43,7 @@ bool TBot::SetUp(TBotStats& stats) {
     client.EnterAndLoad();
     client.EnterComm();
     FPos = client.Position();
+    FCharaID = client.CharaID();
     if (FConfig.Spread) GoToStart(client);
     FSchoolLink.Socket = client.School.ReleaseSocket();
     FCommLink.Socket = client.Comm.ReleaseSocket();
@@ -111,7 +114,8 @@ void TBot::Step(TBotStats& stats) {
 void TBot::OnTimer(TBotClock::time_point now, TBotStats& stats) {
   if (!Alive()) return;
   if (!FLoading && now >= FNextMove) {
-    Step(stats);
+    if (FConfig.Hunt) HuntStep(now, stats);
+    else Step(stats);
     FNextMove += FConfig.MoveEvery;
     if (FNextMove < now) FNextMove = now + FConfig.MoveEvery;
   }
@@ -160,6 +164,7 @@ void TBot::HandleFrame(TLink& link, uint16_t id, const uint8_t* body, size_t siz
   ++stats.FramesReceived;
   ++stats.ReceivedByID[id];
   auto now = TBotClock::now();
+  if (FConfig.Hunt) HandleHuntFrame(id, body, size, stats);
   switch (id) {
     case idTMsgTimeNtf:
       if (FTimePending) {
@@ -190,6 +195,98 @@ void TBot::HandleFrame(TLink& link, uint16_t id, const uint8_t* body, size_t siz
     default:
       break;
   }
+}
+
+namespace {
+int32_t Int32At(const uint8_t* body, size_t size, size_t at) {
+  if (at + 4 > size) return 0;
+  return int32_t(uint32_t(body[at]) | uint32_t(body[at + 1]) << 8 | uint32_t(body[at + 2]) << 16 |
+                 uint32_t(body[at + 3]) << 24);
+}
+TMapPoint PointAt(const uint8_t* body, size_t size, size_t at) {
+  if (at + 4 > size) return {};
+  return {uint16_t(body[at] | body[at + 1] << 8), uint16_t(body[at + 2] | body[at + 3] << 8)};
+}
+}  // namespace
+
+void TBot::HandleHuntFrame(uint16_t id, const uint8_t* body, size_t size, TBotStats& stats) {
+  switch (id) {
+    case idTMsgGameMonSpawnNtf:
+    case idTMsgGameMonInfoNtf:
+      FMonsters[Int32At(body, size, 0)] = PointAt(body, size, 16);
+      break;
+    case idTMsgGameMonMoveNtf:
+      FMonsters[Int32At(body, size, 0)] = PointAt(body, size, 8);  // where the step goes
+      break;
+    case idTMsgGameHuntMonDeadNtf:
+      FMonsters.erase(Int32At(body, size, 0));
+      if (Int32At(body, size, 8) == FCharaID) {
+        ++stats.Kills;
+        stats.Experience += uint64_t(std::max(0, Int32At(body, size, 12)));
+      }
+      break;
+    case idTMsgGameTriggerActionNtf:
+      // A removed monster: kind 3, 1, then its ID.
+      if (Int32At(body, size, 0) == 3) FMonsters.erase(Int32At(body, size, 8));
+      break;
+    case idTMsgGameDieCharNtf:
+      if (Int32At(body, size, 0) == FCharaID && !FDead) {
+        FDead = true;
+        ++stats.Deaths;
+        FMonsters.clear();
+        Send(FSchoolLink, TMsgGameRevivalCharSchoolReq(), stats);
+      }
+      break;
+    case idTMsgGameWarpAns:
+      FLoading = true;
+      FPos = PointAt(body, size, 8);
+      FMonsters.clear();
+      Send(FSchoolLink, TMsgGameWarpDoneReq(), stats);
+      break;
+    case idTMsgGameWarpResultNtf:
+      FLoading = false;
+      FDead = false;
+      break;
+    default:
+      break;
+  }
+}
+
+void TBot::HuntStep(TBotClock::time_point now, TBotStats& stats) {
+  if (FDead) return;
+  const std::pair<const int32_t, TMapPoint>* nearest = nullptr;
+  int best = 0;
+  for (const auto& entry : FMonsters) {
+    int d = std::max(std::abs(int(entry.second.X) - FPos.X), std::abs(int(entry.second.Y) - FPos.Y));
+    if (nearest && d >= best) continue;
+    nearest = &entry;
+    best = d;
+  }
+  if (!nearest || best > 24) {
+    Step(stats);
+    return;
+  }
+  TMapPoint m = nearest->second;
+  if (best <= 1) {
+    if (now < FNextAttack) return;
+    FNextAttack = now + FConfig.AttackEvery;
+    TAttackTargetRec target{2, nearest->first, m.X, m.Y};
+    Send(FSchoolLink, TMsgGameAttackReq(0, target, {target}), stats);
+    ++stats.Attacks;
+    return;
+  }
+  // One step towards the monster, trying the direct cell first and then its two neighbours.
+  int dx = (m.X > FPos.X) - (m.X < FPos.X), dy = (m.Y > FPos.Y) - (m.Y < FPos.Y);
+  const int8_t tries[3][2] = {{int8_t(dx), int8_t(dy)}, {int8_t(dx), 0}, {0, int8_t(dy)}};
+  for (const auto& d : tries) {
+    if (d[0] == 0 && d[1] == 0) continue;
+    int x = FPos.X + d[0], y = FPos.Y + d[1];
+    if (!FConfig.Map->CanMove(x, y)) continue;
+    Send(FSchoolLink, TMsgGameMoveExReq(FPos, d[0], d[1]), stats);
+    FPos = {uint16_t(x), uint16_t(y)};
+    return;
+  }
+  Step(stats);
 }
 
 void TBot::Drop(TBotStats& stats, const char* cause) {

@@ -1,11 +1,13 @@
 // TBot: one simulated player: it registers an account, creates its character, joins, enters the
 // school and community services (blocking, during the set-up), then walks at random inside its
-// area, chats, asks the server clock and answers field loads (non-blocking, driven by TBotLoop).
+// area (or, hunting, walks to the nearest monster it sees and attacks it), chats, asks the server
+// clock and answers field loads (non-blocking, driven by TBotLoop).
 // Owned by the bot program; each bot is used by one thread at a time.
 #pragma once
 
 #include <chrono>
 #include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 #include <vector>
@@ -32,6 +34,9 @@ struct TBotConfig {
   std::chrono::milliseconds MoveEvery{400};
   std::chrono::milliseconds ChatEvery{5000};
   std::chrono::milliseconds TimeEvery{1000};
+  // Hunting: walk to monsters and attack them (the character needs a weapon), revive after death.
+  bool Hunt = false;
+  std::chrono::milliseconds AttackEvery{800};
 };
 
 class TBot {
@@ -67,6 +72,10 @@ class TBot {
   void Flush(TLink& link);
   void HandleFrame(TLink& link, uint16_t id, const uint8_t* body, size_t size, TBotStats& stats);
   void Step(TBotStats& stats);
+  // Towards the nearest known monster, attacking it from a neighbour cell; a random step when
+  // no monster is known.
+  void HuntStep(TBotClock::time_point now, TBotStats& stats);
+  void HandleHuntFrame(uint16_t id, const uint8_t* body, size_t size, TBotStats& stats);
   bool InArea(int x, int y) const;
 
   // Moves to a random walkable cell of the area with the move command (blocking).
@@ -81,4 +90,8 @@ class TBot {
   TBotClock::time_point FNextMove, FNextChat, FNextTime;
   TBotClock::time_point FTimeAsked;
   bool FTimePending = false;
+  int32_t FCharaID = 0;
+  std::map<int32_t, TMapPoint> FMonsters;  // the monsters the bot has seen, where last seen
+  TBotClock::time_point FNextAttack;
+  bool FDead = false;
 };

@@ -27,6 +27,10 @@ void TBotStats::Merge(const TBotStats& other) {
   for (size_t id = 0; id < ReceivedByID.size(); ++id) ReceivedByID[id] += other.ReceivedByID[id];
   TimeRoundTrip.Merge(other.TimeRoundTrip);
   ChatDelivery.Merge(other.ChatDelivery);
+  Attacks += other.Attacks;
+  Kills += other.Kills;
+  Deaths += other.Deaths;
+  Experience += other.Experience;
   for (const auto& [kind, n] : other.Errors) Errors[kind] += n;
 }
 

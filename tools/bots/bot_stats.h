@@ -30,6 +30,11 @@ struct TBotStats {
   TLatencySamples TimeRoundTrip;  // 20006 request to its answer, ms
   TLatencySamples ChatDelivery;   // a bot's chat line until another bot reads it, ms
   std::map<std::string, uint64_t> Errors;
+  // Hunting: attacks sent, monsters this bot was credited with, deaths, experience gained.
+  uint64_t Attacks = 0;
+  uint64_t Kills = 0;
+  uint64_t Deaths = 0;
+  uint64_t Experience = 0;
 
   void Merge(const TBotStats& other);
   uint64_t ErrorCount() const;

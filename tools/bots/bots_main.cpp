@@ -35,6 +35,7 @@ constexpr const char* kUsage =
     "  --field ID        the field's ID (default 90)\n"
     "  --area X,Y,W,H    the cells the bots walk in (default the whole map)\n"
     "  --spread          each bot first moves to a random cell of the area (/goto)\n"
+    "  --hunt            walk to the monsters in sight and attack them; revive after death\n"
     "  --move-ms N       one step every N ms (default 400)\n"
     "  --chat-ms N       one chat line every N ms (default 5000)\n"
     "  --threads N       threads driving the bots (default 2)\n"
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
   int port = 10000, botCount = 10, seconds = 30, moveMs = 400, chatMs = 5000, threads = 2, setupThreads = 8;
   int field = 90, serverPid = 0;
   int area[4] = {0, 0, 0, 0};
-  bool hasArea = false, spread = false;
+  bool hasArea = false, spread = false, hunt = false;
   std::string prefix = RandomPrefix();
 
   for (int i = 1; i < argc; ++i) {
@@ -113,6 +114,9 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--spread") {
       spread = true;
+      continue;
+    } else if (arg == "--hunt") {
+      hunt = true;
       continue;
     } else if (!value) {
       ok = false;
@@ -162,6 +166,7 @@ int main(int argc, char** argv) {
   config.Map = map;
   config.FieldID = field;
   config.Spread = spread;
+  config.Hunt = hunt;
   config.AreaLeft = hasArea ? area[0] : 0;
   config.AreaTop = hasArea ? area[1] : 0;
   config.AreaWidth = hasArea ? area[2] : map->Width();
@@ -229,6 +234,10 @@ int main(int argc, char** argv) {
     std::printf("%s ms: p50 %.2f, p90 %.2f, p99 %.2f, max %.2f (%zu samples)\n", name, s.Percentile(0.5),
                 s.Percentile(0.9), s.Percentile(0.99), s.Max(), s.Count());
   };
+  if (hunt)
+    std::printf("hunting: %llu attacks, %llu kills (%.2f/s), %llu deaths, %llu experience\n",
+                (unsigned long long)run.Attacks, (unsigned long long)run.Kills, double(run.Kills) / runSeconds,
+                (unsigned long long)run.Deaths, (unsigned long long)run.Experience);
   printLatency("clock round trip", run.TimeRoundTrip);
   printLatency("chat delivery", run.ChatDelivery);
   std::printf("errors: %llu in set-up, %llu in the run\n", (unsigned long long)setup.ErrorCount(),

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "base/points.h"
 #include "protocol/kel_packet.h"
@@ -97,4 +98,99 @@ class TMsgGameMonSpawnNtf : public TKelPacket {
 class TMsgGameMonInfoNtf : public TMsgGameMonSpawnNtf {
  public:
   explicit TMsgGameMonInfoNtf(const TMonsterInfo& monster);
+};
+
+// One target entry of an attack or skill as it travels (AType 1 self, 2 monster, 4 character,
+// 8 character by ID, 16 episode object, 32 nothing); the answers add damage and hit type
+// (0 hit, 1 critical, 2 miss, 3 no valid target).
+struct TAttackTargetRec {
+  int32_t AType = 0;
+  int32_t ID = 0;
+  int32_t X = 0;
+  int32_t Y = 0;
+  int32_t Damage = 0;
+  uint8_t HitType = 0;
+};
+
+// One item line of a hunt monster's drop: Kind 2 equipment (with its ID), 3 consumable, 5
+// enhancement item (with the count).
+struct TDropLine {
+  int32_t Attr = 0;
+  int32_t Kind = 0;
+  int32_t ItemType = 0;
+  int64_t ItemID = 0;
+  int32_t Count = 0;
+};
+
+// 31002
+class TMsgGameAttackAns : public TKelPacket {
+ public:
+  TMsgGameAttackAns(int32_t charaID, const TAttackTargetRec& main,
+                    const std::vector<TAttackTargetRec>& targets, int32_t attackID, int32_t combo,
+                    int32_t weaponType, bool dexGained);
+};
+
+// 31012: inTable is whether the skill ID is a row of the skill table.
+class TMsgGameSkillActiveAns : public TKelPacket {
+ public:
+  TMsgGameSkillActiveAns(int32_t charaID, int32_t skillID, int32_t seqNum,
+                         const TAttackTargetRec& main, const std::vector<TAttackTargetRec>& targets,
+                         bool inTable, int32_t weaponType, bool dexGained);
+};
+
+// 31003
+class TMsgGameDieCharNtf : public TKelPacket {
+ public:
+  TMsgGameDieCharNtf(int32_t charaID, TMapPoint point);
+};
+
+// 21111
+class TMsgGameHuntCharExpUpNtf : public TKelPacket {
+ public:
+  explicit TMsgGameHuntCharExpUpNtf(int32_t exp);
+};
+
+// 31100
+class TMsgGameGradeUpNtf : public TKelPacket {
+ public:
+  explicit TMsgGameGradeUpNtf(int32_t grade);
+};
+
+// 31082
+class TMsgGameMonAttackNtf : public TKelPacket {
+ public:
+  TMsgGameMonAttackNtf(int32_t monsterID, TMapPoint point, int32_t motionType, int32_t targetID,
+                       int32_t damage, uint8_t hitType);
+};
+
+// 31084: an episode monster's death, with the booty box of a drop when there is one.
+class TMsgGameMonDeadNtf : public TKelPacket {
+ public:
+  TMsgGameMonDeadNtf(int32_t monsterID, TMapPoint point, bool hasDrop, int32_t dropAttr,
+                     int32_t bootyBoxID);
+};
+
+// 21110
+class TMsgGameHuntMonDeadNtf : public TKelPacket {
+ public:
+  TMsgGameHuntMonDeadNtf(int32_t monsterID, TMapPoint point, int32_t charaID, int32_t exp,
+                         int32_t charaExp, const std::vector<TDropLine>& drops);
+};
+
+// 31208
+class TMsgGameMonHpInfoNtf : public TKelPacket {
+ public:
+  TMsgGameMonHpInfoNtf(int32_t monsterID, int32_t hp, int32_t maxHp);
+};
+
+// 31232
+class TMsgGameMonsterOwnershipAcquiredNtf : public TKelPacket {
+ public:
+  explicit TMsgGameMonsterOwnershipAcquiredNtf(int32_t monsterID);
+};
+
+// 31233
+class TMsgGameMonsterOwnershipLostNtf : public TKelPacket {
+ public:
+  explicit TMsgGameMonsterOwnershipLostNtf(int32_t monsterID);
 };

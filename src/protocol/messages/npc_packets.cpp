@@ -125,12 +125,7 @@ TMsgGameSkillLevelUpAns::TMsgGameSkillLevelUpAns(uint16_t rc, int32_t skillType,
   WriteInt32(success ? 1 : 0);
 }
 
-TMsgGameGradeUpNtf::TMsgGameGradeUpNtf(int32_t grade) : TKelPacket(idTMsgGameGradeUpNtf) { WriteInt32(grade); }
-
 TMsgGameUpdateHandMoneyNtf::TMsgGameUpdateHandMoneyNtf(int64_t amount) : TKelPacket(idTMsgGameUpdateHandMoneyNtf) {
   WriteInt64(amount);
 }
 
-TMsgGameHuntCharExpUpNtf::TMsgGameHuntCharExpUpNtf(int32_t exp) : TKelPacket(idTMsgGameHuntCharExpUpNtf) {
-  WriteInt32(exp);
-}

@@ -113,22 +113,10 @@ class TMsgGameSkillLevelUpAns : public TKelPacket {
   TMsgGameSkillLevelUpAns(uint16_t rc, int32_t skillType, int32_t newSkillType, bool success);
 };
 
-// 31100
-class TMsgGameGradeUpNtf : public TKelPacket {
- public:
-  explicit TMsgGameGradeUpNtf(int32_t grade);
-};
-
 // 31102
 class TMsgGameUpdateHandMoneyNtf : public TKelPacket {
  public:
   explicit TMsgGameUpdateHandMoneyNtf(int64_t amount);
-};
-
-// 21111
-class TMsgGameHuntCharExpUpNtf : public TKelPacket {
- public:
-  explicit TMsgGameHuntCharExpUpNtf(int32_t exp);
 };
 
 // Reading and writing the 20 item lines of the buy and sell requests and answers.

@@ -74,4 +74,98 @@ TChatLine ReadChatNtf(const TFrame& frame) {
 
 int32_t ReadLeadingCharaID(const TFrame& frame) { return BodyReader(frame).ReadInt32(); }
 
+namespace {
+void WriteTargets(TKelPacket& p, const TAttackTargetRec& main, const std::vector<TAttackTargetRec>& targets) {
+  auto write = [&p](const TAttackTargetRec& t) {
+    p.WriteInt32(t.AType);
+    p.WriteInt32(t.ID);
+    p.WriteInt32(t.X);
+    p.WriteInt32(t.Y);
+  };
+  write(main);
+  p.WriteByte(0);
+  p.WriteWord(uint16_t(targets.size()));
+  for (const auto& t : targets) write(t);
+  p.WriteInt32(0);
+}
+
+void ReadTargetLists(TPacketReader& r, TAttackResult& result) {
+  for (int i = 0; i < 4; ++i) r.ReadInt32();  // the main target
+  r.ReadByte();
+  uint16_t n = r.ReadWord();
+  result.Targets.resize(n);
+  for (auto& t : result.Targets) {
+    t.AType = r.ReadInt32();
+    t.ID = r.ReadInt32();
+    t.X = r.ReadInt32();
+    t.Y = r.ReadInt32();
+  }
+  if (r.ReadWord() != n) throw TReadError();
+  for (auto& t : result.Targets) t.Damage = r.ReadInt32();
+  if (r.ReadWord() != n) throw TReadError();
+  for (auto& t : result.Targets) t.HitType = r.ReadByte();
+}
+}  // namespace
+
+TMsgGameAttackReq::TMsgGameAttackReq(uint8_t attackNumber, const TAttackTargetRec& main,
+                                     const std::vector<TAttackTargetRec>& targets)
+    : TKelPacket(idTMsgGameAttackReq) {
+  WriteInt32(0);
+  WriteByte(attackNumber);
+  WriteTargets(*this, main, targets);
+}
+
+TMsgGameSkillActiveReq::TMsgGameSkillActiveReq(int32_t skillID, int32_t seqNum, const TAttackTargetRec& main,
+                                               const std::vector<TAttackTargetRec>& targets)
+    : TKelPacket(idTMsgGameSkillActiveReq) {
+  WriteInt32(skillID);
+  WriteInt32(seqNum);
+  WriteTargets(*this, main, targets);
+}
+
+TAttackResult ReadAttackAns(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  TAttackResult result;
+  result.CharaID = r.ReadInt32();
+  r.ReadInt32();  // RC
+  ReadTargetLists(r, result);
+  result.SkillID = r.ReadInt32();
+  return result;
+}
+
+TAttackResult ReadSkillActiveAns(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  TAttackResult result;
+  result.CharaID = r.ReadInt32();
+  result.SkillID = r.ReadInt32();
+  r.ReadInt32();
+  ReadTargetLists(r, result);
+  return result;
+}
+
+THuntMonDead ReadHuntMonDeadNtf(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  THuntMonDead dead;
+  dead.MonsterID = r.ReadInt32();
+  dead.Point = r.ReadMapPoint();
+  dead.CharaID = r.ReadInt32();
+  dead.Exp = r.ReadInt32();
+  dead.CharaExp = r.ReadInt32();
+  uint16_t n = r.ReadWord();
+  for (uint16_t i = 0; i < n; ++i) dead.DropAttrs.push_back(r.ReadInt32());
+  return dead;
+}
+
+TMonsterInfo ReadMonSpawnNtf(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  TMonsterInfo m;
+  m.ID = r.ReadInt32();
+  m.MonsterType = r.ReadInt32();
+  m.CurrentHp = r.ReadInt32();
+  m.MaxHp = r.ReadInt32();
+  m.Point = r.ReadMapPoint();
+  m.Dir = r.ReadPoint();
+  return m;
+}
+
 }  // namespace client

@@ -12,6 +12,7 @@
 #include "protocol/frame.h"
 #include "protocol/kel_packet.h"
 #include "protocol/message_ids.h"
+#include "protocol/messages/combat_packets.h"
 #include "protocol/messages/login_requests.h"
 #include "protocol/packet_reader.h"
 
@@ -121,5 +122,56 @@ TChatLine ReadChatNtf(const TFrame& frame);
 
 // The character ID that opens 31048, 31049, 31189, 31118 and the other character notices.
 int32_t ReadLeadingCharaID(const TFrame& frame);
+
+// 31055: back to the school's revival point after death.
+class TMsgGameRevivalCharSchoolReq : public TKelPacket {
+ public:
+  TMsgGameRevivalCharSchoolReq() : TKelPacket(idTMsgGameRevivalCharSchoolReq) {}
+};
+
+// 31079: the warp's field is loaded.
+class TMsgGameWarpDoneReq : public TKelPacket {
+ public:
+  TMsgGameWarpDoneReq() : TKelPacket(idTMsgGameWarpDoneReq) {
+    WriteInt32(0);
+    WriteInt32(0);
+  }
+};
+
+// 31001: a plain attack with the weapon's attack number on the main target and the targets.
+class TMsgGameAttackReq : public TKelPacket {
+ public:
+  TMsgGameAttackReq(uint8_t attackNumber, const TAttackTargetRec& main, const std::vector<TAttackTargetRec>& targets);
+};
+
+// 31011
+class TMsgGameSkillActiveReq : public TKelPacket {
+ public:
+  TMsgGameSkillActiveReq(int32_t skillID, int32_t seqNum, const TAttackTargetRec& main,
+                         const std::vector<TAttackTargetRec>& targets);
+};
+
+// 31002 and 31012: who struck and what each target took.
+struct TAttackResult {
+  int32_t CharaID = 0;
+  int32_t SkillID = 0;  // the attack ID of 31002
+  std::vector<TAttackTargetRec> Targets;
+};
+TAttackResult ReadAttackAns(const TFrame& frame);
+TAttackResult ReadSkillActiveAns(const TFrame& frame);
+
+// 21110: a hunt monster died.
+struct THuntMonDead {
+  int32_t MonsterID = 0;
+  TMapPoint Point;
+  int32_t CharaID = 0;
+  int32_t Exp = 0;
+  int32_t CharaExp = 0;
+  std::vector<int32_t> DropAttrs;
+};
+THuntMonDead ReadHuntMonDeadNtf(const TFrame& frame);
+
+// 31085 and 31086 (the flag of 31086 is not read).
+TMonsterInfo ReadMonSpawnNtf(const TFrame& frame);
 
 }  // namespace client

@@ -109,6 +109,8 @@ void TSchoolSession::MsgGameWarpDoneReq() {
 void TSchoolSession::MsgGameRevivalCharSchoolReq() {
   TChara& chara = Chara();
   SendPacket(MakePacket<TMsgGameRevivalCharSchoolAns>(1));
+  // A dead character comes back with half its HP; without this it would stay down for good.
+  chara.Revive();
   TFieldList* fields = chara.Env().Fields;
   if (!fields || !fields->FindByID(chara.SaveFieldId)) {
     chara.SaveFieldId = kStartFieldID;

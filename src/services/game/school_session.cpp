@@ -79,6 +79,9 @@ const TSession::THandlerTable<TSchoolSession>& TSchoolSession::Handlers() {
       {idTMsgGameStripByulBeItemReq, &TSchoolSession::MsgGameStripByulBeItemReq},
       {idTMsgGameRenewByulBeItemReq, &TSchoolSession::MsgGameRenewByulBeItemReq},
       {idTMsgGameExtractByulBeItemReq, &TSchoolSession::MsgGameExtractByulBeItemReq},
+      {idTMsgGameAttackReq, &TSchoolSession::MsgGameAttackReq},
+      {idTMsgGameSkillActiveReq, &TSchoolSession::MsgGameSkillActiveReq},
+      {idTMsgGameIgnoredReq, &TSchoolSession::MsgGameIgnoredReq},
   });
   return handlers;
 }

@@ -1,10 +1,10 @@
 // TSchoolSession: a client's connection to the school world, with its table of message handlers.
 // The handlers are grouped by area in their own sources: school_entry (entering, field loading,
 // warps, fixed objects), movement (steps, posture, facing, motions), chat (chat lines and
-// commands), social (name tag, titles, club name, special phone), npc (talk, dialogs, shops,
-// skills, hot keys), items (use, equipment, quick slots, discarding, crystals, reinforce
-// stones), object_shops (hair dresser, lockers, vending machines), trade, and star_shop (the
-// item shop and star items).
+// commands), combat (attacks and skills), social (name tag, titles, club name, special phone),
+// npc (talk, dialogs, shops, skills, hot keys), items (use, equipment, quick slots, discarding,
+// crystals, reinforce stones), object_shops (hair dresser, lockers, vending machines), trade,
+// and star_shop (the item shop and star items).
 // Owned by its connection; used under the global lock.
 #pragma once
 
@@ -54,6 +54,11 @@ class TSchoolSession : public TGameSession, public ICommandCaller {
 
   // chat
   void MsgGameChatReq();
+
+  // combat
+  void MsgGameAttackReq();
+  void MsgGameSkillActiveReq();
+  void MsgGameIgnoredReq() {}
 
   // social
   void MsgGamePicketStatusChangeReq();

@@ -1,0 +1,9 @@
+// The school session's combat handlers: attacks and skills (shared with the attraction service
+// through combat_requests).
+#include "services/game/combat_requests.h"
+#include "services/game/school_session.h"
+#include "world/game_world.h"
+
+void TSchoolSession::MsgGameAttackReq() { HandleAttackReq(FRecvBuf, Chara(), World().Data()); }
+
+void TSchoolSession::MsgGameSkillActiveReq() { HandleSkillActiveReq(FRecvBuf, Chara(), World().Data()); }

@@ -1,0 +1,59 @@
+#include "services/game/combat_requests.h"
+
+#include "data/game_data.h"
+#include "world/chara.h"
+
+namespace {
+TAttackTargetRec ReadTarget(TPacketReader& body) {
+  TAttackTargetRec t;
+  t.AType = body.ReadInt32();
+  t.ID = body.ReadInt32();
+  t.X = body.ReadInt32();
+  t.Y = body.ReadInt32();
+  return t;
+}
+
+int32_t AtkRatioOf(const TGameData& data, int32_t attackID) {
+  const TAtkWeaponData* row = data.AtkWeapons.Find(attackID);
+  return row ? row->AtkRatio : 1;
+}
+
+void FaceTarget(TChara& chara, const TAttackTargetRec& main) {
+  chara.SetDir({main.X - chara.Point().X, main.Y - chara.Point().Y});
+}
+}  // namespace
+
+void ReadAttackTargets(TPacketReader& body, TAttackTargetRec& mainTarget, std::vector<TAttackTargetRec>& targets) {
+  mainTarget = ReadTarget(body);
+  body.ReadByte();
+  uint16_t count = body.ReadWord();
+  targets.clear();
+  for (uint16_t i = 0; i < count; ++i) {
+    TAttackTargetRec t = ReadTarget(body);
+    if (targets.size() < size_t(kMaxAttackTargets)) targets.push_back(t);
+  }
+}
+
+void HandleAttackReq(TPacketReader& body, TChara& chara, const TGameData& data) {
+  body.ReadInt32();
+  uint8_t attackNumber = body.ReadByte();
+  TAttackTargetRec mainTarget;
+  std::vector<TAttackTargetRec> targets;
+  ReadAttackTargets(body, mainTarget, targets);
+  if (!chara.Weapon || chara.CurrentHP() <= 0) return;
+  int32_t attackID = attackNumber + chara.Weapon->GetAttack() * 100 + 1;
+  FaceTarget(chara, mainTarget);
+  chara.AttackTo(attackID, AtkRatioOf(data, attackID), mainTarget, targets);
+}
+
+void HandleSkillActiveReq(TPacketReader& body, TChara& chara, const TGameData& data) {
+  int32_t skillID = body.ReadInt32();
+  int32_t seqNum = body.ReadInt32();
+  TAttackTargetRec mainTarget;
+  std::vector<TAttackTargetRec> targets;
+  ReadAttackTargets(body, mainTarget, targets);
+  if (chara.CurrentHP() <= 0) return;
+  FaceTarget(chara, mainTarget);
+  chara.SkillTo(skillID, seqNum, data.SkillLevels.Find(skillID) != nullptr, AtkRatioOf(data, skillID),
+                mainTarget, targets);
+}

@@ -1,0 +1,293 @@
+// TChara: attacks and skills against monsters, characters and episode objects, damage taken,
+// death and revival, the charge gauge.
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "base/tick.h"
+#include "data/skill_data.h"
+#include "protocol/messages/trigger_action_packets.h"
+#include "world/chara.h"
+#include "world/chara_db.h"
+#include "world/episode_object.h"
+#include "world/field.h"
+#include "world/monster.h"
+#include "world/world_random.h"
+
+namespace {
+constexpr uint32_t kComboWindowMs = 5000;
+constexpr int32_t kCriticalRange = 113750;
+constexpr int32_t kHealingSkill = 61041;  // BaseID of the healing skill
+constexpr int kAttackReach = 12;  // cells: the client shows about two blocks around itself
+constexpr uint8_t kHit = 0, kCritical = 1, kInvalid = 3;
+
+enum : int32_t { atSelf = 1, atMonster = 2, atChara = 4, atCharaByID = 8, atEpisodeObj = 16, atNothing = 32 };
+
+// Only in a field or an episode, and only alive.
+bool CanFight(const TChara& chara) {
+  return chara.Field && chara.CurrentHP() > 0 &&
+         (chara.FieldState() == TFieldState::fsNormal || chara.FieldState() == TFieldState::fsEpisode);
+}
+
+void Invalidate(TAttackTargetRec& t) {
+  t.Damage = 0;
+  t.HitType = kInvalid;
+}
+
+bool InReach(TMapPoint from, TMapPoint to) {
+  return std::abs(int(from.X) - int(to.X)) <= kAttackReach && std::abs(int(from.Y) - int(to.Y)) <= kAttackReach;
+}
+
+TMonster* FindMonster(TField* field, int32_t id) {
+  if (!field) return nullptr;
+  auto it = field->MonsterList().find(id);
+  return it == field->MonsterList().end() ? nullptr : it->second.get();
+}
+
+// A second entry naming the same target as an earlier one counts nothing.
+void InvalidateRepeats(std::vector<TAttackTargetRec>& targets) {
+  std::set<std::pair<int32_t, int32_t>> seen;
+  for (TAttackTargetRec& t : targets) {
+    int32_t kind = t.AType == atCharaByID ? atChara : t.AType;
+    if (kind == atNothing) continue;
+    if (!seen.insert({kind, t.ID}).second) Invalidate(t);
+  }
+}
+}  // namespace
+
+void TChara::AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec& mainTarget,
+                      std::vector<TAttackTargetRec>& targets) {
+  if (!CanFight(*this)) return;
+  uint32_t now = TickCount();
+  if (now - LastAttackTime > kComboWindowMs) ComboCount = 0;
+  else ++ComboCount;
+  LastAttackTime = now;
+  int64_t ratio = atkRatio;
+  int32_t range = std::max(std::max(1, FLevel) / 2, 5);
+  for (TAttackTargetRec& t : targets) t.HitType = kHit, t.Damage = 0;
+  InvalidateRepeats(targets);
+  bool hitSomething = false;
+  for (TAttackTargetRec& t : targets) {
+    if (t.HitType == kInvalid) continue;
+    auto rollDamage = [&] {
+      t.Damage = WorldRandom(range) + int32_t(ratio * FAtk / 10000);
+      t.HitType = kHit;
+      if (WorldRandom(kCriticalRange) < FCritical) {
+        t.Damage *= 2;
+        t.HitType = kCritical;
+      }
+    };
+    switch (t.AType) {
+      case atMonster: {
+        TMonster* monster = FindMonster(Field, t.ID);
+        if (!monster || monster->IsDead()) {
+          SendPacketToArea(TMsgGameTriggerActionNtf::CreateRemoveMob(t.ID), nullptr);
+          Invalidate(t);
+          break;
+        }
+        if (!InReach(FPoint, monster->Point())) {
+          Invalidate(t);
+          break;
+        }
+        rollDamage();
+        if (!monster->Target()) monster->SetTarget(this);
+        hitSomething = true;
+        break;
+      }
+      case atChara: {
+        TChara* other = Owner().TryGetByCharaID(t.ID);
+        if (!other || other == this || !other->CharaLogin() || other->Field != Field ||
+            other->CurrentHP() <= 0 || FFieldState == TFieldState::fsEpisode ||
+            !InReach(FPoint, other->Point())) {
+          Invalidate(t);
+          break;
+        }
+        rollDamage();
+        hitSomething = true;
+        break;
+      }
+      case atEpisodeObj: {
+        auto it = Field->EpisodeObjectList().find(t.ID);
+        if (it == Field->EpisodeObjectList().end() || !it->second->CanDestroy) {
+          Invalidate(t);
+          break;
+        }
+        t.Damage = 1;
+        t.HitType = kHit;
+        break;
+      }
+      default:
+        Invalidate(t);
+        break;
+    }
+    // Once per entry: a full gauge takes nothing more.
+    if (t.HitType < 2 && ChargePoint < ChargeMax) {
+      GaugeCurrent += ComboCount * 15 + 600;
+      if (GaugeCurrent >= GaugeMax) {
+        ++ChargePoint;
+        GaugeCurrent = 0;
+      }
+      SendPacket(MakePacket<TMsgGameUpdateChargePointNtf>(ChargePoint, GaugeMax, GaugeCurrent));
+    }
+  }
+  bool dexGained = false;
+  int32_t weaponType = Weapon ? Weapon->GetWeaponType() : 0;
+  if (hitSomething && weaponType >= 1 && weaponType <= 4) {
+    ++DexExp[weaponType];
+    CheckDexLevelUp();
+    dexGained = true;
+  }
+  SendPacketToArea(MakePacket<TMsgGameAttackAns>(ID, mainTarget, targets, attackID, ComboCount,
+                                                 weaponType, dexGained),
+                   nullptr);
+  DamageTo(targets);
+  MarkModified();
+}
+
+bool TChara::SkillTo(int32_t skillID, int32_t seqNum, bool skillInTable, int32_t atkRatio,
+                     const TAttackTargetRec& mainTarget, std::vector<TAttackTargetRec>& targets) {
+  if (!CanFight(*this)) return false;
+  const TSkillDesc2Data* skill = nullptr;
+  for (const TSkillDesc2Data* learned : SkillList)
+    if (learned->ItemType == skillID) skill = learned;
+  if (skillInTable && !skill) return false;  // not learned
+  bool charge = !skillInTable;
+  if (charge && ChargePoint < 1) return false;
+  int64_t ratio = charge ? int64_t(atkRatio) * 2 : atkRatio;
+  int64_t power = skill ? int64_t(skill->Power) * 100 : 0;
+  int32_t range = std::max(std::max(1, FLevel), 5);
+  bool healing = skill && skill->BaseID == kHealingSkill;
+  for (TAttackTargetRec& t : targets) t.HitType = kHit, t.Damage = 0;
+  InvalidateRepeats(targets);
+  for (TAttackTargetRec& t : targets) {
+    if (t.HitType == kInvalid) continue;
+    switch (t.AType) {
+      case atSelf:
+        if (!healing) {
+          Invalidate(t);
+          break;
+        }
+        t.Damage = -skill->Power;
+        Heal(skill->Power);
+        break;
+      case atMonster: {
+        TMonster* monster = FindMonster(Field, t.ID);
+        if (!monster || monster->IsDead()) {
+          SendPacketToArea(TMsgGameTriggerActionNtf::CreateRemoveMob(t.ID), nullptr);
+          Invalidate(t);
+          break;
+        }
+        if (!InReach(FPoint, monster->Point())) {
+          Invalidate(t);
+          break;
+        }
+        t.Damage = WorldRandom(range) + int32_t(ratio * (power + FAtk) / 10000);
+        if (!monster->Target()) monster->SetTarget(this);
+        break;
+      }
+      case atChara: {
+        TChara* other = Owner().TryGetByCharaID(t.ID);
+        if (!other || other == this || !other->CharaLogin() || other->Field != Field ||
+            other->CurrentHP() <= 0 || FFieldState == TFieldState::fsEpisode ||
+            !InReach(FPoint, other->Point())) {
+          Invalidate(t);
+          break;
+        }
+        t.Damage = WorldRandom(range) + int32_t(ratio * (power + FAtk) / 10000);
+        break;
+      }
+      case atCharaByID: {
+        // Healing reaches only characters online, alive and where the healer is.
+        TChara* other = Owner().TryGetByCharaID(t.ID);
+        if (!healing || !other || !other->CharaLogin() || other->CurrentHP() <= 0 || other->Field != Field) {
+          Invalidate(t);
+          break;
+        }
+        t.Damage = -skill->Power;
+        other->Heal(skill->Power);
+        break;
+      }
+      case atEpisodeObj: {
+        auto it = Field->EpisodeObjectList().find(t.ID);
+        if (it == Field->EpisodeObjectList().end() || !it->second->CanDestroy) {
+          Invalidate(t);
+          break;
+        }
+        t.Damage = 1;
+        break;
+      }
+      case atNothing:
+        break;
+      default:
+        Invalidate(t);
+        break;
+    }
+  }
+  if (charge) {
+    --ChargePoint;
+    SendPacket(MakePacket<TMsgGameUpdateChargePointNtf>(ChargePoint, GaugeMax, GaugeCurrent));
+  }
+  bool dexGained = false;
+  int32_t weaponType = Weapon ? Weapon->GetWeaponType() : 0;
+  if (weaponType >= 1 && weaponType <= 4) {
+    ++DexExp[weaponType];
+    CheckDexLevelUp();
+    dexGained = true;
+  }
+  SendPacketToArea(MakePacket<TMsgGameSkillActiveAns>(ID, skillID, seqNum, mainTarget, targets,
+                                                      skill != nullptr, weaponType, dexGained),
+                   nullptr);
+  DamageTo(targets);
+  MarkModified();
+  return true;
+}
+
+void TChara::DamageTo(std::vector<TAttackTargetRec>& targets) {
+  for (TAttackTargetRec& t : targets) {
+    if (t.HitType >= 2 || t.Damage <= 0) continue;
+    switch (t.AType) {
+      case atMonster: {
+        TMonster* monster = FindMonster(Field, t.ID);
+        if (!monster || monster->IsDead()) break;
+        monster->Damage(this, t.Damage);
+        if (monster->IsDead()) Field->Remove(*monster);
+        break;
+      }
+      case atChara: {
+        TChara* other = Owner().TryGetByCharaID(t.ID);
+        if (other && other->Field == Field && other->CurrentHP() > 0) other->Damage(t.Damage, this);
+        break;
+      }
+      case atEpisodeObj: {
+        if (!Field) break;
+        auto it = Field->EpisodeObjectList().find(t.ID);
+        if (it != Field->EpisodeObjectList().end() && it->second->CanDestroy)
+          it->second->FCurrentHp = std::max(0, it->second->FCurrentHp - t.Damage);
+        break;
+      }
+      default:
+        break;
+    }
+  }
+}
+
+void TChara::Damage(int32_t value, TChara* attacker) {
+  if (value <= 0 || CurrentHP() <= 0) return;
+  SetCurrentHP(CurrentHP() - value);
+  if (CurrentHP() > 0) {
+    SetIsBasicRegain(true);
+    return;
+  }
+  SetCurrentHP(0);
+  SetIsBasicRegain(false);
+  SendPacket(MakePacket<TMsgGameSetHpNtf>(0));
+  SendPacketToArea(MakePacket<TMsgGameDieCharNtf>(ID, FPoint), nullptr);
+  MarkModified();
+}
+
+void TChara::Revive() {
+  if (CurrentHP() > 0) return;
+  SetCurrentHP(std::max(1, FMaxHP / 2));
+  SetIsBasicRegain(true);
+  MarkModified();
+}
