@@ -15,10 +15,20 @@ void TSession::Receive(std::span<const uint8_t> idAndBody) {
     id = FRecvBuf.ReadID();
     Dispatch(id);
   } catch (const std::exception& e) {
-    LogErrorFormat("%s: Exception occurred in \"ParsePacket(%d)\". (%s)", FServer->Name(), int(id), e.what());
+    LogHandlerError(id, e.what());
   } catch (...) {
-    LogErrorFormat("%s: Exception occurred in \"ParsePacket(%d)\". (%s)", FServer->Name(), int(id), "unknown error");
+    LogHandlerError(id, "unknown error");
   }
+}
+
+void TSession::LogHandlerError(uint16_t id, const char* what) {
+  if (FLoggedErrors > kMaxLoggedErrors) return;
+  if (FLoggedErrors++ == kMaxLoggedErrors) {
+    LogErrorFormat("%s: Further exceptions on the connection of %s are not logged.", FServer->Name(),
+                   FContext->PeerAddress());
+    return;
+  }
+  LogErrorFormat("%s: Exception occurred in \"ParsePacket(%d)\". (%s)", FServer->Name(), int(id), what);
 }
 
 void TSession::Dispatch(uint16_t id) {
