@@ -1,6 +1,6 @@
 // A server root laid out once per fuzz process from the sample world (tools/prepare_root.sh), in
-// a temporary folder that the harness may change and restore; and the quiet, fixed working
-// directory every harness runs in (the log is off; error.log would go there).
+// a temporary folder that the harness may change and restore. Laying it out turns the log off:
+// hostile input would otherwise log a line per refusal.
 #pragma once
 
 #include <filesystem>
@@ -18,7 +18,6 @@ inline const std::filesystem::path& FuzzRoot() {
     std::string prepare = std::string(SOURCE_DIR) + "/tools/prepare_root.sh '" + TOOLS_BIN_DIR + "' '" +
                           dir->Path().string() + "' >/dev/null";
     if (std::system(prepare.c_str()) != 0) std::abort();
-    std::filesystem::current_path(dir->Path());
     return dir;
   }();
   return root->Path();

@@ -16,6 +16,7 @@
 #include "base/log.h"
 #include "protocol/catalogue.h"
 #include "protocol/message_ids.h"
+#include "protocol/messages/login_requests.h"
 #include "protocol/messages/world_requests.h"
 #include "support/in_process_clients.h"
 #include "support/in_process_world.h"
@@ -24,6 +25,8 @@
 #include "world/game_world.h"
 
 namespace {
+
+using namespace client;
 
 constexpr int kPoolSize = 6;
 
