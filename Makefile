@@ -12,7 +12,9 @@ SANITIZE_BUILD ?= build-asan
 # Seconds each fuzz harness runs in `make sanitize` (CI); `make fuzz FUZZ_SECONDS=3600` for a long run.
 FUZZ_SECONDS ?= 10
 FUZZERS = frame_fuzzer session_fuzzer table_fuzzer map_db_fuzzer xml_fuzzer
-export ASAN_OPTIONS ?= halt_on_error=1:detect_leaks=1:abort_on_error=0
+# alloc_dealloc_mismatch=0: Debian's standalone Asio frees its recycled handler memory with free()
+# under clang where it took it with operator new (inside Asio; nothing of ours).
+export ASAN_OPTIONS ?= halt_on_error=1:detect_leaks=1:alloc_dealloc_mismatch=0
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 # Only for tools/screenshots.sh: a virtual X server and a Japanese font.
 SCREENSHOT_PACKAGES = xvfb xauth fonts-ipafont-gothic
