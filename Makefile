@@ -1,6 +1,10 @@
 # Three entry points: `make run`, `make test` and `make console`. Each installs what is missing
 # (Debian, as root), configures and builds first.
 SHELL := /bin/bash
+# ccache, where present, shares compiled objects between clones of the tree (CI builds a fresh
+# clone): paths are taken relative to the tree and the working directory is not hashed.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 BUILD ?= build
 JOBS ?= $(shell nproc)
 RUN_ROOT ?= run
@@ -31,7 +35,8 @@ deps:
 	fi
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@launcher=""; command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; \
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $$launcher
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
