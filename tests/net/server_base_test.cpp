@@ -152,13 +152,17 @@ TEST_F(ServerBase, OneAddressMayHoldOnlySoManyConnectionsButLoopbackOneIsExempt)
   for (int i = 0; i < 3; ++i) others.push_back(Connect("127.0.0.2"));
   for (int i = 0; i < 3; ++i) local.push_back(Connect("127.0.0.1"));
   auto neighbour = Connect("127.0.0.3");
-  EXPECT_TRUE(others[2]->WaitClosed()) << "the third from one address";
-  EXPECT_TRUE(WaitFor([&] { return SessionCount() == 6; }));
-  for (auto* kept : {others[0].get(), others[1].get(), local[2].get(), neighbour.get()})
-    EXPECT_FALSE(kept->WaitClosed(50ms));
+  // The connections of one address are accepted in any order: one of the three is refused.
+  EXPECT_TRUE(WaitFor([&] { return SessionCount() == 6 && Server->PlayerCount() == 6; }));
+  std::vector<TFrameClient*> kept;
+  for (auto& other : others)
+    if (!other->WaitClosed(50ms)) kept.push_back(other.get());
+  EXPECT_EQ(kept.size(), 2u) << "the third from one address is closed";
+  for (auto* client : {local[2].get(), neighbour.get()}) EXPECT_FALSE(client->WaitClosed(50ms));
   // A place frees up when one of the address's connections ends.
-  others[0]->Close();
-  EXPECT_TRUE(WaitFor([&] { return Server->PlayerCount() == 6; }));
+  ASSERT_FALSE(kept.empty());
+  kept[0]->Close();
+  EXPECT_TRUE(WaitFor([&] { return Server->PlayerCount() == 5; }));
   auto again = Connect("127.0.0.2");
   EXPECT_TRUE(WaitFor([&] { return SessionCount() == 7; }));
   EXPECT_FALSE(again->WaitClosed(50ms));
