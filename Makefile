@@ -1,14 +1,29 @@
 # Three entry points: `make run`, `make test` and `make console`. Each installs what is missing
 # (Debian, as root), configures and builds first.
+SHELL := /bin/bash
+# ccache, where present, shares compiled objects between clones of the tree (CI builds a fresh
+# clone): paths are taken relative to the tree and the working directory is not hashed.
+export CCACHE_BASEDIR ?= $(CURDIR)
+export CCACHE_NOHASHDIR ?= 1
 BUILD ?= build
 JOBS ?= $(shell nproc)
 RUN_ROOT ?= run
 PACKAGES = cmake g++ make pkg-config libasio-dev libsqlite3-dev libpugixml-dev zlib1g-dev \
            libssl-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev ccache
+# Only for `make sanitize` and `make fuzz`: clang and its sanitizer and libFuzzer runtimes.
+SANITIZE_PACKAGES = clang libclang-rt-dev
+SANITIZE_BUILD ?= build-asan
+# Seconds each fuzz harness runs in `make sanitize` (CI); `make fuzz FUZZ_SECONDS=3600` for a long run.
+FUZZ_SECONDS ?= 10
+FUZZERS = frame_fuzzer session_fuzzer table_fuzzer map_db_fuzzer xml_fuzzer
+# alloc_dealloc_mismatch=0: Debian's standalone Asio frees its recycled handler memory with free()
+# under clang where it took it with operator new (inside Asio; nothing of ours).
+export ASAN_OPTIONS ?= halt_on_error=1:detect_leaks=1:alloc_dealloc_mismatch=0
+export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 # Only for tools/screenshots.sh: a virtual X server and a Japanese font.
 SCREENSHOT_PACKAGES = xvfb xauth fonts-ipafont-gothic
 
-.PHONY: all deps build run test console screenshots bench clean
+.PHONY: all deps build run test console screenshots bench clean sanitize fuzz sanitize-build
 
 all: build
 
@@ -20,7 +35,8 @@ deps:
 	fi
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	@launcher=""; command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; \
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $$launcher
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -45,5 +61,34 @@ screenshots: build
 bench: build
 	@echo "Benchmarks are in $(BUILD)/bin/bench_*; see bench/RESULTS.md for the commands."
 
+# The sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer, the fuzz harnesses;
+# the Qt console is left out) and the whole test suite on it, then a short run of each harness.
+sanitize-build: deps
+	@missing=""; for p in $(SANITIZE_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+	if [ -n "$$missing" ]; then \
+	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+	fi
+	@launcher=""; command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; \
+	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ $$launcher \
+	  -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON -DMORVANE_CONSOLE=OFF
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+
+sanitize: sanitize-build
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
+	$(MAKE) --no-print-directory fuzz
+
+# Each harness for FUZZ_SECONDS from its seed corpus (new inputs go to $(SANITIZE_BUILD)/corpus).
+fuzz: sanitize-build
+	@for f in $(FUZZERS); do \
+	  mkdir -p $(SANITIZE_BUILD)/corpus/$$f; \
+	  echo "== $$f ($(FUZZ_SECONDS) s)"; \
+	  if $(SANITIZE_BUILD)/bin/$$f -max_total_time=$(FUZZ_SECONDS) -timeout=20 -rss_limit_mb=4096 -print_final_stats=1 \
+	      -artifact_prefix=$(SANITIZE_BUILD)/ $(SANITIZE_BUILD)/corpus/$$f fuzz/corpus/$$f > $(SANITIZE_BUILD)/$$f.log 2>&1; then \
+	    grep -E "^stat::(number_of_executed_units|peak_rss_mb)" $(SANITIZE_BUILD)/$$f.log; \
+	  else \
+	    tail -60 $(SANITIZE_BUILD)/$$f.log; echo "$$f: finding (see $(SANITIZE_BUILD)/$$f.log)"; exit 1; \
+	  fi; \
+	done
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD)

@@ -65,6 +65,11 @@ void BM_ServerWith1000IdleClients(benchmark::State& state) {
   }
   while (clients.size() < kConnections) clients.push_back(ConnectLoopback(school));
   if (std::count(clients.begin(), clients.end(), -1) > 0) state.SkipWithError("not every client could connect");
+  // Each client says its version first, as the game's client does: a connection that never
+  // sends a message is closed after 30 s.
+  const uint8_t version[] = {4, 0, 0, 0, 0x21, 0x4E, 0, 0, 0, 0};
+  for (int s : clients)
+    if (s >= 0 && write(s, version, sizeof version) != ssize_t(sizeof version)) state.SkipWithError("write failed");
   std::this_thread::sleep_for(std::chrono::seconds(1));  // connect handling done
 
   double cpu = 0;

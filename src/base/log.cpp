@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <ctime>
 #include <mutex>
@@ -15,6 +16,7 @@ std::mutex gErrorLock;
 std::mutex gFatalLock;
 
 constexpr const char* kErrorFileName = "error.log";
+std::atomic<bool> gSuppressed{false};
 
 // Writes one error line to standard error and appends it to the error file.
 // The caller holds whichever lock guards this path.
@@ -44,7 +46,10 @@ std::string LogTimeStamp() {
   return buf;
 }
 
+void SuppressLog() { gSuppressed = true; }
+
 void LogLine(std::string_view text, bool lineEnd) {
+  if (gSuppressed) return;
   std::lock_guard lock(gLineLock);
   std::string line = LogTimeStamp();
   line += text;
@@ -54,6 +59,7 @@ void LogLine(std::string_view text, bool lineEnd) {
 }
 
 void LogError(std::string_view text) {
+  if (gSuppressed) return;
   std::lock_guard lock(gErrorLock);
   WriteErrorLine(text);
 }

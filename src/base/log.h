@@ -14,6 +14,9 @@
 std::string LogTimeStamp();
 
 void LogLine(std::string_view text, bool lineEnd = true);
+// Drops every later console and error line (not the fatal stop): for the fuzz harnesses, which
+// feed hostile input by the million and would otherwise log each refusal.
+void SuppressLog();
 void LogError(std::string_view text);
 [[noreturn]] void Fatal(std::string_view text);
 

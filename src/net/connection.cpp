@@ -16,7 +16,7 @@ bool IsPlainEnd(const std::error_code& ec) {
 }  // namespace
 
 TConnection::TConnection(TServerBase& server, asio::ip::tcp::socket socket)
-    : FServer(&server), FSocket(std::move(socket)) {
+    : FServer(&server), FSocket(std::move(socket)), FFirstMessageTimer(FSocket.get_executor()) {
   std::error_code ec;
   auto peer = FSocket.remote_endpoint(ec);
   if (!ec) FPeerAddress = peer.address().to_string();
@@ -41,7 +41,18 @@ void TConnection::Connect() {
     Finish();
     return;
   }
+  StartFirstMessageTimer();
   ReadHeader();
+}
+
+void TConnection::StartFirstMessageTimer() {
+  FFirstMessageTimer.expires_after(FServer->Context().Limits.FirstMessageTimeout);
+  FFirstMessageTimer.async_wait([self = shared_from_this()](std::error_code ec) {
+    if (ec || self->FHeardFrom || self->FClosing) return;
+    LogErrorFormat("%s: No message from %s within %d ms of its connect; connection closed.", self->FServer->Name(),
+                   self->FPeerAddress, int(self->FServer->Context().Limits.FirstMessageTimeout.count()));
+    self->Disconnect();
+  });
 }
 
 void TConnection::ReadHeader() {
@@ -71,6 +82,10 @@ void TConnection::ReadBody() {
 }
 
 void TConnection::HandleFrame() {
+  if (!FHeardFrom) {
+    FHeardFrom = true;
+    FFirstMessageTimer.cancel();
+  }
   if (!FClosing) {
     std::lock_guard lock(FServer->Context().GlobalLock);
     if (FSession) FSession->Receive(FFrame);
@@ -165,6 +180,7 @@ void TConnection::CloseSocket() {
 void TConnection::Finish() {
   if (FFinished) return;
   FFinished = true;
+  FFirstMessageTimer.cancel();
   CloseSocket();
   {
     std::lock_guard lock(FSendLock);

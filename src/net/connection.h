@@ -56,6 +56,8 @@ class TConnection : public ISessionConnection, public std::enable_shared_from_th
 
  private:
   void Connect();
+  // Closes the connection unless a frame has arrived by the first-message timeout.
+  void StartFirstMessageTimer();
   void ReadHeader();
   void ReadBody();
   void HandleFrame();
@@ -70,6 +72,8 @@ class TConnection : public ISessionConnection, public std::enable_shared_from_th
   std::unique_ptr<TSession> FSession;
   std::atomic<bool> FClosing{false};
   bool FFinished = false;  // strand only
+  bool FHeardFrom = false;  // strand only: a first frame has arrived
+  asio::steady_timer FFirstMessageTimer;
 
   uint8_t FHeader[TKelPacket::kHeaderSize];
   std::vector<uint8_t> FFrame;  // ID and body of the frame being read

@@ -5,6 +5,7 @@
 
 #include <asio.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 
@@ -17,11 +18,25 @@ struct TAdvertisedAddresses {
   uint32_t Global = kLoopback;
 };
 
+// What one peer may hold of a service. A real player holds one connection per service and sends
+// its first message (the version check or the entry) as soon as it connects; these bounds stop a
+// peer that opens connections by the hundred or opens them and says nothing.
+struct TConnectionLimits {
+  // A connection that has sent no frame this long after its connect is closed.
+  std::chrono::milliseconds FirstMessageTimeout{30'000};
+  // Connections one address may have open on one service at once; more are closed at connect.
+  // Generous for many players behind one shared router.
+  int MaxPerAddress = 64;
+  // The machine itself (127.0.0.1: the operator's tools and load bots) has no per-address bound.
+  bool ExemptLoopback = true;
+};
+
 struct TNetContext {
   asio::io_context& Io;
   TGlobalLock& GlobalLock;
   bool LocalTest = false;
   TAdvertisedAddresses Addresses;
+  TConnectionLimits Limits;
 };
 
 // The address a client with this peer address is to connect to for another service: loopback

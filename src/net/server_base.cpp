@@ -83,7 +83,29 @@ void TServerBase::Close() {
 std::unique_ptr<TSession> TServerBase::SessionFor(TConnection& connection) {
   FContext.GlobalLock.AssertHeld();
   if (FContext.LocalTest && !IsLocalTestPeer(connection.PeerAddress())) return nullptr;
+  {
+    std::lock_guard lock(FListLock);
+    // The connection itself is already listed.
+    if (!AddressHasRoom(connection.PeerAddress(), OpenFrom(connection.PeerAddress()) - 1)) return nullptr;
+  }
   return BeforeSessionCreate(connection);
+}
+
+int TServerBase::OpenFrom(const std::string& peerAddress) const {
+  int open = 0;
+  for (const auto& c : FConnections)
+    if (c->PeerAddress() == peerAddress) ++open;
+  for (const ISessionConnection* c : FAttached)
+    if (c->PeerAddress() == peerAddress) ++open;
+  return open;
+}
+
+bool TServerBase::AddressHasRoom(const std::string& peerAddress, int open) const {
+  const TConnectionLimits& limits = FContext.Limits;
+  if (limits.ExemptLoopback && peerAddress == "127.0.0.1") return true;
+  if (open < limits.MaxPerAddress) return true;
+  LogErrorFormat("%s: %s already has %d connections open; connection refused.", FServerName, peerAddress, open);
+  return false;
 }
 
 std::unique_ptr<TSession> TServerBase::BeforeSessionCreate(ISessionConnection& connection) {
@@ -93,6 +115,10 @@ std::unique_ptr<TSession> TServerBase::BeforeSessionCreate(ISessionConnection& c
 std::unique_ptr<TSession> TServerBase::AttachSession(ISessionConnection& connection) {
   FContext.GlobalLock.AssertHeld();
   if (FContext.LocalTest && !IsLocalTestPeer(connection.PeerAddress())) return nullptr;
+  {
+    std::lock_guard lock(FListLock);
+    if (!AddressHasRoom(connection.PeerAddress(), OpenFrom(connection.PeerAddress()))) return nullptr;
+  }
   auto session = BeforeSessionCreate(connection);
   std::lock_guard lock(FListLock);
   FAttached.push_back(&connection);

@@ -65,6 +65,10 @@ class TServerBase {
   // Connect handling of a new connection, under the global lock: its session, or null when refused.
   std::unique_ptr<TSession> SessionFor(TConnection& connection);
   void Forget(TConnection* connection);
+  // Whether one more connection from this address stays within the per-address bound, counting
+  // `open` connections of the address already listed. Under FListLock.
+  bool AddressHasRoom(const std::string& peerAddress, int open) const;
+  int OpenFrom(const std::string& peerAddress) const;  // under FListLock
 
   std::string FServerName;
   uint16_t FPort;

@@ -22,6 +22,11 @@ class TSession {
   static constexpr uint16_t kMinMessageID = 10001;
   static constexpr uint16_t kMaxMessageID = 42009;
   static constexpr uint16_t kCheckVersionNtf = idMsgCheckVersionNtf;
+  // A handler's exception is logged for the first few messages of a connection only, and at most
+  // so many a second for all connections together (then one line counts those left out): hostile
+  // clients could otherwise grow the error log by a line per frame.
+  static constexpr int kMaxLoggedErrors = 32;
+  static constexpr int kMaxErrorLinesPerSecond = 50;
 
   TSession(TServerBase& server, ISessionConnection& context);
   virtual ~TSession();
@@ -65,7 +70,10 @@ class TSession {
 
   void MsgCheckVersionNtf();
 
+  void LogHandlerError(uint16_t id, const char* what);
+
   TServerBase* FServer;
   ISessionConnection* FContext;
+  int FLoggedErrors = 0;
   TPacketReader FRecvBuf;  // the message being handled, positioned after its ID
 };

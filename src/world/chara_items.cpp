@@ -301,7 +301,7 @@ static bool CollectOffer(const TChara& giver, const TChara& receiver, TTradeOffe
         if (index < 0 || giver.Equips.Contains(&giver.BeItemList[index])) return false;
         for (int64_t id : offer.BeItemIDs)
           if (id == line.Value) return false;  // the same piece offered twice
-        offer.BeItemIDs.push_back(line.Value);
+        offer.BeItemIDs.push_back(int64_t(line.Value));  // a copy: the basket line is packed
         break;
       }
       case icConsumable:

@@ -167,8 +167,8 @@ TFriendInfo FriendInfoOf(const TChara& c) { return {c.ID, c.TelNumber, c.Name, c
 
 TChatSpeaker SpeakerOf(const TChara& c) { return {c.ID, c.Name}; }
 
-TAccountInfo AccountInfoOf(const TChara& c) {
-  TAccountInfo info;
+TAccountInfoRecord AccountInfoOf(const TChara& c) {
+  TAccountInfoRecord info;
   info.AccountID = c.AccountID();
   info.HasChara = c.HasChara();
   info.CharaName = c.Name;

@@ -39,7 +39,7 @@ TPCInfo PCInfoOf(const TChara& chara);
 TCharBriefInfo BriefInfoOf(const TChara& chara);
 TFriendInfo FriendInfoOf(const TChara& chara);
 TChatSpeaker SpeakerOf(const TChara& chara);
-TAccountInfo AccountInfoOf(const TChara& chara);
+TAccountInfoRecord AccountInfoOf(const TChara& chara);
 
 // The field and cell of the character, with the field's hunting information.
 TFieldPlace FieldPlaceOf(const TChara& chara);

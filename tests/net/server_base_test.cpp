@@ -131,6 +131,60 @@ TEST_F(ServerBase, PeerThatStopsReadingIsDroppedPastTheUnsentBound) {
   EXPECT_LT(sent * 256 * 1024, int(TConnection::kMaxUnsentBytes) + 64 * 1024 * 1024);
 }
 
+TEST_F(ServerBase, ConnectionThatSaysNothingIsClosedAfterTheFirstMessageTimeout) {
+  Context.Limits.FirstMessageTimeout = 100ms;
+  Open();
+  auto silent = Connect();
+  auto talking = Connect();
+  talking->Send(TKelPacket(TSession::kCheckVersionNtf));
+  // Only a header, never the body: a frame that never arrives whole is no first message.
+  auto trickling = Connect();
+  trickling->SendRaw({8, 0, 0, 0, 0x11, 0x27, 1, 2});
+  EXPECT_TRUE(silent->WaitClosed());
+  EXPECT_TRUE(trickling->WaitClosed());
+  EXPECT_FALSE(talking->WaitClosed(300ms)) << "a connection that has spoken has no such limit";
+}
+
+TEST_F(ServerBase, OneAddressMayHoldOnlySoManyConnectionsButLoopbackOneIsExempt) {
+  Context.Limits.MaxPerAddress = 2;
+  Open();
+  std::vector<std::unique_ptr<TFrameClient>> others, local;
+  for (int i = 0; i < 3; ++i) others.push_back(Connect("127.0.0.2"));
+  for (int i = 0; i < 3; ++i) local.push_back(Connect("127.0.0.1"));
+  auto neighbour = Connect("127.0.0.3");
+  // The connections of one address are accepted in any order: one of the three is refused.
+  EXPECT_TRUE(WaitFor([&] { return SessionCount() == 6 && Server->PlayerCount() == 6; }));
+  std::vector<TFrameClient*> kept;
+  for (auto& other : others)
+    if (!other->WaitClosed(50ms)) kept.push_back(other.get());
+  EXPECT_EQ(kept.size(), 2u) << "the third from one address is closed";
+  for (auto* client : {local[2].get(), neighbour.get()}) EXPECT_FALSE(client->WaitClosed(50ms));
+  // A place frees up when one of the address's connections ends.
+  ASSERT_FALSE(kept.empty());
+  kept[0]->Close();
+  EXPECT_TRUE(WaitFor([&] { return Server->PlayerCount() == 5; }));
+  auto again = Connect("127.0.0.2");
+  EXPECT_TRUE(WaitFor([&] { return SessionCount() == 7; }));
+  EXPECT_FALSE(again->WaitClosed(50ms));
+}
+
+TEST_F(ServerBase, AttachedConnectionsCountTowardsTheirAddressBound) {
+  Context.Limits.MaxPerAddress = 1;
+  TRecordingServer server("Test", 0, Context);  // never opened
+  TRecordingSessionConnection a("10.0.0.1"), b("10.0.0.1"), c("10.0.0.2");
+  std::lock_guard lock(GlobalLock);
+  auto sessionA = server.AttachSession(a);
+  ASSERT_TRUE(sessionA);
+  EXPECT_EQ(server.AttachSession(b), nullptr);
+  auto sessionC = server.AttachSession(c);
+  ASSERT_TRUE(sessionC);
+  server.EndSession(std::move(sessionA));
+  auto sessionB = server.AttachSession(b);
+  ASSERT_TRUE(sessionB) << "room again once the first has ended";
+  server.EndSession(std::move(sessionB));
+  server.EndSession(std::move(sessionC));
+}
+
 TEST(AdvertisedAddresses, ClientIsToldTheAddressOfItsOwnNetwork) {
   TAdvertisedAddresses addresses{0x0101A8C0 /* 192.168.1.1 */, 0x070071CB /* 203.0.113.7 */};
   EXPECT_EQ(AdvertisedAddressFor("127.0.0.1", addresses), TAdvertisedAddresses::kLoopback);

@@ -2,6 +2,7 @@
 // length no client message can have.
 #include <gtest/gtest.h>
 
+#include "net/session.h"
 #include "protocol/kel_packet.h"
 #include "support/test_server.h"
 
@@ -55,6 +56,19 @@ TEST_F(SessionDispatch, IdsOutsideTheClientRangeCloseTheConnectionOthersAreIgnor
     for (int i = 0; i < 200 && Count(Server->Stderr(), logged) == before; ++i) std::this_thread::sleep_for(10ms);
     EXPECT_EQ(Count(Server->Stderr(), logged), before + 1);
   }
+}
+
+TEST_F(SessionDispatch, OnlyTheFirstHandlerErrorsOfAConnectionAreLogged) {
+  const std::string logged = "Attraction: Exception occurred in \"ParsePacket(20001)\". (Stream read error)";
+  const std::string further = "Attraction: Further exceptions on the connection of 127.0.0.1 are not logged.";
+  size_t before = Count(Server->Stderr(), logged);
+  auto client = Server->Connect("Attraction");
+  for (int i = 0; i < 3 * TSession::kMaxLoggedErrors; ++i) SendShortVersionNotice(*client);
+  client->Send(TKelPacket(20001));  // the connection is still served
+  EXPECT_TRUE(Server->WaitForError(further));
+  EXPECT_EQ(Count(Server->Stderr(), logged) - before, size_t(TSession::kMaxLoggedErrors));
+  EXPECT_EQ(Count(Server->Stderr(), further), 1u);
+  EXPECT_FALSE(client->WaitClosed(100ms));
 }
 
 TEST_F(SessionDispatch, HandlerReadingPastTheBodyIsLoggedAndTheNextMessageIsHandled) {

@@ -18,6 +18,7 @@
 #include "bot.h"
 #include "bot_loop.h"
 #include "data/map_db.h"
+#include "hostile.h"
 
 namespace {
 
@@ -41,7 +42,11 @@ constexpr const char* kUsage =
     "  --threads N       threads driving the bots (default 2)\n"
     "  --setup-threads N threads logging the bots in (default 8)\n"
     "  --prefix TEXT     account and character names (default: random)\n"
-    "  --server-pid PID  sample this process's CPU time and memory during the run\n";
+    "  --server-pid PID  sample this process's CPU time and memory during the run\n"
+    "  --hostile N       soak mode: N hostile clients (from 127.0.0.2...) run beside the bots: random\n"
+    "                    bytes, mutated requests, floods and silent half-open connections\n"
+    "  --hostile-ports P the ports they attack, comma-separated (default the login port and\n"
+    "                    the next four: the default layout of login, school, attraction, community)\n";
 
 struct TProcSample {
   double CpuSeconds = 0;
@@ -100,7 +105,8 @@ bool ParseInt(const char* text, int min, int max, int& value) {
 int main(int argc, char** argv) {
   std::string root, mapCode = "SF_KIRIYAMA";
   int port = 10000, botCount = 10, seconds = 30, moveMs = 400, chatMs = 5000, threads = 2, setupThreads = 8;
-  int field = 90, serverPid = 0;
+  int field = 90, serverPid = 0, hostileCount = 0;
+  std::vector<uint16_t> hostilePorts;
   int area[4] = {0, 0, 0, 0};
   bool hasArea = false, spread = false, hunt = false;
   std::string prefix = RandomPrefix();
@@ -132,6 +138,16 @@ int main(int argc, char** argv) {
     else if (arg == "--threads") ok = ParseInt(value, 1, 16, threads);
     else if (arg == "--setup-threads") ok = ParseInt(value, 1, 64, setupThreads);
     else if (arg == "--server-pid") ok = ParseInt(value, 1, 1 << 30, serverPid);
+    else if (arg == "--hostile") ok = ParseInt(value, 0, 64, hostileCount);
+    else if (arg == "--hostile-ports") {
+      std::stringstream list(value);
+      std::string item;
+      while (ok && std::getline(list, item, ',')) {
+        int p = 0;
+        ok = ParseInt(item.c_str(), 1, 65535, p);
+        hostilePorts.push_back(uint16_t(p));
+      }
+    }
     else if (arg == "--area") {
       ok = std::sscanf(value, "%d,%d,%d,%d", &area[0], &area[1], &area[2], &area[3]) == 4 && area[2] > 0 && area[3] > 0;
       hasArea = true;
@@ -208,6 +224,16 @@ int main(int argc, char** argv) {
   auto until = start + std::chrono::seconds(seconds);
   std::vector<std::thread> runners;
   for (auto& loop : loops) runners.emplace_back([&, l = loop.get()] { l->Run(until, stop); });
+  THostileCounts hostile;
+  if (hostilePorts.empty())
+    for (int p : {port, port + 2, port + 3, port + 4}) hostilePorts.push_back(uint16_t(p));
+  for (int h = 0; h < hostileCount; ++h) {
+    THostileConfig hc;
+    hc.Ports = hostilePorts;
+    hc.SourceAddress = "127.0.0." + std::to_string(2 + h % 200);
+    hc.Seed = unsigned(h + 1);
+    runners.emplace_back([hc, until, &hostile] { RunHostile(hc, until, hostile); });
+  }
   while (TBotClock::now() < until) {
     std::this_thread::sleep_for(std::chrono::seconds(1));
     if (serverPid) maxRss = std::max(maxRss, SampleProcess(serverPid).RssKiB);
@@ -249,5 +275,12 @@ int main(int argc, char** argv) {
                 100.0 * (after.CpuSeconds - before.CpuSeconds) / runSeconds, double(after.RssKiB) / 1024.0,
                 double(maxRss) / 1024.0);
   std::printf("bots: %.0f%% of one core during the run\n", 100.0 * ownCpu / runSeconds);
+  if (hostileCount)
+    std::printf("hostile: %d clients, %llu frames on %llu connections, %llu closed or refused by the server\n",
+                hostileCount, (unsigned long long)hostile.Frames.load(), (unsigned long long)hostile.Connections.load(),
+                (unsigned long long)hostile.Refused.load());
+  if (serverPid)
+    std::printf("server memory: %.1f MiB at the start of the run, %.1f MiB at the end\n", double(before.RssKiB) / 1024.0,
+                double(after.RssKiB) / 1024.0);
   return setup.ErrorCount() + run.ErrorCount() == 0 ? 0 : 1;
 }

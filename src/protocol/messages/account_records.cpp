@@ -7,7 +7,7 @@ constexpr int kPasswordBytes = 34;
 constexpr int kNameBytes = 26;
 }  // namespace
 
-void WriteAccountInfo(TKelPacket& packet, int32_t flag, const TAccountInfo& account) {
+void WriteAccountInfo(TKelPacket& packet, int32_t flag, const TAccountInfoRecord& account) {
   flag &= aipAll;
   packet.WriteWStr(account.AccountID, kAccountIDBytes);
   packet.WriteInt32(flag);

@@ -9,8 +9,9 @@
 #include "base/points.h"
 #include "protocol/kel_packet.h"
 
-// What the administration protocol shows of one account.
-struct TAccountInfo {
+// What the administration protocol shows of one account, as the server writes it (the reader
+// side of our client is TAccountInfo in admin_messages.h: a type of its own, not the same name).
+struct TAccountInfoRecord {
   std::string AccountID;
   bool HasChara = false;
   std::string CharaName;
@@ -38,4 +39,4 @@ enum TAccountInfoPart : int32_t {
 // WStr(50) account ID, Int32 (flag and 0x7F), then the parts whose bits are set, in bit order.
 // The password part keeps its 34 bytes but is always empty: the account holds only a hash,
 // which is a secret of the server and would not fit the field either.
-void WriteAccountInfo(TKelPacket& packet, int32_t flag, const TAccountInfo& account);
+void WriteAccountInfo(TKelPacket& packet, int32_t flag, const TAccountInfoRecord& account);

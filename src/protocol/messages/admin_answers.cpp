@@ -19,7 +19,7 @@ TMsgAdminAccountResultAns::TMsgAdminAccountResultAns(uint16_t id, uint16_t resul
   WriteWStr(accountID, kAccountIDBytes);
 }
 
-TMsgAdminAccountInfoAns::TMsgAdminAccountInfoAns(uint16_t id, int32_t flags, const TAccountInfo& account)
+TMsgAdminAccountInfoAns::TMsgAdminAccountInfoAns(uint16_t id, int32_t flags, const TAccountInfoRecord& account)
     : TKelPacket(id) {
   WriteRC(kRcDone);
   WriteAccountInfo(*this, flags, account);

@@ -32,7 +32,7 @@ class TMsgAdminAccountResultAns : public TKelPacket {
 // 10042 and 10052: RC 1 and the account line with the asked parts.
 class TMsgAdminAccountInfoAns : public TKelPacket {
  public:
-  TMsgAdminAccountInfoAns(uint16_t id, int32_t flags, const TAccountInfo& account);
+  TMsgAdminAccountInfoAns(uint16_t id, int32_t flags, const TAccountInfoRecord& account);
   // Any other result: the ID (empty for 1000) and no parts.
   TMsgAdminAccountInfoAns(uint16_t id, uint16_t result, const std::string& accountID);
 };

@@ -12,6 +12,7 @@
 #include <unordered_map>
 
 #include "protocol/kel_packet.h"
+#include "net/password_throttle.h"
 #include "net/server_base.h"
 #include "services/admin/admin_session.h"
 
@@ -36,29 +37,8 @@ struct TAdminServices {
 
 // Wrong administration passwords from one address are slowed down: after the n-th wrong
 // password in a row, the address's next attempts within min(2^(n-1), 64) seconds are refused
-// without being compared. A right password clears the count; so does a quiet quarter of an hour.
-class TAdminPasswordThrottle {
- public:
-  using TClock = std::chrono::steady_clock;
-  static constexpr auto kFirstDelay = std::chrono::seconds(1);
-  static constexpr auto kLongestDelay = std::chrono::seconds(64);
-  static constexpr auto kForgetAfter = std::chrono::minutes(15);
-  static constexpr size_t kMaxAddresses = 4096;
-
-  // Whether an attempt from this address may be compared now.
-  bool MayTry(const std::string& address, TClock::time_point now = TClock::now());
-  void Failed(const std::string& address, TClock::time_point now = TClock::now());
-  void Succeeded(const std::string& address) { FPeers.erase(address); }
-
- private:
-  struct TPeer {
-    int Failures = 0;
-    TClock::time_point LastFailure;
-    TClock::time_point NextTry;
-  };
-  void Prune(TClock::time_point now);
-  std::unordered_map<std::string, TPeer> FPeers;
-};
+// without being compared (the throttle's defaults).
+using TAdminPasswordThrottle = TPasswordThrottle;
 
 class TAdminServer : public TServerOf<TAdminSession, TAdminServices> {
  public:

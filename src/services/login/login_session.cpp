@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "base/log.h"
 #include "base/settings.h"
 #include "net/server_base.h"
 #include "protocol/catalogue.h"
@@ -10,6 +11,7 @@
 #include "protocol/messages/notice_packets.h"
 #include "protocol/result_codes.h"
 #include "services/login/login_auth.h"
+#include "services/login/login_server.h"
 #include "protocol/messages/login_layout.h"
 #include "protocol/messages/login_messages.h"
 #include "world/chara_db.h"
@@ -85,7 +87,24 @@ void TLoginSession::MsgLoginAuthenticationReq() {
   std::string accountID = FRecvBuf.ReadWStr(kAccountIDBytes);
   std::string password = FRecvBuf.ReadAStr(kPasswordBytes);
   ReleaseHold();
+  // An address that keeps sending wrong passwords is answered "wrong password" unchecked until
+  // its wait is over.
+  TPasswordThrottle& throttle = static_cast<TLoginServer&>(Server()).Throttle();
+  const std::string& peer = Context().PeerAddress();
+  if (!throttle.MayTry(peer)) {
+    FChara = nullptr;
+    FAuthenticated = false;
+    FHoldsLogin = false;
+    SendPacket(MakePacket<TMsgLoginAuthenticationAns>(kRcWrongPassword, nullptr, Deps().Settings.WorldName));
+    return;
+  }
   uint16_t result = Auth(Charas(), World().Lock(), Deps().Settings.MakeAccount, accountID, password, this, FChara);
+  if (result == kRcWrongPassword) {
+    throttle.Failed(peer);
+    if (!throttle.MayTry(peer)) LogErrorFormat("Login: 誤ったパスワードが続いたため %s からの認証を遅らせます", peer);
+  } else if (result == kRcSuccess || result == kRcNoChara) {
+    throttle.Succeeded(peer);
+  }
   FAuthenticated = result == kRcSuccess || result == kRcNoChara;
   FHoldsLogin = FChara && FChara->Context() == this;
   TCharDispInfo card = FChara ? DispInfoOf(*FChara) : TCharDispInfo{};

@@ -1,6 +1,7 @@
 // The login service, its handlers driven in one process with our client's requests and readers.
 #include <gtest/gtest.h>
 
+#include "services/login/login_server.h"
 #include "support/in_process_clients.h"
 #include "support/in_process_world.h"
 
@@ -115,6 +116,23 @@ TEST_F(LoginService, AuthenticationAndRegistrationResults) {
   EXPECT_EQ(other->Authenticate("make_a.b", "pw").Result, 10015) << "not a valid ID";
   EXPECT_EQ(other->Authenticate("ayumi", "wrong").Result, 10003);
   EXPECT_EQ(other->Authenticate("ayumi", "pw").Result, 10012) << "no character yet";
+}
+
+TEST_F(LoginService, WrongPasswordsFromOneAddressAreSlowedDownAfterAFewFreeOnes) {
+  {
+    auto maker = Connect();
+    ASSERT_EQ(maker->Authenticate("make_guessed", "right").Result, 10012);
+  }
+  TInProcessLogin guesser(*Server, "10.9.8.7");
+  guesser.CheckVersion();
+  for (int i = 0; i < TLoginServer::kFreeWrongPasswords; ++i)
+    EXPECT_EQ(guesser.Authenticate("guessed", "wrong" + std::to_string(i)).Result, 10003);
+  EXPECT_EQ(guesser.Authenticate("guessed", "right").Result, 10012) << "a few mistakes cost no wait";
+  for (int i = 0; i <= TLoginServer::kFreeWrongPasswords; ++i) guesser.Authenticate("guessed", "wrong");
+  EXPECT_EQ(guesser.Authenticate("guessed", "right").Result, 10003) << "refused unchecked while waiting";
+  TInProcessLogin neighbour(*Server, "10.9.8.6");
+  neighbour.CheckVersion();
+  EXPECT_EQ(neighbour.Authenticate("guessed", "right").Result, 10012) << "other addresses are not held up";
 }
 
 TEST_F(LoginService, RegistrationOffTreatsThePrefixAsPartOfTheId) {

@@ -1,0 +1,63 @@
+#!/usr/bin/env python3
+"""Writes the seed corpora of the fuzz harnesses into fuzz/corpus/NAME/ (kept in the tree; run
+again after the sample world or a harness's input layout changes)."""
+import os
+import struct
+import sys
+
+here = os.path.dirname(os.path.abspath(__file__))
+sample = os.path.join(here, "..", "data", "sample")
+corpus = os.path.join(here, "corpus")
+
+
+def put(harness, name, data):
+    folder = os.path.join(corpus, harness)
+    os.makedirs(folder, exist_ok=True)
+    with open(os.path.join(folder, name), "wb") as f:
+        f.write(data)
+
+
+def frame(msg_id, body=b""):
+    return struct.pack("<iH", len(body), msg_id) + body
+
+
+# Frame reader: a plan of reads, then frames.
+put("frame_fuzzer", "version", bytes([3, 4, 10, 9]) + frame(20001, struct.pack("<i", 2006091301)))
+put("frame_fuzzer", "two", bytes([2, 10, 4]) + frame(20005, b"\x04\x00h\x00i\x00") + frame(20006))
+put("frame_fuzzer", "seek", bytes([4, 15, 0xF4, 4, 11]) + frame(30001, bytes(range(16))))
+
+# Sessions: service, start, character, then [choice][length][body] steps.
+for service in range(5):
+    for start in range(3):
+        steps = b""
+        for choice in (0, 1, 2, 7, 13):
+            steps += bytes([choice, 8]) + bytes(8)
+        steps += bytes([250]) + bytes([255, 0x21, 0x4E, 4]) + struct.pack("<i", 2006091301)
+        put("session_fuzzer", f"s{service}_{start}", bytes([service, start, 0]) + steps)
+
+# Loading sequence: the file index (sorted db/ then score/ files of a prepared root), then the file.
+files = sorted([os.path.join("db", f) for f in os.listdir(os.path.join(sample, "db"))] + ["db/map.db"]) + \
+    sorted(os.path.join("score", f) for f in os.listdir(os.path.join(sample, "score")))
+for index, name in enumerate(files):
+    path = os.path.join(sample, name)
+    if os.path.exists(path):
+        with open(path, "rb") as f:
+            put("table_fuzzer", os.path.basename(name), bytes([index]) + f.read())
+
+# Map database: an even first byte wraps the body (count, then name, width, height, cells).
+body = struct.pack("<i", 2)
+for name, w, h in ((b"SF_KIRIYAMA", 3, 2), (b"EP_X", 1, 1)):
+    body += struct.pack("<i", len(name)) + name + struct.pack("<ii", w, h) + bytes(range(w * h))
+put("map_db_fuzzer", "two_maps", b"\x00" + body)
+put("map_db_fuzzer", "raw_magic", b"\x01KMD\x01" + struct.pack("<i", 10) + b"\x78\x9c")
+
+# XML readers: 0 account document, 1 product list, 2 special-phone file.
+account = ("<Account><AccountID>kai</AccountID><Password>pw</Password><HasChara>true</HasChara>"
+           "<Name>kai</Name><TelNumber>20005</TelNumber><Sex>1</Sex><School>2</School><Face>1</Face>"
+           "<Hair>1</Hair><Skin>1</Skin><BirthMonth>1</BirthMonth><BirthDay>2</BirthDay>"
+           "<BloodType>3</BloodType><Items><Item ID=\"5\" Type=\"1001\" Count=\"1\"/></Items></Account>")
+put("xml_fuzzer", "account", b"\x00" + account.encode())
+for index, name in ((1, "ProductList.xml"), (2, "SpecialPhone.xml")):
+    with open(os.path.join(sample, "score", name), "rb") as f:
+        put("xml_fuzzer", name, bytes([index]) + f.read())
+sys.exit(0)
