@@ -1,5 +1,7 @@
 #include "services/game/combat_requests.h"
 
+#include <algorithm>
+
 #include "data/game_data.h"
 #include "world/chara.h"
 
@@ -18,8 +20,15 @@ int32_t AtkRatioOf(const TGameData& data, int32_t attackID) {
   return row ? row->AtkRatio : 1;
 }
 
+// The facing toward the target's cell. The client's cell is any 32-bit value: the difference is
+// taken wide and bounded to a map's size, so no value it sends can overflow it.
+int32_t Toward(int32_t to, uint16_t from) {
+  constexpr int64_t kMapSide = 65535;
+  return int32_t(std::clamp<int64_t>(int64_t(to) - from, -kMapSide, kMapSide));
+}
+
 void FaceTarget(TChara& chara, const TAttackTargetRec& main) {
-  chara.SetDir({main.X - chara.Point().X, main.Y - chara.Point().Y});
+  chara.SetDir({Toward(main.X, chara.Point().X), Toward(main.Y, chara.Point().Y)});
 }
 }  // namespace
 

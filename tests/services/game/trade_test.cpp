@@ -120,7 +120,8 @@ TEST_F(Trade, OffersBeyondWhatIsHeldAreNotTaken) {
   }
   TChara& a = CharaOf(*A);
   EXPECT_EQ(a.TradeTaff, 0);
-  EXPECT_EQ(a.TradeBasket[0].ItemType, 0);
+  int32_t offered = a.TradeBasket[0].ItemType;  // a copy: the basket line is packed
+  EXPECT_EQ(offered, 0);
 }
 
 TEST_F(Trade, AWornPieceOrTheSamePieceTwiceIsNotOffered) {
