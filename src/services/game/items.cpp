@@ -93,9 +93,11 @@ void TSchoolSession::MsgGameEnchantCrystallizeReq() {
     total += int64_t(chara.CoItemList[index].Data->Price) * count;
     if (total > (int64_t(1) << 40)) total = int64_t(1) << 40;
   }
+  // The crystal must be makeable before anything is consumed (the kind is checked before it is
+  // used, so a hostile one cannot overflow the product's type).
+  if (enchantType < 0 || enchantType > 1000) return;
   int32_t product = CrystalLevelOfPrice(total) + 6 * enchantType;
-  // The crystal must be makeable before anything is consumed.
-  if (enchantType < 0 || enchantType > 1000 || !CanAddEnItem(chara.EnItemList, product, 1)) return;
+  if (!CanAddEnItem(chara.EnItemList, product, 1)) return;
   for (auto [type, count] : taken) chara.CoItemList.DecItem(type, int32_t(count));
   chara.EnItemList.IncItem(product, 1);
   chara.MarkModified();
