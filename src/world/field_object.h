@@ -7,24 +7,20 @@
 #include <memory>
 #include <vector>
 
+#include "protocol/messages/object_packets.h"
+
 class TLobby;
 struct TEpisodeData;
 
-class TFieldObject {
+// What a client is told of the object is all of its common part (ID, kind, shell, place ...).
+class TFieldObject : public TFieldObjectInfo {
  public:
   TFieldObject() = default;
-  TFieldObject(int32_t objectType, int32_t shellID) : ObjectType(objectType), ShellID(shellID) {}
+  TFieldObject(int32_t objectType, int32_t shellID) {
+    ObjectType = objectType;
+    ShellID = shellID;
+  }
   virtual ~TFieldObject() = default;
-
-  int32_t ID = 0;
-  int32_t ObjectType = 0;
-  int32_t SubID = 0;
-  int32_t ClientID = 0;
-  int32_t ShellID = 0;
-  float X = 0, Y = 0;
-  uint8_t Dir = 0;
-  uint8_t Visible = 0;
-  uint8_t Usable = 0;
 };
 
 // The way into an episode's lobby. The lobby itself is made and owned by the lobby code.

@@ -6,13 +6,10 @@
 #include <map>
 #include <memory>
 
-struct TWarpGate {
-  int32_t ID = 0;
-  int32_t X = 0, Y = 0;
-  int32_t Shell = 0;
-  int32_t ClientID = 0;
-  int32_t Dir = 0;
-  int32_t DestFieldID = 0;
+#include "protocol/messages/trigger_action_packets.h"
+
+// What a client is told of the gate (ID, place, shell, destination field), and the cell it leads to.
+struct TWarpGate : TWarpGateInfo {
   uint16_t DestX = 0, DestY = 0;
 };
 

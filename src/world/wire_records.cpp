@@ -213,14 +213,10 @@ TMonsterStep MonsterStepOf(const TMonster& m) {
   return {m.Id(), m.Point(), m.NextPoint(), m.MoveMotion(), m.MoveSpeedRate()};
 }
 
-TFieldObjectInfo FieldObjectInfoOf(const TFieldObject& o) {
-  return {o.ID, o.ObjectType, o.SubID, o.ClientID, o.ShellID, o.X, o.Y, o.Dir, o.Visible, o.Usable};
-}
+TFieldObjectInfo FieldObjectInfoOf(const TFieldObject& o) { return o; }
 
 TEpisodeObjectInfo EpisodeObjectInfoOf(const TEpisodeObject& o) {
   return {o.FShellID, o.FObjectID, o.FActionType, o.FHasHP, o.FCurrentHp, o.FMaxHp, o.CellX(), o.CellY(), o.FDir};
 }
 
-TWarpGateInfo WarpGateInfoOf(const TWarpGate& g) {
-  return {g.ID, g.X, g.Y, g.Shell, g.ClientID, g.Dir, g.DestFieldID};
-}
+TWarpGateInfo WarpGateInfoOf(const TWarpGate& g) { return g; }
