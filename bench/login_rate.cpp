@@ -16,54 +16,12 @@
 
 #include "client/login_client.h"
 #include "client/loopback.h"
+#include "support/bench_server.h"
 
 namespace {
 
 constexpr auto kWindow = std::chrono::seconds(10);
 
-struct TBenchServer {
-  std::string Root;
-  uint16_t Login = 0;
-  pid_t Pid = -1;
-
-  TBenchServer() {
-    char pattern[] = "/tmp/morvane-bench-XXXXXX";
-    Root = mkdtemp(pattern);
-    std::system((std::string(SOURCE_DIR) + "/tools/prepare_root.sh " + TOOLS_BIN_DIR + " " + Root + " >/dev/null").c_str());
-    Login = FreeLoopbackPort();
-    std::ofstream(Root + "/morvane.ini") << "[Server]\r\nNoSave=1\r\nAdminPort=" << FreeLoopbackPort()
-                                         << "\r\nLoginPort=" << Login << "\r\nSchoolPort=" << FreeLoopbackPort()
-                                         << "\r\nAttractionPort=" << FreeLoopbackPort()
-                                         << "\r\nCommPort=" << FreeLoopbackPort() << "\r\n";
-    Pid = fork();
-    if (Pid == 0) {
-      if (chdir(Root.c_str()) != 0) _exit(127);
-      int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0600);
-      dup2(out, STDOUT_FILENO);
-      execl(MORVANE_BIN, MORVANE_BIN, "--root", Root.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    for (int tries = 0; tries < 600; ++tries) {
-      int s = ConnectLoopback(Login);
-      if (s >= 0) {
-        close(s);
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-  }
-  // Stops the server and answers its longest frame in ms (-1 when not reported).
-  int Stop() {
-    kill(Pid, SIGTERM);
-    waitpid(Pid, nullptr, 0);
-    std::ifstream in(Root + "/stdout.txt");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::system(("rm -rf " + Root).c_str());
-    const std::string marker = "最長フレーム ";
-    size_t at = text.rfind(marker);
-    return at == std::string::npos ? -1 : std::atoi(text.c_str() + at + marker.size());
-  }
-};
 
 // One full login; false when the account was still held by the previous connection's end.
 bool FullLogin(uint16_t port, const std::string& id) {

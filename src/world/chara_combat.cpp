@@ -53,6 +53,21 @@ void InvalidateRepeats(std::vector<TAttackTargetRec>& targets) {
     if (!seen.insert({kind, t.ID}).second) Invalidate(t);
   }
 }
+// The living monster an entry names within reach, or null with the entry answered as a miss
+// (a monster gone from the field is also taken off the area's screens).
+TMonster* ReachableMonster(const TChara& chara, TAttackTargetRec& t) {
+  TMonster* monster = FindMonster(chara.Field, t.ID);
+  if (!monster || monster->IsDead()) {
+    chara.SendPacketToArea(TMsgGameTriggerActionNtf::CreateRemoveMob(t.ID), nullptr);
+    Invalidate(t);
+    return nullptr;
+  }
+  if (!InReach(chara.Point(), monster->Point())) {
+    Invalidate(t);
+    return nullptr;
+  }
+  return monster;
+}
 }  // namespace
 
 void TChara::AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec& mainTarget,
@@ -79,16 +94,8 @@ void TChara::AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec
     };
     switch (t.AType) {
       case atMonster: {
-        TMonster* monster = FindMonster(Field, t.ID);
-        if (!monster || monster->IsDead()) {
-          SendPacketToArea(TMsgGameTriggerActionNtf::CreateRemoveMob(t.ID), nullptr);
-          Invalidate(t);
-          break;
-        }
-        if (!InReach(FPoint, monster->Point())) {
-          Invalidate(t);
-          break;
-        }
+        TMonster* monster = ReachableMonster(*this, t);
+        if (!monster) break;
         rollDamage();
         if (!monster->Target()) monster->SetTarget(this);
         hitSomething = true;
@@ -171,16 +178,8 @@ bool TChara::SkillTo(int32_t skillID, int32_t seqNum, bool skillInTable, int32_t
         Heal(skill->Power);
         break;
       case atMonster: {
-        TMonster* monster = FindMonster(Field, t.ID);
-        if (!monster || monster->IsDead()) {
-          SendPacketToArea(TMsgGameTriggerActionNtf::CreateRemoveMob(t.ID), nullptr);
-          Invalidate(t);
-          break;
-        }
-        if (!InReach(FPoint, monster->Point())) {
-          Invalidate(t);
-          break;
-        }
+        TMonster* monster = ReachableMonster(*this, t);
+        if (!monster) break;
         t.Damage = WorldRandom(range) + int32_t(ratio * (power + FAtk) / 10000);
         if (!monster->Target()) monster->SetTarget(this);
         break;
