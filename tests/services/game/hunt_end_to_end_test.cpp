@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
 
 #include "client/world_client.h"
 #include "protocol/messages/item_requests.h"
