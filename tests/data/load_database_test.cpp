@@ -58,12 +58,12 @@ TEST(LoadDatabase, LoadsTheSampleWorldWithEveryProgressLine) {
   EXPECT_EQ(run.Errors.ErrorLines, std::vector<std::string>{});
   EXPECT_EQ(run.Progress, (std::vector<std::string>{
                               "ステータステーブルをロードしました.",
-                              "42 の装備アイテムをロードしました.",
+                              "43 の装備アイテムをロードしました.",
                               "15 の消費アイテムをロードしました.",
                               "12 の強化アイテムをロードしました.",
                               "13 のスターアイテムをロードしました.",
                               "3 の源石定義をロードしました.",
-                              "12 の攻撃力定義をロードしました.",
+                              "41 の攻撃力定義をロードしました.",
                               "7 のスキル定義1をロードしました.",
                               "14 のスキル定義2をロードしました.",
                               "7 のショップアイテムをロードしました.",
@@ -84,6 +84,17 @@ TEST(LoadDatabase, LoadsTheSampleWorldWithEveryProgressLine) {
     for (const auto& row : data.Items.BeItems.Items()) found = found || row->WeaponType == weapon;
     EXPECT_TRUE(found) << "weapon type " << weapon;
   }
+  // Every weapon strikes through rows of the attack table: its attack row x 100 + 1 + the
+  // attack number of each combo step. A weapon without them would hardly scratch a monster.
+  auto hasAttackRows = [&](int32_t attack) {
+    for (int32_t step = 0; step < 3; ++step)
+      if (!data.AtkWeapons.Find(attack * 100 + 1 + step)) return false;
+    return true;
+  };
+  for (const auto& row : data.Items.BeItems.Items())
+    if (row->WeaponType != 0) EXPECT_TRUE(hasAttackRows(row->Attack)) << "weapon " << row->ItemType;
+  for (const auto& row : data.Items.StarBeItems.Items())
+    if (row->WeaponType != 0) EXPECT_TRUE(hasAttackRows(row->Attack)) << "star weapon " << row->ItemType;
   EXPECT_NE(data.Items.CoItems.Find(10005), nullptr);
   for (int type = 1; type <= 12; ++type) EXPECT_NE(data.Items.EnItems.Find(type), nullptr) << type;
   const TStarItemData* timed = data.Items.StarItems.Find(3001);

@@ -1,5 +1,6 @@
 // morvane-client: talks to a running server's login service the way the game client does, for
 // trying the server by hand and in scripts. One command per run; prints what the server answers.
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -9,6 +10,7 @@
 
 #include "client/login_client.h"
 #include "client/world_client.h"
+#include "hunt.h"
 #include "protocol/messages/item_requests.h"
 #include "protocol/messages/npc_requests.h"
 #include "protocol/messages/world_requests.h"
@@ -42,6 +44,12 @@ constexpr const char* kUsage =
     "  trade NAME1 NAME2 COUNT     make two characters in the town; NAME1 offers COUNT of its\n"
     "                              strawberry milk (type 10005, every new character has 20) to\n"
     "                              NAME2, both confirm and complete; prints both sides' answers\n"
+    "  hunt NAME [FIELD [SECONDS]] make the account and character NAME (armed by the creation\n"
+    "                              hook), go to hunt field FIELD (default 91, the back hill) with\n"
+    "                              the move command and strike the nearest monster until it dies\n"
+    "                              (moving onto its cell when it is out of reach); prints every blow,\n"
+    "                              the death with experience and drops, and the experience notice.\n"
+    "                              Gives up after SECONDS (default 60) or when the character dies\n"
     "\n"
     "Defaults: --host 127.0.0.1 --port 10000. Exit code 0 when the server answers success,\n"
     "1 when it refuses, 2 for a usage error, 3 when the connection fails.\n";
@@ -318,13 +326,19 @@ int main(int argc, char** argv) {
   if (positional.empty() || port <= 0 || port > 65535) return Usage();
   std::string command = positional.front();
   positional.erase(positional.begin());
-  if (command == "npc" || command == "play" || command == "trade") {
+  if (command == "npc" || command == "play" || command == "trade" || command == "hunt") {
     try {
       if (command == "npc") return TalkToNpc(host, uint16_t(port), positional);
       if (command == "play" && !positional.empty())
         return Play(host, uint16_t(port), positional[0], {positional.begin() + 1, positional.end()});
       if (command == "trade" && positional.size() == 3)
         return TradeBetween(host, uint16_t(port), positional[0], positional[1], std::strtoll(positional[2].c_str(), nullptr, 10));
+      if (command == "hunt" && !positional.empty() && positional.size() <= 3) {
+        int32_t field = positional.size() > 1 ? std::atoi(positional[1].c_str()) : 91;
+        int seconds = positional.size() > 2 ? std::atoi(positional[2].c_str()) : 60;
+        if (field <= 0 || seconds <= 0 || seconds > 3600) return Usage();
+        return Hunt(host, uint16_t(port), positional[0], field, std::chrono::seconds(seconds));
+      }
       return Usage();
     } catch (const std::exception& e) {
       std::fprintf(stderr, "morvane-client: %s\n", e.what());

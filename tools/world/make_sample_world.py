@@ -61,7 +61,9 @@ BE_ITEMS = [
     be(280001, "お守り", ACCESSORY, 0, 5, price=1200),
 ]
 
-# The starting outfits, by school and sex: three pieces worn, three carried.
+# The starting outfits, by school and sex: three pieces worn, three carried. The practice
+# weapons share one attack row.
+PRACTICE_ATTACK = 5
 STARTING_OUTFITS = [
     (KIRIYAMA, MALE, [(150001, "霧山学園の学ラン", TOP), (150002, "霧山学園のズボン", BOTTOM),
                       (150003, "霧山学園の上履き", SHOES), (150007, "霧山学園の学帽", HEAD),
@@ -74,15 +76,16 @@ STARTING_OUTFITS = [
                        (150067, "白波高校のリュック", BAG)], (150068, "練習用バット", BAT)),
     (SHIRANAMI, FEMALE, [(150063, "白波高校のブレザー", TOP), (150064, "白波高校のスカート", BOTTOM),
                          (150065, "白波高校の上履き", SHOES), (150069, "白波高校のリボン", ACCESSORY),
-                         (150070, "白波高校のリュック", BAG)], None),
+                         (150070, "白波高校のリュック", BAG)],
+     (150071, "練習用辞書", DICTIONARY)),
 ]
 for school, sex, pieces, weapon in STARTING_OUTFITS:
     for item_type, name, pos in pieces:
         BE_ITEMS.append(be(item_type, name, pos, 0, 1, sex=sex, school=school, text="入学時に支給"))
     if weapon:
         item_type, name, kind = weapon
-        BE_ITEMS.append(be(item_type, name, WEAPON, 5, 1, kind, sex=sex, school=school,
-                           text="入学時に支給"))
+        BE_ITEMS.append(be(item_type, name, WEAPON, PRACTICE_ATTACK, 1, kind, sex=sex,
+                           school=school, text="入学時に支給"))
 
 CO_ITEM_LAYOUT = ["ItemType", "Name", "Description", None, "Attr", None, "UseType", "Quick",
                   "Price"]
@@ -175,13 +178,28 @@ STONES = [
 # ---------------------------------------------------------------------------------------------
 
 ATK_WEAPON_LAYOUT = ["ItemType", "Name", None, None, None, "AtkRatio"]
-ATK_WEAPONS = [
-    # Plain attacks of the four weapon kinds.
-    {"ItemType": SHINAI, "Name": "竹刀の打ち込み", "AtkRatio": 110},
-    {"ItemType": BAT, "Name": "バットのスイング", "AtkRatio": 125},
-    {"ItemType": RACKET, "Name": "ラケットの打ち返し", "AtkRatio": 95},
-    {"ItemType": DICTIONARY, "Name": "辞書の角", "AtkRatio": 85},
-]
+# A plain attack's row is the weapon's Attack column x 100 + 1 + the attack number (the steps of
+# the client's combo, 0 to 2). The ratio is in ten-thousandths of the attack power: a new
+# character (attack 650) deals about 12 with the practice weapons, so a stray cat takes three
+# blows; the later steps of a combo strike harder.
+COMBO_STEPS = ["", "(二段目)", "(三段目)"]
+
+
+def plain_attacks(items):
+    rows, seen = [], set()
+    for item in items:
+        attack = item.get("Attack", 0)
+        if item["EquipPos"] != WEAPON or not attack or attack in seen:
+            continue
+        seen.add(attack)
+        for step, suffix in enumerate(COMBO_STEPS):
+            name = "練習用の武器" if attack == PRACTICE_ATTACK else item["Name"]
+            rows.append({"ItemType": attack * 100 + 1 + step, "Name": name + suffix,
+                         "AtkRatio": 150 + 5 * attack + 15 * step})
+    return rows
+
+
+ATK_WEAPONS = plain_attacks(BE_ITEMS) + plain_attacks(STAR_BE_ITEMS)
 
 SKILL_LAYOUT = ["ItemType", None, "Name", "Description", "RequiredSkill", "WeaponType"]
 SKILL2_LAYOUT = ["ItemType", "BaseID", "Name", None, "RequiredGrade", "Level", "NextID",

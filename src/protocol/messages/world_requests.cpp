@@ -153,6 +153,16 @@ THuntMonDead ReadHuntMonDeadNtf(const TFrame& frame) {
   dead.CharaExp = r.ReadInt32();
   uint16_t n = r.ReadWord();
   for (uint16_t i = 0; i < n; ++i) dead.DropAttrs.push_back(r.ReadInt32());
+  constexpr int32_t kEquipmentKind = 2;
+  for (uint16_t lines = r.ReadWord(); lines > 0; --lines) {
+    int32_t code = r.ReadInt32();
+    if (code >> 24 == kEquipmentKind) {
+      dead.Drops.emplace_back(code, r.ReadInt64());
+    } else {
+      dead.Drops.emplace_back(code, r.ReadInt32());
+      r.ReadInt32();
+    }
+  }
   return dead;
 }
 

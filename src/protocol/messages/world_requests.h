@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/points.h"
@@ -168,6 +169,9 @@ struct THuntMonDead {
   int32_t Exp = 0;
   int32_t CharaExp = 0;
   std::vector<int32_t> DropAttrs;
+  // Each dropped item: its code (kind in the top byte) and, for equipment, the new item's ID,
+  // else the count.
+  std::vector<std::pair<int32_t, int64_t>> Drops;
 };
 THuntMonDead ReadHuntMonDeadNtf(const TFrame& frame);
 

@@ -38,7 +38,9 @@ class NpcService : public WorldPlayers {
 TEST_F(NpcService, HooksGiveStartingItemsAndGreetAtEntry) {
   auto a = Joined("aoi");
   EXPECT_EQ(WithChara(*a, [](TChara& c) { return c.Variables.GetValue("入学") != nullptr; }), true);
-  EXPECT_EQ(WithChara(*a, [](TChara& c) { return c.BeItemList.Count(); }), 3) << "onmakechar's three clothes";
+  EXPECT_EQ(WithChara(*a, [](TChara& c) { return c.BeItemList.Count(); }), 4) << "onmakechar's clothes and weapon";
+  EXPECT_EQ(WithChara(*a, [](TChara& c) { return c.Weapon ? c.Weapon->GetWeaponType() : 0; }), 1)
+      << "a Kiriyama boy holds the practice sword";
   EXPECT_EQ(WithChara(*a, [](TChara& c) { return c.CoItemList[c.CoItemList.IndexOfItemType(10001)].Count; }), 5);
   a->EnterSchool();
   std::vector<std::string> red = RedTexts(Sync(*a));
