@@ -4,6 +4,7 @@
 #include "base/tick.h"
 #include "data/load_database.h"
 #include "data/xml_file.h"
+#include "world/episode/episode_registry.h"
 #include "world/generator.h"
 #include "world/generator_reader.h"
 #include "protocol/messages/time_messages.h"
@@ -29,6 +30,10 @@ TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberS
   FNpcEnv.SendToAll = [this](const IKelPacket& packet) {
     if (FBroadcast) FBroadcast->ToSchool(packet);
   };
+  RegisterEpisodeClasses();
+  FEpisodeEnv.Data = &FData;
+  FEpisodeEnv.Now = [] { return TickCount(); };
+  FEpisodeEnv.Line = [this](int32_t episodeID, const std::string& key) { return FEpisodeTexts.Get(episodeID, key); };
 }
 
 TGameWorld::~TGameWorld() = default;
@@ -49,6 +54,7 @@ void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
     ReadNpcList(root, FData, FPhoneNpcs);
   };
   ::LoadDatabase(FData, root, hooks);
+  FEpisodeTexts.Load(root / "db" / "EpisodeText.txt");
 }
 
 
