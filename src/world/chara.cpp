@@ -8,6 +8,7 @@
 
 #include "base/code_page.h"
 #include "base/log.h"
+#include "world/episode/episode_instance.h"
 #include "protocol/messages/community_packets.h"
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/item_packets.h"
@@ -79,6 +80,8 @@ void TChara::SetCommLogin(bool value) {
 
 void TChara::ClearTemp() {
   SetFieldState(TFieldState::fsNone);
+  // Still on its way into an episode (no place holds it yet): the instance lets it go.
+  if (EpisodeInstance) EpisodeInstance->LeaveCharacter(*this);
   FContext = nullptr;
   FState = 0;
   IsMoving = false;
@@ -447,9 +450,10 @@ void TChara::EnterFieldState() {
 void TChara::StartMoveToField(int32_t fieldID, uint16_t x, uint16_t y, TMoveMethod method) {
   IsFieldLoading = true;
   LeaveItemDealings();
-  TFieldList* fields = FFieldState == TFieldState::fsEpisode
-                           ? (Env().Places ? Env().Places->EpisodeFields(*this) : nullptr)
-                           : Env().Fields;
+  TFieldList* fields = Env().Fields;
+  if (FFieldState == TFieldState::fsEpisode)
+    fields = EpisodeInstance ? &EpisodeInstance->FieldList()
+                             : (Env().Places ? Env().Places->EpisodeFields(*this) : nullptr);
   TField* target = fields ? fields->FindByID(fieldID) : nullptr;
   if (!target) return;
 

@@ -22,6 +22,7 @@
 #include "world/chara_connection.h"
 
 class TCharaDB;
+class TEpisodeInstance;
 class TEpisodeObject;
 class TField;
 class TGuild;
@@ -289,6 +290,9 @@ class TChara {
   int32_t EpisodeRank = 0;
   int32_t BootyBoxID = 0;
   TEpisodeObject* KeepObject = nullptr;
+  // The episode the character is arriving at or playing; kept by the instance itself, which
+  // clears it when the character leaves or the instance ends.
+  TEpisodeInstance* EpisodeInstance = nullptr;
 
   // --- Construction and reset ---
   // Clears everything that lives only while the player is online, leaving any place.

@@ -4,6 +4,8 @@
 #include "base/tick.h"
 #include "data/load_database.h"
 #include "data/xml_file.h"
+#include "world/episode/episode_instance.h"
+#include "world/episode/episode_registry.h"
 #include "world/field_object.h"
 #include "world/generator.h"
 #include "world/lobby/lobby.h"
@@ -41,6 +43,19 @@ TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberS
   FNpcEnv.SendToAll = [this](const IKelPacket& packet) {
     if (FBroadcast) FBroadcast->ToSchool(packet);
   };
+  RegisterEpisodeClasses();
+  FEpisodeEnv.Data = &FData;
+  FEpisodeEnv.Now = [] { return TickCount(); };
+  FEpisodeEnv.Line = [this](int32_t episodeID, const std::string& key) { return FEpisodeTexts.Get(episodeID, key); };
+  FRooms.MakeInstance = [this](TWaitRoom& room, int32_t episodeID) -> std::unique_ptr<TEpisodeInstance> {
+    TEpisodeRoomInfo info;
+    info.EpisodeID = episodeID;
+    if (const TEpisodeData* row = room.EpisodeData()) info.Kind = row->Kind;
+    info.CanPK = room.CanPK();
+    info.TeamCount = room.CurrentTeamCount();
+    info.Title = room.Title();
+    return CreateEpisodeInstance(room, episodeID, FEpisodeEnv, info);
+  };
 }
 
 TGameWorld::~TGameWorld() {
@@ -49,7 +64,7 @@ TGameWorld::~TGameWorld() {
 }
 
 bool TGameWorld::IsEpisodeRunnable(int32_t episodeID) const {
-  return FData.Episodes.Find(episodeID) != nullptr && FRooms.MakeInstance != nullptr;
+  return FData.Episodes.Find(episodeID) != nullptr && IsEpisodeRegistered(episodeID);
 }
 
 void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
@@ -72,6 +87,7 @@ void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
     ReadNpcList(root, FData, FPhoneNpcs);
   };
   ::LoadDatabase(FData, root, hooks);
+  FEpisodeTexts.Load(root / "db" / "EpisodeText.txt");
 }
 
 

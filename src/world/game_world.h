@@ -17,6 +17,8 @@
 #include "store/account_db.h"
 #include "world/account_persistence.h"
 #include "world/chara_db.h"
+#include "world/episode/episode_env.h"
+#include "world/episode/episode_texts.h"
 #include "world/field_list.h"
 #include "world/guild_list.h"
 #include "world/lobby/global_room_list.h"
@@ -86,6 +88,10 @@ class TGameWorld {
   // Characters playing (logged in to a world service).
   int OnlineCount() const;
 
+  // What episode instances reach (the services plug in the way back to the school service).
+  TEpisodeEnv& EpisodeEnv() { return FEpisodeEnv; }
+  TEpisodeTexts& EpisodeTexts() { return FEpisodeTexts; }
+
   // Run-time wait-room numbers, from 1.
   uint32_t NextRoomSerial();
   // Every wait room of the server (the lobbies own them).
@@ -110,6 +116,8 @@ class TGameWorld {
   TNpcScoreLibrary FLibrary;
   TNpcList FPhoneNpcs;
   TNpcEnv FNpcEnv;
+  TEpisodeTexts FEpisodeTexts;
+  TEpisodeEnv FEpisodeEnv;
   int32_t FNextCharaID = 256;
   uint32_t FNextRoomSerial = 1;
 };

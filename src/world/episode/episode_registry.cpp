@@ -1,0 +1,42 @@
+#include "world/episode/episode_registry.h"
+
+#include <map>
+
+#include "world/episode/episode41.h"
+#include "world/episode/episode_instance.h"
+
+namespace {
+std::map<int32_t, TEpisodeFactory>& Registry() {
+  static std::map<int32_t, TEpisodeFactory> registry;
+  return registry;
+}
+
+template <typename TEpisode>
+TEpisodeFactory FactoryOf() {
+  return [](TWaitRoom* owner, const TEpisodeEnv& env, const TEpisodeRoomInfo& info) {
+    return std::unique_ptr<TEpisodeInstance>(std::make_unique<TEpisode>(owner, env, info));
+  };
+}
+}  // namespace
+
+void RegisterEpisodeClass(int32_t episodeID, TEpisodeFactory factory) { Registry()[episodeID] = std::move(factory); }
+
+bool IsEpisodeRegistered(int32_t episodeID) { return Registry().count(episodeID) != 0; }
+
+void RegisterEpisodeClasses() { RegisterEpisodeClass(41, FactoryOf<TEpisode41>()); }
+
+std::unique_ptr<TEpisodeInstance> CreateEpisodeInstance(TWaitRoom* room, int32_t episodeID, const TEpisodeEnv& env,
+                                                        const TEpisodeRoomInfo& info) {
+  auto it = Registry().find(episodeID);
+  if (it == Registry().end()) return nullptr;
+  TEpisodeRoomInfo withID = info;
+  withID.EpisodeID = episodeID;
+  std::unique_ptr<TEpisodeInstance> instance = it->second(room, env, withID);
+  instance->Created();
+  return instance;
+}
+
+std::unique_ptr<TEpisodeInstance> CreateEpisodeInstance(TWaitRoom& room, int32_t episodeID, const TEpisodeEnv& env,
+                                                        const TEpisodeRoomInfo& info) {
+  return CreateEpisodeInstance(&room, episodeID, env, info);
+}
