@@ -63,6 +63,21 @@ class AttractionService : public WorldPlayers {
 
   std::vector<TFrame> Drain(TInProcessPlayer& player) { return player.Attraction->ReceiveAll(); }
 
+  // Players in town, sent into a new episode 41 together, entered and with the library loaded.
+  std::vector<std::unique_ptr<TInProcessPlayer>> InLibrary(const std::vector<std::string>& names) {
+    std::vector<std::unique_ptr<TInProcessPlayer>> players;
+    std::vector<TInProcessPlayer*> party;
+    for (const std::string& name : names) party.push_back(players.emplace_back(InTown(name)).get());
+    StartEpisode(party);
+    for (auto& player : players) player->EnterAttraction();
+    for (auto& player : players) {
+      player->School->Close();
+      player->LoadEpisodeField();
+    }
+    for (auto& player : players) Drain(*player);
+    return players;
+  }
+
   std::unique_ptr<TEpisodeInstance> Episode;
 };
 
@@ -211,6 +226,82 @@ TEST_F(AttractionService, Episode41IsPlayedThroughFromEntryToTheWayBack) {
   EXPECT_TRUE(chara.CharaLogin());
   EXPECT_EQ(chara.EpisodeInstance, nullptr);
   EXPECT_TRUE(Episode->Empty());
+}
+
+TEST_F(AttractionService, ASecondFieldLoadSendsNoPlayStartAndAChatCommandReachesNobody) {
+  auto players = InLibrary({"ann", "bo"});
+  TInProcessPlayer& ann = *players[0];
+  TInProcessPlayer& bo = *players[1];
+  ann.Attraction->Send(TMsgGameFieldLoadingDoneReq());
+  std::vector<TFrame> again = Drain(ann);
+  EXPECT_EQ(OfID(again, idTMsgGameFieldInfoDoneNtf).size(), 1u);
+  EXPECT_TRUE(OfID(again, idTMsgAttrPlayStartNtf).empty());
+  EXPECT_TRUE(OfID(Drain(bo), idTMsgGameEpisodeCharEnterNtf).empty()) << "ann entered once";
+
+  ann.Attraction->Send(TMsgGameChatReq("/notice hello"));
+  EXPECT_TRUE(OfID(Drain(bo), idTMsgGameChatNtf).empty());
+  ann.Attraction->Send(TMsgGameChatReq("hello"));
+  std::vector<TFrame> heard = OfID(Drain(bo), idTMsgGameChatNtf);
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(ReadChatNtf(heard[0]).Text, "hello");
+  EXPECT_TRUE(OfID(Drain(ann), idTMsgGameChatNtf).empty()) << "the speaker hears nothing back";
+}
+
+TEST_F(AttractionService, RevivalInPlaceIsForTheFallenWithHalfTheMaximum) {
+  auto players = InLibrary({"cai"});
+  TInProcessPlayer& cai = *players[0];
+  cai.Attraction->Send(TMsgGameRevivalChar119Req());
+  EXPECT_TRUE(OfID(Drain(cai), idTMsgGameRevivalChar119Ans).empty()) << "standing: no free heal";
+  int32_t maxHP = 0;
+  {
+    std::lock_guard guard(World().Lock());
+    TChara& chara = CharaOf(cai);
+    chara.Damage(chara.CurrentHP(), nullptr);
+    maxHP = chara.MaxHP();
+  }
+  Drain(cai);
+  cai.Attraction->Send(TMsgGameRevivalChar119Req());
+  std::vector<TFrame> answer = OfID(Drain(cai), idTMsgGameRevivalChar119Ans);
+  ASSERT_EQ(answer.size(), 1u);
+  TPacketReader r = BodyReader(answer[0]);
+  EXPECT_EQ(r.ReadInt32(), 1);
+  EXPECT_EQ(r.ReadInt32(), cai.CharaID());
+  EXPECT_EQ(r.ReadInt32(), maxHP / 2);
+}
+
+TEST_F(AttractionService, ObjectRequestsAreAnsweredFromTheSendersOwnField) {
+  auto players = InLibrary({"dan"});
+  TInProcessPlayer& dan = *players[0];
+  {
+    // An object of another instance's field is not the sender's to touch.
+    std::lock_guard guard(World().Lock());
+    Episode->FieldList()[0].AddTakeableEpisodeObj(31, 56, 27);
+  }
+  auto other = CreateEpisodeInstance(nullptr, TEpisode41::kEpisodeID, World().World().EpisodeEnv(), {});
+  {
+    std::lock_guard guard(World().Lock());
+    other->FieldList()[0].AddTakeableEpisodeObj(32, 56, 27);
+  }
+  dan.Attraction->Send(TMsgGameTakeDownObjectReq(55, 28));
+  EXPECT_TRUE(Drain(dan).empty()) << "carrying nothing: nothing read, nothing answered";
+  dan.Attraction->Send(TMsgGameTakeUpObjectReq(32));
+  std::vector<TFrame> refused = OfID(Drain(dan), idTMsgGameTakeUpObjectAns);
+  ASSERT_EQ(refused.size(), 1u);
+  EXPECT_EQ(ReadObjectAns(refused[0]).RC, 0);
+  dan.Attraction->Send(TMsgGamePushObjectReq(77));
+  std::vector<TFrame> pushed = OfID(Drain(dan), idTMsgGamePushObjectAns);
+  ASSERT_EQ(pushed.size(), 1u);
+  EXPECT_EQ(ReadObjectAns(pushed[0]).RC, 0);
+  dan.Attraction->Send(TMsgGameTakeUpObjectReq(31));
+  std::vector<TFrame> taken = OfID(Drain(dan), idTMsgGameTakeUpObjectAns);
+  ASSERT_EQ(taken.size(), 1u);
+  EXPECT_EQ(ReadObjectAns(taken[0]).RC, 1);
+  dan.Attraction->Send(TMsgGameTakeDownObjectReq(55, 28));
+  std::vector<TFrame> down = OfID(Drain(dan), idTMsgGameTakeDownObjectAns);
+  ASSERT_EQ(down.size(), 1u);
+  EXPECT_EQ(ReadObjectAns(down[0]).RC, 1);
+  std::lock_guard guard(World().Lock());
+  other.reset();
 }
 
 }  // namespace
