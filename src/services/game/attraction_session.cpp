@@ -146,6 +146,9 @@ void TAttractionSession::MsgLeaveAtsReq() { GoBackToSchool(); }
 
 void TAttractionSession::MsgGameRevivalCharSchoolReq() {
   SendPacket(MakePacket<TMsgGameRevivalCharSchoolAns>(kOK));
+  // A fallen character comes back on its feet, as from the school's own revival; the school
+  // entry would otherwise bring it back down for good.
+  Chara().Revive();
   GoBackToSchool();
 }
 

@@ -267,6 +267,19 @@ TEST_F(AttractionService, RevivalInPlaceIsForTheFallenWithHalfTheMaximum) {
   EXPECT_EQ(r.ReadInt32(), 1);
   EXPECT_EQ(r.ReadInt32(), cai.CharaID());
   EXPECT_EQ(r.ReadInt32(), maxHP / 2);
+
+  // Fallen again, the way back to school brings it back on its feet.
+  {
+    std::lock_guard guard(World().Lock());
+    CharaOf(cai).Damage(CharaOf(cai).CurrentHP(), nullptr);
+  }
+  cai.Attraction->Send(client::TMsgGameRevivalCharSchoolReq());
+  std::vector<TFrame> leaving = Drain(cai);
+  EXPECT_EQ(OfID(leaving, idTMsgGameRevivalCharSchoolAns).size(), 1u);
+  ASSERT_EQ(OfID(leaving, idTMsgGotoSvrNtf).size(), 1u);
+  EXPECT_EQ(ReadGotoSvrNtf(OfID(leaving, idTMsgGotoSvrNtf)[0]).Port, World().Port("School"));
+  std::lock_guard guard(World().Lock());
+  EXPECT_GT(CharaOf(cai).CurrentHP(), 0);
 }
 
 TEST_F(AttractionService, ObjectRequestsAreAnsweredFromTheSendersOwnField) {
