@@ -42,6 +42,7 @@ class TWorldClient {
   // Connects to the community service and enters it; the entry answer.
   TFrame EnterComm();
 
+  const std::string& Host() const { return FHost; }
   int32_t CharaID() const { return FCharaID; }
   int32_t SessionKey() const { return FSessionKey; }
   uint16_t SchoolPort() const { return FSchoolPort; }
