@@ -16,6 +16,7 @@
 #include "world/chara_db.h"
 #include "world/episode/episode41.h"
 #include "world/episode/episode_registry.h"
+#include "world/episode_object.h"
 #include "world/field.h"
 #include "world/game_world.h"
 #include "world/monster.h"
@@ -315,6 +316,29 @@ TEST_F(AttractionService, ObjectRequestsAreAnsweredFromTheSendersOwnField) {
   EXPECT_EQ(ReadObjectAns(down[0]).RC, 1);
   std::lock_guard guard(World().Lock());
   other.reset();
+}
+
+TEST_F(AttractionService, ADisconnectInTheMiddleOfTheEpisodeLeavesNothingBehind) {
+  auto players = InLibrary({"eve", "fay"});
+  TInProcessPlayer& eve = *players[0];
+  {
+    std::lock_guard guard(World().Lock());
+    Episode->FieldList()[0].AddTakeableEpisodeObj(40, 56, 27);
+  }
+  eve.Attraction->Send(TMsgGameTakeUpObjectReq(40));
+  ASSERT_EQ(ReadObjectAns(OfID(Drain(eve), idTMsgGameTakeUpObjectAns).at(0)).RC, 1);
+  eve.Attraction->Close();
+  std::vector<TFrame> seen = Drain(*players[1]);
+  EXPECT_EQ(OfID(seen, idTMsgGameEpisodeCharLeaveNtf).size(), 1u);
+  EXPECT_EQ(OfID(seen, idTMsgGameTakeDownObjectAns).size(), 1u) << "the box fell where she stood";
+  std::lock_guard guard(World().Lock());
+  TChara& chara = CharaOf(eve);
+  EXPECT_FALSE(chara.CharaLogin());
+  EXPECT_EQ(chara.KeepObject, nullptr);
+  EXPECT_EQ(chara.EpisodeInstance, nullptr);
+  EXPECT_EQ(Episode->CharaList().size(), 1u);
+  EXPECT_EQ(Episode->FieldList()[0].CharaList().count(chara.ID), 0u);
+  EXPECT_EQ(Episode->FieldList()[0].EpisodeObjectList().at(40)->FKeeper, nullptr);
 }
 
 }  // namespace
