@@ -111,6 +111,21 @@ TEST_F(AttractionService, EntryWithAWrongKeyOrWithoutARunningEpisodeClosesOnlyTh
   }
 }
 
+TEST_F(AttractionService, AnEpisodeWhoseFieldCouldNotBeMadeSendsItsPlayerAwayAtTheEntry) {
+  // A field table without the library: the instance has no field to start on.
+  RootFiles.push_back({"db/Field.txt", "90,SF_KIRIYAMA,town,0,0,1\r\n335,LW_MACHIAI,room,0,0,4\r\n"});
+  auto player = InTown("gil");
+  StartEpisode({player.get()});
+  ASSERT_TRUE(Episode->FieldList().Empty());
+  player->Attraction = World().Connect("Attraction");
+  player->Attraction->Send(TMsgEnterSvrReq(player->CharaID(), player->SessionKey()));
+  std::vector<TFrame> frames = player->Attraction->ReceiveAll();
+  EXPECT_TRUE(OfID(frames, idTMsgGameFieldLoadingStartNtf).empty());
+  EXPECT_TRUE(player->Attraction->WaitClosed());
+  std::lock_guard guard(World().Lock());
+  EXPECT_TRUE(Episode->Empty());
+}
+
 TEST_F(AttractionService, Episode41IsPlayedThroughFromEntryToTheWayBack) {
   auto alice = InTown("alice");
   {
