@@ -19,6 +19,14 @@ bool IsEpisodeRegistered(int32_t episodeID);
 // Registers every scripted episode of this server; running it again changes nothing.
 void RegisterEpisodeClasses();
 
+// What the instance keeps of a started room: its episode (kind, whether players may fight),
+// team count and title.
+TEpisodeRoomInfo RoomInfoOf(const TWaitRoom& room, int32_t episodeID);
+
+// The instance of the episode's class for the room, with what it keeps of the room; null when
+// the episode has no class. The room owns the result.
+std::unique_ptr<TEpisodeInstance> CreateEpisodeInstance(TWaitRoom& room, int32_t episodeID,
+                                                        const TEpisodeEnv& env);
 // A running instance of the episode's class for the room (its OnEpisodeInstanceCreated has run),
 // or null when the episode has no class. The room is only referred to; the env must outlive the
 // instance.
