@@ -43,6 +43,7 @@ class TWorldClient {
   // Connects to the community service and enters it; the entry answer.
   TFrame EnterComm();
 
+  const std::string& Host() const { return FHost; }
   // Episodes. Connects to the attraction service on the port a started room told (its
   // TMsgGotoSvrNtf) and enters with the session key; the frames until the episode field's
   // loading notice, included. Keep the school connection open until this returns: a player
@@ -58,7 +59,6 @@ class TWorldClient {
   // attraction connection stays open: enter the school service, then close it.
   TGotoSvr LeaveAttraction();
 
-  const std::string& Host() const { return FHost; }
   int32_t CharaID() const { return FCharaID; }
   int32_t SessionKey() const { return FSessionKey; }
   uint16_t SchoolPort() const { return FSchoolPort; }
