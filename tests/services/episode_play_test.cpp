@@ -26,7 +26,7 @@ TEST(EpisodePlay, APlayerGoesFromTheGateIntoTheLibraryHuntAndBack) {
   room.EnterLobby(gate);
   room.MakeRoom("library", 41, 1);
   room.Start();
-  TGotoSvrView to = room.AwaitGotoSvr();
+  TGotoSvr to = room.AwaitGotoSvr();
   ASSERT_EQ(to.Port, server.Port("Attraction"));
 
   player.EnterAttraction(to.Port);
