@@ -38,5 +38,9 @@ TServiceSet TServiceSet::Create(TNetContext& context, const TServiceDeps& deps) 
   set.Admin = std::make_unique<TAdminServer>(s.AdminPort, context, AdminServices(deps, *set.Broadcast, *set.Comm));
   std::lock_guard lock(deps.World.Lock());
   deps.World.SetBroadcast(set.Broadcast.get());
+  TServerBase& attraction = *set.Attraction;
+  deps.World.EpisodeEnv().SendToSchool = [&attraction, &s](TChara& chara) {
+    SendBackToSchool(chara, attraction, s.SchoolPort);
+  };
   return set;
 }

@@ -8,6 +8,7 @@
 
 #include "base/code_page.h"
 #include "base/log.h"
+#include "world/episode/episode_instance.h"
 #include "protocol/messages/community_packets.h"
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/item_packets.h"
@@ -79,6 +80,8 @@ void TChara::SetCommLogin(bool value) {
 
 void TChara::ClearTemp() {
   SetFieldState(TFieldState::fsNone);
+  // Still on its way into an episode (no place holds it yet): the instance lets it go.
+  if (EpisodeInstance) EpisodeInstance->LeaveCharacter(*this);
   FContext = nullptr;
   FState = 0;
   IsMoving = false;
@@ -405,6 +408,9 @@ bool TChara::LeaveFieldState(TFieldState next) {
       if (places && !places->LeaveRoom(*this, next)) return false;
       break;
     case TFieldState::fsEpisode:
+      // The instance lets the character go first (its lists, a carried object, the others
+      // told); the place rules then free a deserted room.
+      if (EpisodeInstance) EpisodeInstance->LeaveCharacter(*this);
       if (places) places->LeaveEpisode(*this);
       SendPacketToArea(MakePacket<TMsgGameOtherCharDisappearNtf>(ID, false), this);
       if (Field) Field->Remove(*this);
@@ -447,9 +453,10 @@ void TChara::EnterFieldState() {
 void TChara::StartMoveToField(int32_t fieldID, uint16_t x, uint16_t y, TMoveMethod method) {
   IsFieldLoading = true;
   LeaveItemDealings();
-  TFieldList* fields = FFieldState == TFieldState::fsEpisode
-                           ? (Env().Places ? Env().Places->EpisodeFields(*this) : nullptr)
-                           : Env().Fields;
+  TFieldList* fields = Env().Fields;
+  if (FFieldState == TFieldState::fsEpisode)
+    fields = EpisodeInstance ? &EpisodeInstance->FieldList()
+                             : (Env().Places ? Env().Places->EpisodeFields(*this) : nullptr);
   TField* target = fields ? fields->FindByID(fieldID) : nullptr;
   if (!target) return;
 

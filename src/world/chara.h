@@ -22,6 +22,7 @@
 #include "world/chara_connection.h"
 
 class TCharaDB;
+class TEpisodeInstance;
 class TEpisodeObject;
 class TField;
 class TGuild;
@@ -157,6 +158,8 @@ class TChara {
     FRoomReady = false;
   }
   bool RoomReady() const { return FRoomReady; }
+  // Only the flag; the lobby code tells the room (SetRoomReady in world/lobby/lobby_moves.h).
+  void StoreRoomReady(bool value) { FRoomReady = value; }
   // The field of the character's wait room (0 without the lobby code).
   int32_t RoomFieldID() const;
 
@@ -287,6 +290,9 @@ class TChara {
   int32_t EpisodeRank = 0;
   int32_t BootyBoxID = 0;
   TEpisodeObject* KeepObject = nullptr;
+  // The episode the character is arriving at or playing; kept by the instance itself, which
+  // clears it when the character leaves or the instance ends.
+  TEpisodeInstance* EpisodeInstance = nullptr;
 
   // --- Construction and reset ---
   // Clears everything that lives only while the player is online, leaving any place.

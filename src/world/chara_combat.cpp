@@ -9,6 +9,8 @@
 #include "protocol/messages/trigger_action_packets.h"
 #include "world/chara.h"
 #include "world/chara_db.h"
+#include "world/episode/episode_instance.h"
+#include "world/episode/episode_object_actions.h"
 #include "world/episode_object.h"
 #include "world/field.h"
 #include "world/monster.h"
@@ -27,6 +29,12 @@ enum : int32_t { atSelf = 1, atMonster = 2, atChara = 4, atCharaByID = 8, atEpis
 bool CanFight(const TChara& chara) {
   return chara.Field && chara.CurrentHP() > 0 &&
          (chara.FieldState() == TFieldState::fsNormal || chara.FieldState() == TFieldState::fsEpisode);
+}
+
+// Characters may hit each other in an episode only where its room allows it.
+bool PeacefulEpisode(const TChara& chara) {
+  return chara.FieldState() == TFieldState::fsEpisode &&
+         !(chara.EpisodeInstance && chara.EpisodeInstance->RoomInfo().CanPK);
 }
 
 void Invalidate(TAttackTargetRec& t) {
@@ -104,7 +112,7 @@ void TChara::AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec
       case atChara: {
         TChara* other = Owner().TryGetByCharaID(t.ID);
         if (!other || other == this || !other->CharaLogin() || other->Field != Field ||
-            other->CurrentHP() <= 0 || FFieldState == TFieldState::fsEpisode ||
+            other->CurrentHP() <= 0 || PeacefulEpisode(*this) ||
             !InReach(FPoint, other->Point())) {
           Invalidate(t);
           break;
@@ -187,7 +195,7 @@ bool TChara::SkillTo(int32_t skillID, int32_t seqNum, bool skillInTable, int32_t
       case atChara: {
         TChara* other = Owner().TryGetByCharaID(t.ID);
         if (!other || other == this || !other->CharaLogin() || other->Field != Field ||
-            other->CurrentHP() <= 0 || FFieldState == TFieldState::fsEpisode ||
+            other->CurrentHP() <= 0 || PeacefulEpisode(*this) ||
             !InReach(FPoint, other->Point())) {
           Invalidate(t);
           break;
@@ -259,9 +267,10 @@ void TChara::DamageTo(std::vector<TAttackTargetRec>& targets) {
       }
       case atEpisodeObj: {
         if (!Field) break;
+        // Looked up again: an earlier entry may have destroyed it.
         auto it = Field->EpisodeObjectList().find(t.ID);
-        if (it != Field->EpisodeObjectList().end() && it->second->CanDestroy)
-          it->second->FCurrentHp = std::max(0, it->second->FCurrentHp - t.Damage);
+        if (it != Field->EpisodeObjectList().end() && EpisodeInstance)
+          DamageObject(*EpisodeInstance, *it->second, t.Damage, *this);
         break;
       }
       default:
@@ -273,8 +282,12 @@ void TChara::DamageTo(std::vector<TAttackTargetRec>& targets) {
 void TChara::Damage(int32_t value, TChara* attacker) {
   if (value <= 0 || CurrentHP() <= 0) return;
   SetCurrentHP(CurrentHP() - value);
+  TEpisodeInstance* episode = FFieldState == TFieldState::fsEpisode ? EpisodeInstance : nullptr;
   if (CurrentHP() > 0) {
     SetIsBasicRegain(true);
+    // A carrier hemmed in on every side lets its object fall where it stands.
+    if (episode && KeepObject && Field && !Field->HasEmptyPos(FPoint, nullptr))
+      TakeDownObject(*episode, *KeepObject, *this, FPoint.X, FPoint.Y, true);
     return;
   }
   SetCurrentHP(0);
@@ -282,6 +295,10 @@ void TChara::Damage(int32_t value, TChara* attacker) {
   SendPacket(MakePacket<TMsgGameSetHpNtf>(0));
   SendPacketToArea(MakePacket<TMsgGameDieCharNtf>(ID, FPoint), nullptr);
   MarkModified();
+  if (episode) {
+    if (KeepObject) TakeDownObject(*episode, *KeepObject, *this, FPoint.X, FPoint.Y, true);
+    if (attacker && attacker != this) episode->OnCharacterDied(*this, *attacker);
+  }
 }
 
 void TChara::Revive() {

@@ -7,6 +7,9 @@
 
 #include "base/points.h"
 
+class TChara;
+class TField;
+
 class TEpisodeObject {
  public:
   float FInitX = 0, FInitY = 0;
@@ -25,6 +28,10 @@ class TEpisodeObject {
   bool CanTake = false;
   bool CanPush = false;
   bool CanDestroy = false;
+  TField* FField = nullptr;     // the field that owns it
+  TChara* FKeeper = nullptr;    // the character carrying it, if any
+
+  bool IsMoved() const { return FX != FInitX || FY != FInitY; }
 
   // The cell the object lies on: its coordinates rounded half away from zero.
   int32_t CellX() const { return int32_t(std::lround(FX)); }

@@ -119,8 +119,13 @@ TEpisodeObject& TField::AddEpisodeObj(float x, float y, int32_t objectID, int32_
   object->CanTake = actionType == kActionTake;
   object->CanPush = actionType == kActionPush;
   object->CanDestroy = actionType == kActionDestroy;
+  object->FField = this;
   TEpisodeObject& result = *object;
-  FEpisodeObjectList[objectID] = std::move(object);
+  // An object replaced under the same ID stays alive with the erased ones: a carrier may still
+  // refer to it.
+  auto& slot = FEpisodeObjectList[objectID];
+  if (slot) FErasedEpisodeObjectList.push_back(std::move(slot));
+  slot = std::move(object);
   return result;
 }
 

@@ -17,13 +17,17 @@
 #include "store/account_db.h"
 #include "world/account_persistence.h"
 #include "world/chara_db.h"
+#include "world/episode/episode_env.h"
+#include "world/episode/episode_texts.h"
 #include "world/field_list.h"
 #include "world/guild_list.h"
+#include "world/lobby/global_room_list.h"
 #include "world/npc/npc.h"
 #include "world/npc/npc_env.h"
 #include "world/world_clock.h"
 
 class IWorldBroadcast;
+class TLobbyPlaces;
 struct TSettings;
 
 class TGameWorld {
@@ -84,14 +88,25 @@ class TGameWorld {
   // Characters playing (logged in to a world service).
   int OnlineCount() const;
 
+  // What episode instances reach (the services plug in the way back to the school service).
+  TEpisodeEnv& EpisodeEnv() { return FEpisodeEnv; }
+  TEpisodeTexts& EpisodeTexts() { return FEpisodeTexts; }
+
   // Run-time wait-room numbers, from 1.
   uint32_t NextRoomSerial();
+  // Every wait room of the server (the lobbies own them).
+  TGlobalRoomList& Rooms() { return FRooms; }
+  // True when an episode can be run here: its row exists and its behaviour is registered.
+  bool IsEpisodeRunnable(int32_t episodeID) const;
 
  private:
   TGlobalLock& FLock;
   const TSettings& FSettings;
   IWorldBroadcast* FBroadcast = nullptr;
   TGameData FData;
+  // Before the fields: the rooms of their gates' lobbies leave it as they go.
+  TGlobalRoomList FRooms;
+  std::unique_ptr<TLobbyPlaces> FPlaces;
   TFieldList FFields;
   std::unique_ptr<TCharaDB> FCharas;
   TGuildList FGuilds;
@@ -101,6 +116,8 @@ class TGameWorld {
   TNpcScoreLibrary FLibrary;
   TNpcList FPhoneNpcs;
   TNpcEnv FNpcEnv;
+  TEpisodeTexts FEpisodeTexts;
+  TEpisodeEnv FEpisodeEnv;
   int32_t FNextCharaID = 256;
   uint32_t FNextRoomSerial = 1;
 };

@@ -10,12 +10,15 @@
 #include "protocol/messages/combat_packets.h"
 #include "protocol/messages/community_packets.h"
 #include "protocol/messages/entry_packets.h"
+#include "protocol/messages/episode_packets.h"
 #include "protocol/messages/field_packets.h"
+#include "protocol/messages/lobby_packets.h"
 #include "protocol/messages/object_packets.h"
 #include "protocol/messages/object_shop_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
 
 class TChara;
+class TEpisodeInstance;
 class TEpisodeObject;
 class TEquippableItem;
 class TField;
@@ -24,6 +27,7 @@ class TMonster;
 class TLockerInventory;
 class TStarBeItem;
 struct TWarpGate;
+class TWaitRoom;
 
 TEquipItemInfo EquipItemInfoOf(const TEquippableItem& item);
 TCharByulItemEffectInfo EffectInfoOf(const TChara& chara);
@@ -55,3 +59,15 @@ TMonsterStep MonsterStepOf(const TMonster& monster);
 TFieldObjectInfo FieldObjectInfoOf(const TFieldObject& object);
 TEpisodeObjectInfo EpisodeObjectInfoOf(const TEpisodeObject& object);
 TWarpGateInfo WarpGateInfoOf(const TWarpGate& gate);
+
+// A wait room as a lobby list shows it, and as its own members see its settings.
+TRoomInfo RoomInfoOf(const TWaitRoom& room);
+TWaitRoomInfo WaitRoomInfoOf(const TWaitRoom& room);
+
+// Episodes: a player as the episode messages show it; the episode information; the HP of the
+// instance's characters of one team; the results.
+TEpisodePlayerRec EpisodePlayerOf(const TChara& chara);
+TEpisodeInfoRec EpisodeInfoOf(const TEpisodeInstance& instance);
+std::vector<TPlayerHpRec> TeamHpOf(const TEpisodeInstance& instance, uint8_t team);
+std::vector<TEpisodeResultLine> EpisodeResultOf(const TEpisodeInstance& instance);
+std::vector<TRaceResultLine> RaceResultOf(const TEpisodeInstance& instance);

@@ -306,6 +306,21 @@ SOUND_LIST = [
     (5016, "箱が片付く音"), (5025, "得点の笛"), (5030, "歓声"),
 ]
 
+# What the episodes' NPCs say (npc<n>.dialog<d>, with the one answer offered under
+# npc<n>.dialog<d>.answer), their objective and notice lines. Written to db/EpisodeText.txt,
+# which an operator may edit; the server reads it at start-up.
+EPISODE_TEXT_LAYOUT = ["EpisodeID", "Key", "Text"]
+EPISODE_TEXTS = [
+    (41, "npc110.dialog1", "た、大変！ 図書館におばけが出て、みんなの文房具を持っていっちゃったの。"
+                           "お願い、手を貸して！"),
+    (41, "npc110.dialog1.answer", "任せてください"),
+    (41, "npc110.dialog2", "見て、あのおばけたち…… 盗んだ鉛筆や消しゴムを抱えてる！ "
+                           "八分以内に全部取り返して！"),
+    (41, "npc110.dialog2.answer", "取り返してきます"),
+    (41, "objective", "おばけを捕まえて盗まれた文房具を取り返せ（200体）"),
+    (41, "cleared", "盗まれた文房具をすべて取り返した！"),
+]
+
 FORTUNES = ["大吉", "中吉", "小吉", "吉", "末吉", "凶", "大凶"]
 
 
@@ -554,6 +569,12 @@ def write_world(out):
                 [{"No": n, "Name": s} for n, s in BGM_LIST], "BGM")
     write_table(os.path.join(db, "MatchingSound.txt"), ["No", "Name"],
                 [{"No": n, "Name": s} for n, s in SOUND_LIST], "効果音")
+    for _, key, text in EPISODE_TEXTS:
+        if "," in text or '"' in text:
+            raise ValueError(f"EpisodeText.txt: {key} must not hold a comma or a quote")
+    write_table(os.path.join(db, "EpisodeText.txt"), EPISODE_TEXT_LAYOUT,
+                [{"EpisodeID": e, "Key": k, "Text": t} for e, k, t in EPISODE_TEXTS],
+                "エピソードの台詞: 書き換えたらサーバーを再起動する")
     write_text(os.path.join(db, "kuji.txt"), FORTUNES)
 
     for field_id, code, name, _, _, build in FIELDS:

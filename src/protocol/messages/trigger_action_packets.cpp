@@ -67,3 +67,11 @@ IKelPacket TMsgGameTriggerActionNtf::CreateSE(int32_t seNo) {
 IKelPacket TMsgGameTriggerActionNtf::CreateBGM(int32_t bgmNo) {
   return CreateSound(kBgmFlag, bgmNo, true, 0);
 }
+
+IKelPacket TMsgGameTriggerActionNtf::CreateSE(int32_t soundID, int32_t seNo, int32_t playCount) {
+  return MakePacket<TMsgGameTriggerActionNtf>(39, std::initializer_list<int32_t>{soundID, seNo, 0, playCount});
+}
+
+IKelPacket TMsgGameTriggerActionNtf::CreateBGM(int32_t soundID, int32_t bgmNo) {
+  return MakePacket<TMsgGameTriggerActionNtf>(39, std::initializer_list<int32_t>{soundID, bgmNo, 1, 0});
+}

@@ -42,6 +42,9 @@ class TMsgGameTriggerActionNtf : public TKelPacket {
   static IKelPacket CreateSound(int32_t flag, int32_t num, bool isPlay, int32_t loopCount);
   static IKelPacket CreateSE(int32_t seNo);
   static IKelPacket CreateBGM(int32_t bgmNo);
+  // The forms that name the sound themselves.
+  static IKelPacket CreateSE(int32_t soundID, int32_t seNo, int32_t playCount);
+  static IKelPacket CreateBGM(int32_t soundID, int32_t bgmNo);
 
   TMsgGameTriggerActionNtf(int32_t kind, std::initializer_list<int32_t> fields);
 };

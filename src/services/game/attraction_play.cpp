@@ -1,0 +1,225 @@
+// The attraction session's handlers of playing an episode: the field-loaded sequence, warps,
+// revival, the episode's NPCs and objects, movement, chat and combat. Every ID the client names
+// is looked up in its own episode and field; positions are checked as on the school service.
+#include "base/log.h"
+#include "protocol/messages/chat_packets.h"
+#include "protocol/messages/combat_packets.h"
+#include "protocol/messages/entry_packets.h"
+#include "protocol/messages/episode_packets.h"
+#include "protocol/messages/move_packets.h"
+#include "protocol/messages/social_packets.h"
+#include "services/game/attraction_session.h"
+#include "services/game/combat_requests.h"
+#include "services/game/episode_field_loading.h"
+#include "services/game/movement_rules.h"
+#include "world/chara.h"
+#include "world/episode/episode_instance.h"
+#include "world/episode/episode_object_actions.h"
+#include "world/episode_object.h"
+#include "world/field.h"
+#include "world/game_world.h"
+#include "world/wire_records.h"
+
+namespace {
+constexpr uint16_t kOK = 1, kRefused = 0;
+constexpr int32_t kStanding = 0, kSitting = 5, kSittingSecond = 6;
+
+// The live episode object of that ID on the character's field, when that field is the episode's.
+TEpisodeObject* FindObject(const TEpisodeInstance& instance, const TChara& chara, int32_t objectID) {
+  if (!chara.Field || !instance.OwnsField(chara.Field)) return nullptr;
+  auto it = chara.Field->EpisodeObjectList().find(objectID);
+  return it == chara.Field->EpisodeObjectList().end() ? nullptr : it->second.get();
+}
+}  // namespace
+
+// --- Field loading, warps, revival ---
+
+void TAttractionSession::MsgGameFieldLoadingDoneReq() {
+  TChara& chara = Chara();
+  if (TEpisodeInstance* instance = Episode()) SendEpisodeFieldInfoDone(chara, *instance);
+}
+
+void TAttractionSession::MsgGameWarpReq() {
+  TChara& chara = Chara();
+  FRecvBuf.ReadInt32();
+  uint8_t key = FRecvBuf.ReadByte();
+  if (!Episode()) return;
+  const TWarpGate* gate = nullptr;
+  if (chara.Field) {
+    auto it = chara.Field->WarpGateList.find(key);
+    if (it != chara.Field->WarpGateList.end()) gate = it->second.get();
+  }
+  if (!gate) {
+    LogErrorFormat("存在しないワープゲートです. (GateID=%d)", int(key));
+    chara.Disconnect();
+    return;
+  }
+  chara.StartMoveToField(gate->DestFieldID, gate->DestX, gate->DestY, TMoveMethod::mmWarp);
+}
+
+void TAttractionSession::MsgGameWarpDoneReq() {
+  TChara& chara = Chara();
+  TEpisodeInstance* instance = Episode();
+  if (!instance || !chara.Field) return;
+  SendPacket(MakePacket<TMsgGameWarpResultNtf>(FieldIDOf(chara.Field), chara.Point()));
+  SendEpisodeFieldInfoDone(chara, *instance);
+}
+
+void TAttractionSession::MsgGameRevivalCharStartPointReq() {
+  TChara& chara = Chara();
+  TEpisodeInstance* instance = Episode();
+  if (!instance) return;
+  TEpisodeStartPos start = instance->GetEpisodeStartPos(chara);
+  if (!instance->FindField(start.FieldID)) return;
+  chara.SetCurrentHP(1);
+  chara.StartMoveToField(start.FieldID, start.X, start.Y, TMoveMethod::mmRevival);
+}
+
+void TAttractionSession::MsgGameRevivalChar119Req() {
+  TChara& chara = Chara();
+  TEpisodeInstance* instance = Episode();
+  // Only the fallen get up here: for a living character it would be a free heal.
+  if (!instance || chara.CurrentHP() > 0) return;
+  chara.SetCurrentHP(chara.MaxHP() / 2);
+  chara.SetIsBasicRegain(true);
+  chara.ChargePoint = 0;
+  SendPacket(MakePacket<TMsgGameUpdateChargePointNtf>(chara.ChargePoint, chara.GaugeMax, chara.GaugeCurrent));
+  SendPacket(MakePacket<TMsgGameRevivalChar119Ans>(kOK, chara.ID, chara.CurrentHP(), chara.Taff));
+  instance->SendPacket(MakePacket<TMsgGameRevivalCharNtf>(chara.ID));
+  chara.MarkModified();
+}
+
+// --- NPCs ---
+
+void TAttractionSession::MsgGameNpcTalkReq() {
+  TChara& chara = Chara();
+  int32_t npcID = FRecvBuf.ReadInt32();
+  TEpisodeInstance* instance = Episode();
+  if (!instance || !chara.Field || !instance->HasNpc(chara.Field->ID(), npcID)) return;
+  instance->OnNpcDialogStart(chara, npcID);
+}
+
+void TAttractionSession::MsgGameNpcDialogSelectReq() {
+  TChara& chara = Chara();
+  int32_t dialogID = FRecvBuf.ReadInt32();
+  int32_t selection = FRecvBuf.ReadInt32();
+  int32_t questID = FRecvBuf.ReadInt32();
+  TEpisodeInstance* instance = Episode();
+  // Only a dialog the episode showed this character is answered, and each showing once.
+  if (!instance || !instance->TakeDialogAnswer(chara, dialogID)) return;
+  instance->OnDialogSelected(chara, dialogID, selection, questID);
+}
+
+// --- Episode objects ---
+
+void TAttractionSession::MsgGameTakeUpObjectReq() {
+  TChara& chara = Chara();
+  int32_t objectID = FRecvBuf.ReadInt32();
+  TEpisodeInstance* instance = Episode();
+  TEpisodeObject* object = instance ? FindObject(*instance, chara, objectID) : nullptr;
+  if (!object) {
+    SendPacket(MakePacket<TMsgGameTakeUpObjectAns>(chara.ID, objectID, kRefused));
+    return;
+  }
+  TakeUpObject(*instance, *object, chara);
+}
+
+void TAttractionSession::MsgGameTakeDownObjectReq() {
+  TChara& chara = Chara();
+  TEpisodeInstance* instance = Episode();
+  if (!chara.KeepObject || !instance) return;
+  uint16_t x = FRecvBuf.ReadWord();
+  uint16_t y = FRecvBuf.ReadWord();
+  TakeDownObject(*instance, *chara.KeepObject, chara, x, y, false);
+}
+
+void TAttractionSession::MsgGamePushObjectReq() {
+  TChara& chara = Chara();
+  int32_t objectID = FRecvBuf.ReadInt32();
+  TEpisodeInstance* instance = Episode();
+  TEpisodeObject* object = instance ? FindObject(*instance, chara, objectID) : nullptr;
+  if (!object) {
+    SendPacket(MakePacket<TMsgGamePushObjectAns>(chara.ID, objectID, kRefused, 0, 0));
+    return;
+  }
+  PushObject(*instance, *object, chara);
+}
+
+// --- Movement (checked as on the school service) ---
+
+void TAttractionSession::MsgGameMoveExReq() {
+  TChara& chara = Chara();
+  FRecvBuf.ReadInt32();
+  TNextPoint step = FRecvBuf.ReadNextPoint();
+  if (!Episode() || !IsAcceptableStep(chara, step)) return;
+  chara.SetNextPoint(step);
+  chara.IsMoving = true;
+}
+
+void TAttractionSession::MsgGameMoveEndReq() {
+  TChara& chara = Chara();
+  FRecvBuf.ReadInt32();
+  TMapPoint cell = FRecvBuf.ReadMapPoint();
+  if (!Episode() || !IsAcceptableCell(chara, cell)) return;
+  chara.SetPoint(cell);
+  chara.SetDir({chara.NextPoint().NextX, chara.NextPoint().NextY});
+  chara.IsMoving = false;
+}
+
+void TAttractionSession::MsgGameSetPosReq() {
+  TChara& chara = Chara();
+  TMapPoint cell = FRecvBuf.ReadMapPoint();
+  if (!Episode() || !IsAcceptableCell(chara, cell)) return;
+  chara.SetPoint(cell);
+}
+
+void TAttractionSession::MsgGameCharDirectReq() {
+  TChara& chara = Chara();
+  FRecvBuf.ReadInt32();
+  TPoint dir = FRecvBuf.ReadPoint();
+  if (!Episode()) return;
+  chara.SetDir(dir);
+  chara.SendPacketToArea(MakePacket<TMsgGameCharDirectNtf>(chara.ID, chara.Dir()), &chara);
+}
+
+void TAttractionSession::MsgGameCharSitReq() {
+  TChara& chara = Chara();
+  TMapPoint cell = FRecvBuf.ReadMapPoint();
+  bool second = FRecvBuf.ReadLongBool();
+  if (!Episode() || !IsAcceptableCell(chara, cell)) return;
+  chara.IsMoving = false;
+  chara.SetPoint(cell);
+  chara.SetState(second ? kSittingSecond : kSitting);
+}
+
+void TAttractionSession::MsgGameCharStandReq() {
+  if (Episode()) Chara().SetState(kStanding);
+}
+
+// --- Chat: no commands here ---
+
+void TAttractionSession::MsgGameChatReq() {
+  TChara& chara = Chara();
+  FRecvBuf.ReadInt32();
+  FRecvBuf.ReadInt32();
+  int32_t emotIcon = FRecvBuf.ReadInt32();
+  FRecvBuf.ReadWStr(26);
+  FRecvBuf.ReadInt32();
+  uint16_t argCount = FRecvBuf.ReadWord();
+  std::vector<std::string> args;
+  for (uint16_t i = 0; i < argCount; ++i) args.push_back(FRecvBuf.ReadWStrWithLen());
+  std::string text = FRecvBuf.ReadWStrWithLen();
+  if (text.empty() || text[0] == '/' || !Episode()) return;
+  TChatTextColor color = chara.AuthType() == TAuthType::atGM ? TChatTextColor::ctcPurple : TChatTextColor::ctcBlack;
+  chara.SendPacketToArea(MakePacket<TMsgGameChatNtf>(SpeakerOf(chara), color, emotIcon, 0, args, text), &chara);
+}
+
+// --- Combat (the school service's forms) ---
+
+void TAttractionSession::MsgGameAttackReq() {
+  if (Episode()) HandleAttackReq(FRecvBuf, Chara(), World().Data());
+}
+
+void TAttractionSession::MsgGameSkillActiveReq() {
+  if (Episode()) HandleSkillActiveReq(FRecvBuf, Chara(), World().Data());
+}
