@@ -52,6 +52,9 @@ class TWorldClient {
   // Reports the episode field loaded; the frames until the field-loaded notice, included (the
   // episode's own greeting follows it).
   std::vector<TFrame> LoadEpisodeField();
+  // Attraction frames until one with this ID, included (a dialog, a result, ...); throws when
+  // none comes within the step timeout.
+  std::vector<TFrame> AwaitAttraction(uint16_t id, const char* step);
   // Asks to go back (TMsgLeaveAtsReq); the school address and port the server tells. The
   // attraction connection stays open: enter the school service, then close it.
   TGotoSvr LeaveAttraction();
