@@ -34,6 +34,7 @@ TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberS
 TGameWorld::~TGameWorld() = default;
 
 void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
+  FRoot = root;
   TDatabaseHooks hooks;
   hooks.CreateField = [this, root](const TFieldData& row, const TMapData& map) {
     auto field = std::make_unique<TField>(row, map);

@@ -1,0 +1,143 @@
+#include "world/score_reload.h"
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "protocol/messages/npc_packets.h"
+#include "protocol/messages/object_packets.h"
+#include "protocol/messages/trigger_action_packets.h"
+#include "world/chara.h"
+#include "world/field.h"
+#include "world/game_world.h"
+#include "world/generator.h"
+#include "world/score_loader.h"
+#include "world/wire_records.h"
+
+namespace {
+
+constexpr int32_t kObjectTypeEpisodeGate = 2;
+constexpr int32_t kObjectTypeVMachine = 3;
+constexpr uint8_t kLobbyOpen = 1;
+
+// The characters whose client shows the field's objects: standing on it in the normal state with
+// the field loaded. One still loading is sent the new objects when it reports the field loaded.
+std::vector<TChara*> Watchers(const TField& field) {
+  std::vector<TChara*> watchers;
+  for (const auto& [id, chara] : field.CharaList())
+    if (chara->FieldState() == TFieldState::fsNormal && chara->Field == &field && !chara->IsFieldLoading)
+      watchers.push_back(chara);
+  return watchers;
+}
+
+void SendToAll(const std::vector<TChara*>& watchers, const IKelPacket& packet) {
+  for (TChara* chara : watchers) chara->SendPacket(packet);
+}
+
+void SendRemovals(const TField& field, const std::vector<TChara*>& watchers) {
+  for (const auto& object : field.FieldObjectList) SendToAll(watchers, MakePacket<TMsgObjectDestroyNtf>(object->ID));
+  for (const auto& npc : field.NpcList) SendToAll(watchers, MakePacket<TMsgGameNpcDeleteNtf>(npc->ID));
+  for (const auto& [id, gate] : field.WarpGateList)
+    SendToAll(watchers, TMsgGameTriggerActionNtf::CreateRemoveWarpGate(gate->ID));
+}
+
+void SendCreations(const TField& field, const std::vector<TChara*>& watchers) {
+  for (const auto& object : field.FieldObjectList) {
+    SendToAll(watchers, MakePacket<TMsgObjectCreateNtf>(FieldObjectInfoOf(*object)));
+    if (object->ObjectType == kObjectTypeEpisodeGate)
+      SendToAll(watchers, MakePacket<TMsgLobbyStateNtf>(object->ID, kLobbyOpen));
+  }
+  for (const auto& npc : field.NpcList)
+    SendToAll(watchers, MakePacket<TMsgGameNpcCreateNtf>(npc->ID, npc->ShellID, npc->Point.X, npc->Point.Y, npc->Dir));
+  for (const auto& [id, gate] : field.WarpGateList)
+    SendToAll(watchers, TMsgGameTriggerActionNtf::CreateWarpGate(WarpGateInfoOf(*gate)));
+}
+
+// The action of the same ID and kind on the new NPC, shared with it; null when there is none.
+template <class TAction>
+std::shared_ptr<const TAction> Successor(const std::weak_ptr<const TAction>& link, const std::shared_ptr<TNpc>& npc) {
+  std::shared_ptr<const TAction> old = link.lock();
+  if (!old || !npc) return nullptr;
+  for (const auto& action : npc->Actions)
+    if (action->ID == old->ID)
+      if (auto* same = dynamic_cast<const TAction*>(action.get())) return std::shared_ptr<const TAction>(npc, same);
+  return nullptr;
+}
+
+// A character's links into the old NPCs move to the NPC of the same ID and its action of the same
+// ID and kind; what has no successor is dropped, so the next request about it is refused.
+void RelinkNpcs(TChara& chara, const TField& field) {
+  std::shared_ptr<TNpc> old = chara.TalkNpc.lock();
+  std::shared_ptr<TNpc> npc = old ? field.NpcList.FindByID(old->ID) : nullptr;
+  chara.TalkNpc = npc;
+  chara.EnterShop = Successor(chara.EnterShop, npc);
+  chara.EnterSkill = Successor(chara.EnterSkill, npc);
+  chara.ShownDialog = Successor(chara.ShownDialog, npc);
+}
+
+// A character at a vending machine stays at the new machine of the same SubID, else leaves it.
+void RelinkVMachine(TChara& chara, const std::vector<std::unique_ptr<TFieldObject>>& oldObjects,
+                    const TField& field) {
+  if (!chara.EnterVMachineID) return;
+  std::optional<int32_t> successor;
+  for (const auto& old : oldObjects) {
+    if (old->ID != *chara.EnterVMachineID || old->ObjectType != kObjectTypeVMachine) continue;
+    for (const auto& object : field.FieldObjectList)
+      if (object->SubID == old->SubID && object->ObjectType == kObjectTypeVMachine) {
+        successor = object->ID;
+        break;
+      }
+  }
+  chara.EnterVMachineID = successor;
+}
+
+// The episode gates of the old objects hand their lobbies on. A gate with a lobby and no
+// successor of its SubID is kept on the field (with a new object ID), so its lobby and rooms
+// never lose their gate while characters may be in them.
+void HandOverLobbies(TField& field, std::vector<std::unique_ptr<TFieldObject>>& oldObjects) {
+  for (auto& old : oldObjects) {
+    auto* oldGate = dynamic_cast<TEpisodeGate*>(old.get());
+    if (!oldGate) continue;
+    TEpisodeGate* newGate = nullptr;
+    for (const auto& object : field.FieldObjectList)
+      if (auto* gate = dynamic_cast<TEpisodeGate*>(object.get()); gate && gate->SubID == oldGate->SubID) {
+        newGate = gate;
+        break;
+      }
+    if (newGate) TakeOverLobby(*oldGate, *newGate);
+    else if (oldGate->FLobby) field.Add(std::move(old));
+  }
+}
+
+}  // namespace
+
+void TakeOverLobby(TEpisodeGate& oldGate, TEpisodeGate& newGate) { std::swap(oldGate.FLobby, newGate.FLobby); }
+
+int TGameWorld::ReloadScores() {
+  FLock.AssertHeld();
+  std::vector<std::vector<TChara*>> watchers;
+  for (const auto& field : FFields) {
+    watchers.push_back(Watchers(*field));
+    SendRemovals(*field, watchers.back());
+  }
+
+  int failed = 0;
+  for (const auto& field : FFields) {
+    std::vector<std::unique_ptr<TFieldObject>> oldObjects = field->FieldObjectList.TakeAll();
+    TNpcList oldNpcs = field->NpcList;  // keeps the old NPCs alive while links move
+    // A generator that never started holds what a failed reading left; it is read afresh. A
+    // running one is kept: its monsters count back into it.
+    if (auto* generator = dynamic_cast<TGenerator*>(field->Generator.get()); generator && !generator->Initialized())
+      field->Generator = std::make_unique<TGenerator>(*field, &FSettings);
+    failed += LoadScore(*field, FRoot / "score" / field->Code(), FData);
+    HandOverLobbies(*field, oldObjects);
+    for (const auto& [id, chara] : field->CharaList()) {
+      RelinkNpcs(*chara, *field);
+      RelinkVMachine(*chara, oldObjects, *field);
+    }
+  }
+  failed += FLibrary.LoadFromFolder(FRoot / "score" / "lib");
+
+  for (size_t i = 0; i < FFields.Count(); ++i) SendCreations(FFields[i], watchers[i]);
+  return failed;
+}
