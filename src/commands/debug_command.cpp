@@ -90,6 +90,19 @@ void TDebugCmd::Execute(const TArgs& args) {
          for (const auto& account : World().Charas())
            ReplyFmt(TChatTextColor::ctcRed, "Name: %s Nick: %s", account->Name, account->Nick());
        }}},
+      {"attraction", {0, [&] {
+         TAttractionTestChara shown{chara.ID,
+                                    chara.Name,
+                                    uint8_t(chara.Sex),
+                                    uint8_t(chara.Grade),
+                                    uint8_t(chara.Weapon ? chara.Weapon->GetWeaponType() : 0),
+                                    chara.TelNumber,
+                                    chara.Point().X,
+                                    chara.Point().Y,
+                                    chara.CurrentHP(),
+                                    chara.MaxHP()};
+         for (const IKelPacket& packet : AttractionEntryTestSequence(shown)) caller.ReplyPacket(packet);
+       }}},
       {"effect", {3, [&] {
          caller.ReplyPacket(MakePacket<TMsgGameEffectNtf>(args.ToIntDef(1, 0), chara.ID, args.ToIntDef(2, 0)));
        }}},

@@ -298,6 +298,47 @@ TEST_F(CommandSet, VariablesAreReadSetAndDeleted) {
   EXPECT_EQ(Answers(*gm, "/getvar quest"), TLines{"未定義の変数です. [quest]"});
 }
 
+TEST_F(CommandSet, SettingAndDebugCommandsSendTheirNotices) {
+  auto gm = InTown("kanri");
+  MakeGM(*gm);
+  int equipment = WithChara(*gm, [](TChara& c) { return c.BeItemList.Count(); });
+  Sync(*gm);  // what entering the town sent
+  struct TCase {
+    std::string Line;
+    std::vector<uint16_t> Notices;  // what the caller receives, in order, chat lines left out
+  } cases[] = {
+      {"/speed 9 -1", {idTMsgGameAtkMovChangeNtf}},
+      {"/charge", {idTMsgGameUpdateChargePointNtf}},
+      {"/charge", {}},  // already full
+      {"/bgm 1", {idTMsgGameTriggerActionNtf}},
+      {"/debug gradeup", {idTMsgGameGradeUpNtf}},
+      {"/debug demo 3", {idTMsgGameTriggerActionNtf, idTMsgGameEpisodePlayResumeNtf}},
+      {"/debug getbeitem", {idTMsgGameUpdateItemNtf}},
+      {"/debug getskill 61011", {idTMsgGameNpcBuySkillAns}},
+      {"/debug psvefx 1 2", {idTMsgGamePassiveEffectNtf}},
+      {"/debug effect 1 2", {idTMsgGameEffectNtf}},
+      {"/debug eraseobj 7", {idTMsgGameEraseObjectNtf}},
+      {"/debug message 2 件名 本文", {idTMsgGameMessageNtf}},
+      {"/debug attraction", {idTMsgEnterAtsNtf, idTMsgAttrEnterNtf, idTMsgGameEpisodeInfoNtf, idTMsgAttrPlayStartNtf,
+                             idTMsgGamePeriodicPlayerHpInfoNtf}},
+  };
+  for (const TCase& c : cases) {
+    std::vector<uint16_t> ids;
+    for (const TFrame& f : Run(*gm, c.Line))
+      if (f.ID != idTMsgGameChatNtf && f.ID != idTMsgTimeNtf) ids.push_back(f.ID);
+    EXPECT_EQ(ids, c.Notices) << c.Line;
+  }
+  WithChara(*gm, [&](TChara& c) {
+    EXPECT_EQ(c.AtkSpeedF(), 2.0f) << "bounded to 0..2";
+    EXPECT_EQ(c.MoveSpeedF(), 0.0f) << "bounded to 0..5";
+    EXPECT_EQ(c.ChargePoint, c.ChargeMax);
+    EXPECT_EQ(c.SkillList.back()->ItemType, 61011);
+    EXPECT_EQ(c.BeItemList.Count(), equipment) << "the test items are only shown";
+  });
+  Run(*gm, "/speed");
+  WithChara(*gm, [](TChara& c) { EXPECT_EQ(c.AtkSpeedF(), c.NormalSpeedF()); });
+}
+
 // A reload with two players on the town: one inside an NPC shop, the other walking about.
 TEST_F(CommandSet, ReloadReplacesTheFieldsObjectsWhilePlayersStayOn) {
   auto gm = InTown("kanri");

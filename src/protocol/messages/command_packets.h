@@ -1,8 +1,10 @@
-// The messages only the operator commands send: items handed out (31213, 21001) and the
-// developer's test notices (31133 effect, 31229 passive effect, 31163 erase object). Built from
+// The messages only the operator commands send: items handed out (31213, 21001), the developer's
+// test notices (31133 effect, 31229 passive effect, 31163 erase object) and the attraction entry
+// test sequence. Built from
 // plain values, immutable afterwards.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "protocol/kel_packet.h"
@@ -37,3 +39,18 @@ class TMsgGameEraseObjectNtf : public TKelPacket {
  public:
   explicit TMsgGameEraseObjectNtf(int32_t objectID);
 };
+
+// Who the attraction entry test shows: the caller alone, in a test room of one team.
+struct TAttractionTestChara {
+  int32_t ID = 0;
+  std::string Name;
+  uint8_t Sex = 0;
+  uint8_t Grade = 0;
+  uint8_t WeaponType = 0;
+  int32_t TelNumber = 0;
+  uint16_t X = 0, Y = 0;
+  int32_t HP = 0, MaxHP = 0;
+};
+
+// 21012 (empty), 31203, 31157 (the test room's episode information), 30420, 31204, in that order.
+std::vector<IKelPacket> AttractionEntryTestSequence(const TAttractionTestChara& chara);
