@@ -131,7 +131,10 @@ int TGameWorld::ReloadScores() {
       field->Generator = std::make_unique<TGenerator>(*field, &FSettings);
     failed += LoadScore(*field, FRoot / "score" / field->Code(), FData);
     HandOverLobbies(*field, oldObjects);
+    // Characters in a lobby, a room or an episode are left alone: a link of theirs into a
+    // replaced NPC lapses, and their vending machine link went when they left the field.
     for (const auto& [id, chara] : field->CharaList()) {
+      if (chara->FieldState() != TFieldState::fsNormal) continue;
       RelinkNpcs(*chara, *field);
       RelinkVMachine(*chara, oldObjects, *field);
     }

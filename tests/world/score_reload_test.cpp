@@ -51,7 +51,7 @@ TEST(ScoreReload, CharacterAtAVendingMachineStaysAtTheRebuiltOne) {
   TChara& chara = w.Charas().Add("walker", "pw");
   chara.ID = 9001;
   chara.Field = &town;
-  town.Add(chara);
+  chara.SetFieldState(TFieldState::fsNormal);
   auto machineID = [&] {
     for (const auto& object : town.FieldObjectList)
       if (object->ObjectType == 3) return object->ID;
@@ -62,15 +62,15 @@ TEST(ScoreReload, CharacterAtAVendingMachineStaysAtTheRebuiltOne) {
   TChara& elsewhere = w.Charas().Add("locker", "pw");
   elsewhere.ID = 9002;
   elsewhere.Field = &town;
-  town.Add(elsewhere);
+  elsewhere.SetFieldState(TFieldState::fsNormal);
   elsewhere.EnterVMachineID = town.FieldObjectList[0].ID;  // a locker's ID: not a machine
 
   w.ReloadScores();
   ASSERT_NE(machineID(), before) << "rebuilt objects have new IDs";
   EXPECT_EQ(chara.EnterVMachineID, machineID());
   EXPECT_FALSE(elsewhere.EnterVMachineID);
-  town.Remove(chara);
-  town.Remove(elsewhere);
+  chara.SetFieldState(TFieldState::fsNone);
+  elsewhere.SetFieldState(TFieldState::fsNone);
 }
 
 }  // namespace
