@@ -7,6 +7,7 @@
 #include <mutex>
 
 #include "base/settings.h"
+#include "base/text_file.h"
 #include "commands/command_list.h"
 #include "data/items/item_code.h"
 #include "protocol/messages/npc_requests.h"
@@ -372,6 +373,29 @@ TEST_F(CommandSet, ReloadReplacesTheFieldsObjectsWhilePlayersStayOn) {
   EXPECT_EQ(Answers(*shopper, "/where"), TLines{"Field: [SF_KIRIYAMA] 90 (124, 165)"});
   std::vector<TFrame> talk = Send(*gm, TMsgGameNpcTalkReq(101));
   EXPECT_EQ(OfID(talk, idTMsgGameNpcDialogExResponseNtf).size(), 1u);
+}
+
+TEST_F(CommandSet, ReloadThatRemovesTheShopRefusesTheNextPurchase) {
+  auto gm = InTown("kanri");
+  MakeGM(*gm);
+  auto shopper = InTown("alice");
+  WithChara(*shopper, [](TChara& c) { c.Taff = 1000; });
+  std::vector<TFrame> menu = Send(*shopper, TMsgGameNpcTalkReq(102));
+  Send(*shopper, TMsgGameNpcDialogSelectReq(ReadNpcDialog(OfID(menu, idTMsgGameNpcDialogExResponseNtf).at(0)).DialogID, 1));
+
+  // The town's people leave the score files.
+  WriteFileAtomic(World().Root() / "score" / "SF_KIRIYAMA" / "people.xml", "<score/>");
+  Run(*gm, "/reload");
+  std::vector<TFrame> seen = Sync(*shopper);
+  EXPECT_FALSE(OfID(seen, idTMsgGameNpcDeleteNtf).empty());
+  std::vector<TNpcItemLine> lines{{MakeItemCode(icConsumable, 10002), 1}};
+  EXPECT_TRUE(OfID(Send(*shopper, TMsgGameNpcBuyReq(lines)), idTMsgGameNpcBuyAns).empty());
+  WithChara(*shopper, [](TChara& c) {
+    EXPECT_EQ(c.Taff, 1000);
+    EXPECT_TRUE(c.EnterShop.expired());
+    EXPECT_TRUE(c.TalkNpc.expired());
+  });
+  EXPECT_EQ(Answers(*shopper, "/where"), TLines{"Field: [SF_KIRIYAMA] 90 (124, 165)"});
 }
 
 TEST_F(CommandSet, ReloadCountsTheFilesThatFail) {
