@@ -110,10 +110,10 @@ class TCommandAdmin : public TCommand {
 
 // Declares a command class of the given parent: its declaration and its body, both defined in the
 // command's source.
-#define MORVANE_COMMAND(Class, Parent)   \
-  class Class : public Parent {          \
-   public:                               \
-    static const TCommandDecl kDecl;     \
-    Class() : Parent(kDecl) {}           \
+#define MORVANE_COMMAND(Class, Parent)        \
+  class Class : public Parent {               \
+   public:                                    \
+    static const TCommandDecl kDecl;          \
+    Class() : Parent(kDecl) {}                \
     void Execute(const TArgs& args) override; \
   }
