@@ -202,6 +202,10 @@ TEST_F(CommandSet, FortuneIsTheSameAllDayAndReachesTheArea) {
   TChatLine line = ReadChatNtf(first[0]);
   EXPECT_EQ(line.Color, 4) << "purple";
   EXPECT_TRUE(line.Text.starts_with("aliceさんの今日の運勢は【")) << line.Text;
+  const std::vector<std::string> fortunes = {"大吉", "中吉", "小吉", "吉", "末吉", "凶", "大凶"};  // db/kuji.txt
+  EXPECT_TRUE(std::any_of(fortunes.begin(), fortunes.end(), [&](const std::string& f) {
+    return line.Text == "aliceさんの今日の運勢は【" + f + "】です.";
+  })) << line.Text;
   std::vector<TFrame> seen = OfID(Sync(*b), idTMsgGameChatNtf);
   ASSERT_EQ(seen.size(), 1u) << "everyone around sees it";
   EXPECT_EQ(ReadChatNtf(seen[0]).Text, line.Text);
