@@ -81,7 +81,8 @@ void RelinkVMachine(TChara& chara, const std::vector<std::unique_ptr<TFieldObjec
   if (!chara.EnterVMachineID) return;
   std::optional<int32_t> successor;
   for (const auto& old : oldObjects) {
-    if (old->ID != *chara.EnterVMachineID || old->ObjectType != kObjectTypeVMachine) continue;
+    // (a kept gate has left the list)
+    if (!old || old->ID != *chara.EnterVMachineID || old->ObjectType != kObjectTypeVMachine) continue;
     for (const auto& object : field.FieldObjectList)
       if (object->SubID == old->SubID && object->ObjectType == kObjectTypeVMachine) {
         successor = object->ID;
@@ -95,15 +96,14 @@ void RelinkVMachine(TChara& chara, const std::vector<std::unique_ptr<TFieldObjec
 // successor of its SubID is kept on the field (with a new object ID), so its lobby and rooms
 // never lose their gate while characters may be in them.
 void HandOverLobbies(TField& field, std::vector<std::unique_ptr<TFieldObject>>& oldObjects) {
+  const size_t fresh = field.FieldObjectList.Count();  // kept gates go after the new objects
   for (auto& old : oldObjects) {
     auto* oldGate = dynamic_cast<TEpisodeGate*>(old.get());
     if (!oldGate) continue;
     TEpisodeGate* newGate = nullptr;
-    for (const auto& object : field.FieldObjectList)
-      if (auto* gate = dynamic_cast<TEpisodeGate*>(object.get()); gate && gate->SubID == oldGate->SubID) {
+    for (size_t i = 0; i < fresh && !newGate; ++i)
+      if (auto* gate = dynamic_cast<TEpisodeGate*>(&field.FieldObjectList[i]); gate && gate->SubID == oldGate->SubID)
         newGate = gate;
-        break;
-      }
     if (newGate) TakeOverLobby(*oldGate, *newGate);
     else if (oldGate->FLobby) field.Add(std::move(old));
   }

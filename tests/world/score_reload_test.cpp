@@ -1,15 +1,18 @@
 // Reloading the score files on the sample world: a generator that never started is read afresh
-// (not on top of what the failed reading left), a running one is kept, and a character at a
-// vending machine stays at the rebuilt machine.
+// (not on top of what the failed reading left), a running one is kept, a character at a vending
+// machine stays at the rebuilt machine, and the lobbies of episode gates survive.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <mutex>
+#include <string>
 
 #include "base/text_file.h"
 #include "support/in_process_world.h"
 #include "world/chara.h"
 #include "world/field.h"
 #include "world/field_list.h"
+#include "world/field_object.h"
 #include "world/game_world.h"
 #include "world/generator.h"
 
@@ -71,6 +74,41 @@ TEST(ScoreReload, CharacterAtAVendingMachineStaysAtTheRebuiltOne) {
   EXPECT_FALSE(elsewhere.EnterVMachineID);
   chara.SetFieldState(TFieldState::fsNone);
   elsewhere.SetFieldState(TFieldState::fsNone);
+}
+
+// Every episode gate of the field by SubID, with its lobby.
+std::multimap<int32_t, TLobby*> GatesOf(const TField& field) {
+  std::multimap<int32_t, TLobby*> gates;
+  for (const auto& object : field.FieldObjectList)
+    if (auto* gate = dynamic_cast<const TEpisodeGate*>(object.get())) gates.emplace(gate->SubID, gate->FLobby);
+  return gates;
+}
+
+TEST(ScoreReload, LobbiesStayWithTheRebuiltGateOrTheirOwn) {
+  auto gate = [](int subID, int x) {
+    return "<episodegate subid='" + std::to_string(subID) + "' idCli='1' shell='99' x='" + std::to_string(x) +
+           "' y='150' dir='0'/>";
+  };
+  TInProcessWorld world({}, {{"score/SF_KIRIYAMA/zz_gates.xml", "<score>" + gate(1, 110) + gate(2, 112) + "</score>"}});
+  std::lock_guard lock(world.Lock());
+  TGameWorld& w = world.World();
+  TField& town = *w.Fields().FindByID(kTownID);
+  // Stand-ins for the lobbies the lobby code makes; only their identity matters here.
+  int lobbyA = 0, lobbyB = 0;
+  TLobby* const inUseA = reinterpret_cast<TLobby*>(&lobbyA);
+  TLobby* const inUseB = reinterpret_cast<TLobby*>(&lobbyB);
+  for (const auto& object : town.FieldObjectList)
+    if (auto* g = dynamic_cast<TEpisodeGate*>(object.get())) g->FLobby = g->SubID == 1 ? inUseA : inUseB;
+
+  // Gate 1 moves; gate 2 leaves the files.
+  WriteFileAtomic(world.Root() / "score" / "SF_KIRIYAMA" / "zz_gates.xml", "<score>" + gate(1, 114) + "</score>");
+  w.ReloadScores();
+  EXPECT_EQ(GatesOf(town), (std::multimap<int32_t, TLobby*>{{1, inUseA}, {2, inUseB}}))
+      << "the new gate 1 took gate 1's lobby; gate 2 stays while its lobby may be in use";
+  for (const auto& object : town.FieldObjectList)
+    if (object->ObjectType == 2 && object->SubID == 1) {
+      EXPECT_EQ(object->X, 114.0f);
+    }
 }
 
 }  // namespace
