@@ -53,26 +53,34 @@ void SendCreations(const TField& field, const std::vector<TChara*>& watchers) {
     SendToAll(watchers, TMsgGameTriggerActionNtf::CreateWarpGate(WarpGateInfoOf(*gate)));
 }
 
-// The action of the same ID and kind on the new NPC, shared with it; null when there is none.
+// A link into an action of one of the field's old NPCs moves to the action of the same ID and kind
+// on the new NPC of the same ID, or lapses when there is none. A link into another NPC's action
+// (a special-phone NPC, another field's NPC) is left as it is.
 template <class TAction>
-std::shared_ptr<const TAction> Successor(const std::weak_ptr<const TAction>& link, const std::shared_ptr<TNpc>& npc) {
+void Relink(std::weak_ptr<const TAction>& link, const TNpcList& oldNpcs, const TNpcList& newNpcs) {
   std::shared_ptr<const TAction> old = link.lock();
-  if (!old || !npc) return nullptr;
-  for (const auto& action : npc->Actions)
-    if (action->ID == old->ID)
-      if (auto* same = dynamic_cast<const TAction*>(action.get())) return std::shared_ptr<const TAction>(npc, same);
-  return nullptr;
+  if (!old) return;
+  for (const auto& owner : oldNpcs)
+    for (const auto& action : owner->Actions) {
+      if (action.get() != old.get()) continue;
+      link.reset();
+      if (std::shared_ptr<TNpc> npc = newNpcs.FindByID(owner->ID))
+        for (const auto& candidate : npc->Actions)
+          if (auto* same = dynamic_cast<const TAction*>(candidate.get()); same && candidate->ID == old->ID) {
+            link = std::shared_ptr<const TAction>(npc, same);
+            break;
+          }
+      return;
+    }
 }
 
-// A character's links into the old NPCs move to the NPC of the same ID and its action of the same
-// ID and kind; what has no successor is dropped, so the next request about it is refused.
-void RelinkNpcs(TChara& chara, const TField& field) {
-  std::shared_ptr<TNpc> old = chara.TalkNpc.lock();
-  std::shared_ptr<TNpc> npc = old ? field.NpcList.FindByID(old->ID) : nullptr;
-  chara.TalkNpc = npc;
-  chara.EnterShop = Successor(chara.EnterShop, npc);
-  chara.EnterSkill = Successor(chara.EnterSkill, npc);
-  chara.ShownDialog = Successor(chara.ShownDialog, npc);
+void RelinkNpcs(TChara& chara, const TNpcList& oldNpcs, const TNpcList& newNpcs) {
+  if (std::shared_ptr<TNpc> old = chara.TalkNpc.lock())
+    for (const auto& npc : oldNpcs)
+      if (npc == old) chara.TalkNpc = newNpcs.FindByID(old->ID);
+  Relink(chara.EnterShop, oldNpcs, newNpcs);
+  Relink(chara.EnterSkill, oldNpcs, newNpcs);
+  Relink(chara.ShownDialog, oldNpcs, newNpcs);
 }
 
 // A character at a vending machine stays at the new machine of the same SubID, else leaves it.
@@ -135,7 +143,7 @@ int TGameWorld::ReloadScores() {
     // replaced NPC lapses, and their vending machine link went when they left the field.
     for (const auto& [id, chara] : field->CharaList()) {
       if (chara->FieldState() != TFieldState::fsNormal) continue;
-      RelinkNpcs(*chara, *field);
+      RelinkNpcs(*chara, oldNpcs, field->NpcList);
       RelinkVMachine(*chara, oldObjects, *field);
     }
   }

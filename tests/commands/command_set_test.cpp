@@ -379,6 +379,20 @@ TEST_F(CommandSet, ReloadReplacesTheFieldsObjectsWhilePlayersStayOn) {
   EXPECT_EQ(OfID(talk, idTMsgGameNpcDialogExResponseNtf).size(), 1u);
 }
 
+TEST_F(CommandSet, ReloadLeavesAShopOpenedByTelephoneAlone) {
+  auto gm = InTown("kanri");
+  MakeGM(*gm);
+  auto caller = InTown("alice");
+  WithChara(*caller, [](TChara& c) { c.Taff = 1000; });
+  std::vector<TFrame> menu = Send(*caller, TMsgGameSpecialPhoneCallReq(7002727));
+  Send(*caller, TMsgGameNpcDialogSelectReq(ReadNpcDialog(OfID(menu, idTMsgGameNpcDialogExResponseNtf).at(0)).DialogID, 1));
+  Run(*gm, "/reload");
+  std::vector<TFrame> bought = OfID(Send(*caller, TMsgGameNpcBuyReq({{MakeItemCode(icConsumable, 10001), 1}})),
+                                    idTMsgGameNpcBuyAns);
+  ASSERT_EQ(bought.size(), 1u);
+  EXPECT_GT(ReadNpcBuyAns(bought[0]).Total, 0) << "the telephone's NPCs are not the field's";
+}
+
 TEST_F(CommandSet, ReloadThatRemovesTheShopRefusesTheNextPurchase) {
   auto gm = InTown("kanri");
   MakeGM(*gm);
