@@ -43,6 +43,7 @@ void DisconnectQuietly(TChara& chara) {
 
 void TReloadCmd::Execute(const TArgs& args) {
   int failed = World().ReloadScores();
+  LogFormat("Command: %sがスコアを再読み込みしました (失敗 %d)", Chara().Name, failed);
   Reply("フィールドスクリプトを再読み込みしました.");
   ReplyFmt(TChatTextColor::ctcRed, "読み込みに失敗したファイル: %d", failed);
 }
@@ -55,6 +56,7 @@ void TKickCmd::Execute(const TArgs& args) {
     Reply("自分自身は指定できません.");
     return;
   }
+  LogFormat("Command: %sが[%s]の接続を切断しました", Chara().Name, target->Name);
   DisconnectQuietly(*target);
   ReplyFmt(TChatTextColor::ctcRed, "[%s]の接続を強制切断しました.", target->Name);
 }
@@ -69,6 +71,7 @@ void TAllowCmd::Execute(const TArgs& args) {
   }
   target->Denied = false;
   target->MarkModified();
+  LogFormat("Command: %sが[%s]の接続を許可しました", Chara().Name, target->Name);
   ReplyFmt(TChatTextColor::ctcRed, "[%s]の接続を許可しました.", target->Name);
 }
 
@@ -82,6 +85,7 @@ void TDenyCmd::Execute(const TArgs& args) {
   }
   target->Denied = true;
   target->MarkModified();
+  LogFormat("Command: %sが[%s]の接続をブロックしました", Chara().Name, target->Name);
   DisconnectQuietly(*target);
   ReplyFmt(TChatTextColor::ctcRed, "[%s]の接続をブロックしました.", target->Name);
 }
