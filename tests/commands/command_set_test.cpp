@@ -232,6 +232,7 @@ TEST_F(CommandSet, SpawnKeepsItsLimitsOnAHuntingField) {
   } refusals[] = {
       {"/spawn 1101 51", {"一度に召喚できるモンスターの数は最大 50 体です."}},
       {"/spawn 9999 5", {"存在しないモンスター定義です. (9999)"}},
+      {"/spawn many", {"存在しないモンスター定義です. (36)"}},  // a word asks for kind 36, not in our world
       {"/spawn count", {"現在フィールド上に存在するモンスターの数は " + std::to_string(before) + " 体です."}},
       {"/spawn 1101 50", {"このフィールド上に召喚できるモンスターの数は残り " + std::to_string(40 - before) + " 体です."}},
   };
