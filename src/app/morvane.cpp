@@ -47,7 +47,7 @@ void TMorvane::Initialize() {
     return int32_t(FTelNumbers.IssueSaved(ending, FRoot / "save" / "TelNumber.txt"));
   });
   FFortuneList = std::make_unique<TFortuneList>();
-  FCommandList = std::make_unique<TCommandList>(*FWorld);
+  FCommandList = std::make_unique<TCommandList>(*FWorld, FFortuneList.get());
   LoadConfig();
 
   FWorld->LoadDatabase(FRoot);

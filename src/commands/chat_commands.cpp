@@ -1,8 +1,17 @@
 #include "commands/chat_commands.h"
 
 #include "commands/args.h"
+#include "protocol/messages/notice_packets.h"
 
 using enum TCommandCategory;
+
+const TCommandDecl TAnnounceCmd::kDecl = {.ClassName = "TAnnounceCmd", .Parent = &TCommand::kDecl,
+                                          .Name = "a", .Category = ccChat,
+                                          .Info = "アナウンス(チャット欄と上部にメッセージ).", .Syntax = "a text"};
+
+const TCommandDecl TAnnounceWithNameCmd::kDecl = {.ClassName = "TAnnounceWithNameCmd", .Parent = &TCommand::kDecl,
+                                                  .Name = "an", .Category = ccChat,
+                                                  .Info = "名前付きアナウンス.", .Syntax = "an text"};
 
 const TCommandDecl TWisCmd::kDecl = {.ClassName = "TWisCmd", .Parent = &TCommand::kDecl,
                                      .Name = "wis", .Category = ccChat,
@@ -12,6 +21,16 @@ const TCommandDecl TWisCmd::kDecl = {.ClassName = "TWisCmd", .Parent = &TCommand
 const TCommandDecl TShoutCmd::kDecl = {.ClassName = "TShoutCmd", .Parent = &TCommand::kDecl,
                                        .Name = "shout", .Category = ccChat,
                                        .Info = "チャットの到達範囲を切り替える.", .Syntax = "shout"};
+
+void TAnnounceCmd::Execute(const TArgs& args) {
+  if (!CheckArgCount(args, 1)) return;
+  Caller()->SendToService(MakePacket<TMsgGameAnnounceNtf>(args.GetItem(0)));
+}
+
+void TAnnounceWithNameCmd::Execute(const TArgs& args) {
+  if (!CheckArgCount(args, 1)) return;
+  Caller()->SendToService(MakePacket<TMsgGameAnnounceNtf>(Chara().Name + "> " + args.GetItem(0)));
+}
 
 void TWisCmd::Execute(const TArgs& args) {
   if (!CheckArgCount(args, 2)) return;

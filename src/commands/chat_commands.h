@@ -1,5 +1,5 @@
-// The chat commands: whispering to one character and switching the caller's chat between its
-// area and the whole world. Owned by TCommandList; run under the global lock.
+// The chat commands: announcements to the caller's service, whispering to one character and
+// switching the caller's chat between its area and the whole world. Owned by TCommandList; run under the global lock.
 #pragma once
 
 #include "commands/command.h"
@@ -17,3 +17,6 @@ class TShoutCmd : public TCommand {
   TShoutCmd() : TCommand(kDecl) {}
   void Execute(const TArgs& args) override;
 };
+
+MORVANE_COMMAND(TAnnounceCmd, TCommand);
+MORVANE_COMMAND(TAnnounceWithNameCmd, TCommand);

@@ -92,6 +92,14 @@ bool TCommand::CheckArgCount(const TArgs& args, int n) const {
   return false;
 }
 
+bool TCommand::CheckCallerOnField(bool inEpisode) const {
+  TChara& chara = Chara();
+  TFieldState state = chara.FieldState();
+  if (chara.Field && (state == TFieldState::fsNormal || (inEpisode && state == TFieldState::fsEpisode))) return true;
+  Reply("フィールド上でのみ使用できます.");
+  return false;
+}
+
 TChara* TCommand::FindChara(const std::string& name, int flags) const {
   TCharaDB& db = World().Charas();
   int index = db.IndexOfCharaName(name);

@@ -85,6 +85,10 @@ class TCommand {
   // The account whose character is called name; with kOnline it must be logged in, with
   // kOnField it must stand on a field. On failure the red reply is sent and null returned.
   TChara* FindChara(const std::string& name, int flags) const;
+  // True when the caller stands on a field in the normal state (or, with inEpisode, plays in an
+  // episode); else the red line "フィールド上でのみ使用できます.". Moving a character out of a
+  // lobby, a room or the middle of an episode would leave its place's members behind.
+  bool CheckCallerOnField(bool inEpisode = false) const;
 
  private:
   template <typename T>
@@ -103,3 +107,13 @@ class TCommandAdmin : public TCommand {
   static const TCommandDecl kDecl;
   using TCommand::TCommand;
 };
+
+// Declares a command class of the given parent: its declaration and its body, both defined in the
+// command's source.
+#define MORVANE_COMMAND(Class, Parent)        \
+  class Class : public Parent {               \
+   public:                                    \
+    static const TCommandDecl kDecl;          \
+    Class() : Parent(kDecl) {}                \
+    void Execute(const TArgs& args) override; \
+  }

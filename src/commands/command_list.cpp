@@ -1,76 +1,58 @@
 #include "commands/command_list.h"
 
 #include <charconv>
-#include <functional>
 #include <stdexcept>
 
+#include "commands/admin_commands.h"
+#include "commands/battle_commands.h"
 #include "commands/chat_commands.h"
 #include "commands/config_commands.h"
+#include "commands/debug_command.h"
+#include "commands/fortune_list.h"
 #include "commands/info_commands.h"
+#include "commands/item_commands.h"
 #include "commands/move_commands.h"
 #include "base/text_file.h"
 #include "world/game_world.h"
 
 namespace {
 
-using TFactory = std::function<std::unique_ptr<TCommand>()>;
-
-// One entry of the registry: a command class, or the name and default level of a command whose
-// body comes later.
-struct TRegistration {
-  TFactory Create;
-  const char* PlannedName = nullptr;
-  TAuthType PlannedLevel = TAuthType::atNone;
-};
+using TFactory = std::unique_ptr<TCommand> (*)();
 
 template <class TCmd>
-TRegistration Built() {
-  return {[] { return std::unique_ptr<TCommand>(new TCmd()); }};
-}
-
-TRegistration Planned(const char* name, TAuthType level = TAuthType::atNone) {
-  return {nullptr, name, level};
+TFactory Built() {
+  return [] { return std::unique_ptr<TCommand>(new TCmd()); };
 }
 
 // The command classes in registration order: the order of the list command's output.
-const std::vector<TRegistration>& Registry() {
-  constexpr TAuthType kGM = TAuthType::atGM;
-  static const std::vector<TRegistration> registry = {
-      Built<TListCmd>(),      Built<TVersionCmd>(),   Built<TWhereCmd>(),   Built<TPlayerCmd>(),
-      Planned("kuji"),        Planned("speed"),       Built<TTimeCmd>(),    Planned("tag"),
-      Planned("bgm"),         Planned("se"),          Planned("nick"),      Planned("beitem"),
-      Planned("coitem"),      Planned("enitem"),      Planned("taff"),      Built<TGoToCmd>(),
-      Planned("call"),        Planned("chase"),       Planned("save"),      Planned("return"),
-      Planned("memo"),        Planned("a"),           Planned("an"),        Built<TWisCmd>(),
-      Built<TShoutCmd>(),     Planned("charge"),      Planned("spawn"),     Planned("reload", kGM),
-      Planned("kick", kGM),   Planned("allow", kGM),  Planned("deny", kGM), Planned("getvar", kGM),
-      Planned("setvar", kGM), Planned("delvar", kGM), Planned("debug", kGM),
+const std::vector<TFactory>& Registry() {
+  static const std::vector<TFactory> registry = {
+      Built<TListCmd>(),   Built<TVersionCmd>(),  Built<TWhereCmd>(),   Built<TPlayerCmd>(),
+      Built<TKujiCmd>(),   Built<TSpeedCmd>(),    Built<TTimeCmd>(),    Built<TTagCmd>(),
+      Built<TBgmCmd>(),    Built<TSeCmd>(),       Built<TNickCmd>(),    Built<TBeItemCmd>(),
+      Built<TCoItemCmd>(), Built<TEnItemCmd>(),   Built<TTaffCmd>(),    Built<TGoToCmd>(),
+      Built<TCallCmd>(),   Built<TChaseCmd>(),    Built<TSaveCmd>(),    Built<TReturnCmd>(),
+      Built<TMemoCmd>(),   Built<TAnnounceCmd>(), Built<TAnnounceWithNameCmd>(),
+      Built<TWisCmd>(),    Built<TShoutCmd>(),    Built<TChargeCmd>(),  Built<TSpawnCmd>(),
+      Built<TReloadCmd>(), Built<TKickCmd>(),     Built<TAllowCmd>(),   Built<TDenyCmd>(),
+      Built<TGetVarCmd>(), Built<TSetVarCmd>(),   Built<TDelVarCmd>(),  Built<TDebugCmd>(),
   };
   return registry;
 }
 
 }  // namespace
 
-TCommandList::TCommandList(TGameWorld& world) : FWorld(world) {
-  for (const TRegistration& r : Registry()) {
-    if (r.Create) {
-      Add(r.Create());
-    } else {
-      if (Level(r.PlannedName) >= 0) throw std::runtime_error(std::string("command registered twice: ") + r.PlannedName);
-      FPlanned.push_back({r.PlannedName, r.PlannedLevel});
-      FNames.push_back(r.PlannedName);
-    }
-  }
+TCommandList::TCommandList(TGameWorld& world, const TFortuneList* fortunes) : FWorld(world), FFortunes(fortunes) {
+  for (TFactory create : Registry()) Add(create());
 }
 
 TCommandList::~TCommandList() = default;
 
 void TCommandList::Add(std::unique_ptr<TCommand> command) {
   std::string name = command->Name();
-  if (Level(name) >= 0) throw std::runtime_error("command registered twice: " + name);
+  if (Find(name)) throw std::runtime_error("command registered twice: " + name);
   command->SetOwner(this);
   FList.push_back(command.get());
-  FNames.push_back(name);
   FDict.emplace(name, std::move(command));
 }
 
@@ -80,16 +62,17 @@ TCommand* TCommandList::Find(std::string_view name) const {
 }
 
 int TCommandList::Level(std::string_view name) const {
-  if (TCommand* command = Find(name)) return int(command->GetLevel());
-  for (const TPlanned& p : FPlanned)
-    if (p.Name == name) return int(p.Level);
-  return -1;
+  TCommand* command = Find(name);
+  return command ? int(command->GetLevel()) : -1;
 }
 
 void TCommandList::SetLevel(std::string_view name, TAuthType level) {
   if (TCommand* command = Find(name)) command->SetLevel(level);
-  for (TPlanned& p : FPlanned)
-    if (p.Name == name) p.Level = level;
+}
+
+const TFortuneList& TCommandList::Fortunes() const {
+  static const TFortuneList kDefault;
+  return FFortunes ? *FFortunes : kDefault;
 }
 
 void TCommandList::DispatchCommand(ICommandCaller& caller, std::string_view line) {
@@ -129,6 +112,6 @@ void TCommandList::LoadFromFile(const std::filesystem::path& file) {
 
 void TCommandList::SaveToFile(const std::filesystem::path& file) const {
   std::string out;
-  for (const std::string& name : FNames) out += name + "=" + std::to_string(Level(name)) + "\r\n";
+  for (const TCommand* command : FList) out += command->Name() + "=" + std::to_string(int(command->GetLevel())) + "\r\n";
   WriteFileAtomic(file, out);
 }

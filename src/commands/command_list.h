@@ -17,25 +17,28 @@
 #include "commands/command.h"
 #include "commands/command_caller.h"
 
+class TFortuneList;
 class TGameWorld;
 
 class TCommandList {
  public:
   static constexpr uint8_t kMaxLevel = 2;
 
-  // One instance of every registered command class, in registration order, acting on the world.
-  // Two commands of one name are an error.
-  explicit TCommandList(TGameWorld& world);
+  // One instance of every registered command class, in registration order, acting on the world;
+  // the fortune command draws from `fortunes` (one default entry without). Two commands of one
+  // name are an error.
+  explicit TCommandList(TGameWorld& world, const TFortuneList* fortunes = nullptr);
   ~TCommandList();
 
   // The level a command needs, or -1 when there is no such command.
   int Level(std::string_view name) const;
-  // The command of that name, or null (also for a command that has no body yet).
+  // The command of that name, or null.
   TCommand* Find(std::string_view name) const;
-  // The commands with a body, in registration order.
+  // The commands in registration order.
   const std::vector<TCommand*>& List() const { return FList; }
 
   TGameWorld& World() const { return FWorld; }
+  const TFortuneList& Fortunes() const;
 
   // Runs a chat command line (the chat text after its "/") for the caller's character: an
   // unknown name and a missing permission are answered in red; errors of the command itself
@@ -49,20 +52,12 @@ class TCommandList {
   void SaveToFile(const std::filesystem::path& file) const;
 
  private:
-  // A command of the set whose body is not written yet: it keeps its line in the permission
-  // file but is not dispatched.
-  struct TPlanned {
-    std::string Name;
-    TAuthType Level;
-  };
   void Add(std::unique_ptr<TCommand> command);
   void SetLevel(std::string_view name, TAuthType level);
 
   TGameWorld& FWorld;
+  const TFortuneList* FFortunes;
   TArgs FArgs;
   std::map<std::string, std::unique_ptr<TCommand>, std::less<>> FDict;
   std::vector<TCommand*> FList;
-  std::vector<TPlanned> FPlanned;
-  // Every name in registration order, built or planned, for the permission file.
-  std::vector<std::string> FNames;
 };

@@ -1,6 +1,13 @@
 #include "commands/info_commands.h"
 
+#include <ctime>
+#include <random>
+
+#include "base/settings.h"
 #include "base/version.h"
+#include "commands/args.h"
+#include "commands/fortune_list.h"
+#include "world/game_world.h"
 #include "commands/command_list.h"
 #include "world/field.h"
 
@@ -21,6 +28,41 @@ const TCommandDecl TWhereCmd::kDecl = {.ClassName = "TWhereCmd", .Parent = &TCom
 const TCommandDecl TPlayerCmd::kDecl = {.ClassName = "TPlayerCmd", .Parent = &TCommand::kDecl,
                                         .Name = "player", .Category = ccInfo,
                                         .Info = "現在の接続人数を表示する.", .Syntax = "player"};
+
+const TCommandDecl TKujiCmd::kDecl = {.ClassName = "TKujiCmd", .Parent = &TCommand::kDecl,
+                                      .Name = "kuji", .Category = ccInfo,
+                                      .Info = "おみくじを引く. 任意キャラの指定も可.", .Syntax = "kuji [charname]"};
+
+namespace {
+
+void ReplaceAll(std::string& text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+}
+
+// The day of the year, 1..366, by the local date.
+int DayOfYear() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local.tm_yday + 1;
+}
+
+}  // namespace
+
+void TKujiCmd::Execute(const TArgs& args) {
+  TChara* target = &Chara();
+  if (args.Count() > 0 && !(target = FindChara(args.GetItem(0), 0))) return;
+  // A generator of its own, seeded by the day and the character: the same line all day long,
+  // and the world's random source goes on undisturbed.
+  const std::vector<std::string>& entries = Owner().Fortunes().Entries();
+  std::mt19937 draw(uint32_t(DayOfYear() + target->ID));
+  const std::string& result = entries[draw() % entries.size()];
+  std::string text = World().Settings().KujiTemplate;
+  ReplaceAll(text, "[[NAME]]", target->Name);
+  ReplaceAll(text, "[[RESULT]]", result);
+  Chara().SendPacketToArea(MakePacket<TMsgGameChatNtf>(text, TChatTextColor::ctcPurple), nullptr);
+}
 
 void TListCmd::Execute(const TArgs& args) {
   for (TCommand* command : Owner().List()) {

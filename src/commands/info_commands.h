@@ -1,5 +1,5 @@
-// The information commands: the command list, the server version, the caller's position and
-// the number of players. Owned by TCommandList; run under the global lock.
+// The information commands: the command list, the server version, the caller's position, the
+// number of players and the day's fortune. Owned by TCommandList; run under the global lock.
 #pragma once
 
 #include "commands/command.h"
@@ -31,3 +31,6 @@ class TPlayerCmd : public TCommand {
   TPlayerCmd() : TCommand(kDecl) {}
   void Execute(const TArgs& args) override;
 };
+
+// The day's fortune of the caller or of a named character, to everyone around.
+MORVANE_COMMAND(TKujiCmd, TCommand);

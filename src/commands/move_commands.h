@@ -1,4 +1,6 @@
-// The movement commands; for now the move to a field and cell. Owned by TCommandList; run
+// The movement commands: to a field and cell, calling and chasing a character, the save point and
+// the ten memo slots. They move only characters standing on a field in the normal state (goto
+// also inside an episode's own fields). Owned by TCommandList; run
 // under the global lock.
 #pragma once
 
@@ -10,3 +12,9 @@ class TGoToCmd : public TCommand {
   TGoToCmd() : TCommand(kDecl) {}
   void Execute(const TArgs& args) override;
 };
+
+MORVANE_COMMAND(TCallCmd, TCommand);
+MORVANE_COMMAND(TChaseCmd, TCommand);
+MORVANE_COMMAND(TSaveCmd, TCommand);
+MORVANE_COMMAND(TReturnCmd, TCommand);
+MORVANE_COMMAND(TMemoCmd, TCommand);

@@ -215,6 +215,12 @@ class TChara {
   int32_t CoolTime() const { return FCoolTime; }
   float AtkSpeedF() const { return FAtkSpeedF; }
   float MoveSpeedF() const { return FMoveSpeedF; }
+  // The factors the speed status gives (both alike); the speed command may set others.
+  float NormalSpeedF() const { return float(FSpeed * 0.65 * 0.0003 + 1); }
+  void SetSpeedFactors(float atk, float move) {
+    FAtkSpeedF = atk;
+    FMoveSpeedF = move;
+  }
   int32_t MaxExp() const { return FMaxExp; }
   int32_t BaseHP() const { return FPow * 7; }
   int32_t BaseAtk() const { return FPow * 65; }

@@ -48,7 +48,7 @@ void TChara::CalcStatus(bool isLevelUp) {
   FCritical = FLuck * 65;
   FAtkSpeed = FMovSpeed = FSpeed * 65;
   FCoolTime = FSkill * 65;
-  FAtkSpeedF = FMoveSpeedF = float(FSpeed * 0.65 * 0.0003 + 1);
+  FAtkSpeedF = FMoveSpeedF = NormalSpeedF();
   FMaxExp = LevelExpTable(FLevel);
   if (isLevelUp) FInnerCurrentHP = FMaxHP;
 }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "protocol/messages/object_packets.h"
@@ -75,6 +76,8 @@ class TFieldObjectList {
  public:
   void Add(std::unique_ptr<TFieldObject> object) { FItems.push_back(std::move(object)); }
   void Clear() { FItems.clear(); }
+  // Takes every object out of the list (for a rebuild that keeps some of them).
+  std::vector<std::unique_ptr<TFieldObject>> TakeAll() { return std::exchange(FItems, {}); }
   // First index or -1.
   int IndexOfObjectID(int32_t objectID) const;
   int IndexOfObjectSubID(int32_t subID) const;

@@ -67,17 +67,22 @@ bool TGameWorld::IsEpisodeRunnable(int32_t episodeID) const {
   return FData.Episodes.Find(episodeID) != nullptr && IsEpisodeRegistered(episodeID);
 }
 
+void TGameWorld::OpenGateLobbies(TField& field) {
+  for (const auto& object : field.FieldObjectList)
+    if (auto* gate = dynamic_cast<TEpisodeGate*>(object.get()); gate && !gate->FLobby)
+      gate->FLobby = MakeGateLobby(*gate, FRooms, [this](int32_t id) { return IsEpisodeRunnable(id); });
+}
+
 void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
   FRooms.MaxRooms = FSettings.MaxWaitRooms;
+  FRoot = root;
   TDatabaseHooks hooks;
   hooks.CreateField = [this, root](const TFieldData& row, const TMapData& map) {
     auto field = std::make_unique<TField>(row, map);
     // The generator exists before the score files, whose generator element fills it.
     if (field->IsHuntField()) field->Generator = std::make_unique<TGenerator>(*field, &FSettings);
     LoadScore(*field, root / "score" / row.Code, FData);
-    for (const auto& object : field->FieldObjectList)
-      if (auto* gate = dynamic_cast<TEpisodeGate*>(object.get()))
-        gate->FLobby = MakeGateLobby(*gate, FRooms, [this](int32_t id) { return IsEpisodeRunnable(id); });
+    OpenGateLobbies(*field);
     FFields.Add(std::move(field));
     return true;
   };

@@ -47,6 +47,13 @@ class TGameWorld {
   // Opens the store (save/Account.db of the program folder) and loads every account, importing
   // save/Account.xml on a first start.
   void LoadAccounts(const std::filesystem::path& root);
+  // Reads every world field's score files and the script library again (data tables and maps
+  // stay): watching clients see the old objects, NPCs and warp gates go and the new ones come;
+  // characters talking to an NPC, in its shop or at a vending machine keep their link to the
+  // successor of the same ID (or SubID) or lose it; a gate's lobby in use passes to the new gate
+  // of the same SubID, or the old gate stays; a running generator is kept as it is. Characters
+  // in lobbies, rooms and episodes are not touched. Returns the number of files that failed.
+  int ReloadScores();
   // Where the world's broadcasts go; set once the services exist (none before).
   void SetBroadcast(IWorldBroadcast* broadcast) { FBroadcast = broadcast; }
 
@@ -100,8 +107,11 @@ class TGameWorld {
   bool IsEpisodeRunnable(int32_t episodeID) const;
 
  private:
+  // Gives every episode gate of the field that has none its lobby.
+  void OpenGateLobbies(TField& field);
   TGlobalLock& FLock;
   const TSettings& FSettings;
+  std::filesystem::path FRoot;  // the program folder LoadDatabase read
   IWorldBroadcast* FBroadcast = nullptr;
   TGameData FData;
   // Before the fields: the rooms of their gates' lobbies leave it as they go.

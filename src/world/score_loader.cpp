@@ -138,7 +138,7 @@ void ReadFile(TField& field, const pugi::xml_node& root, const TGameData& data) 
 
 }  // namespace
 
-void LoadScore(TField& field, const std::filesystem::path& folder, const TGameData& data) {
+int LoadScore(TField& field, const std::filesystem::path& folder, const TGameData& data) {
   field.FieldObjectList.Clear();
   field.NpcList.Clear();
   field.WarpGateList.clear();
@@ -150,13 +150,19 @@ void LoadScore(TField& field, const std::filesystem::path& folder, const TGameDa
     if (extension == ".xml" && entry.is_regular_file(ec)) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
+  int failed = 0;
   for (const auto& file : files) {
     pugi::xml_document document;
-    if (!LoadXmlFile(file, document)) continue;
+    if (!LoadXmlFile(file, document)) {
+      ++failed;
+      continue;
+    }
     try {
       ReadFile(field, document.document_element(), data);
     } catch (const TFileAbort&) {
+      ++failed;
       LogError((folder / "").string() + file.filename().string() + "の読み込みに失敗");
     }
   }
+  return failed;
 }

@@ -12,4 +12,5 @@ struct TGameData;
 // Clears the field's objects, NPCs and warp gates, then reads the folder's *.xml files in
 // file-name order (a directory listing has no order of its own, and a world must load the same
 // way every time). A missing folder leaves the field empty. Errors are logged; none is thrown.
-void LoadScore(TField& field, const std::filesystem::path& folder, const TGameData& data);
+// Returns the number of files that did not load or whose reading was cut short.
+int LoadScore(TField& field, const std::filesystem::path& folder, const TGameData& data);

@@ -43,9 +43,29 @@ TEST(CommandList, MissingFileIsWrittenWithDefaults) {
   TEmptyWorld empty;
   TCommandList list(empty.World);
   list.LoadFromFile(dir / "save" / "Cmd.txt");
-  std::string written = ReadFile(dir / "save" / "Cmd.txt");
-  EXPECT_NE(written.find("debug=2\r\n"), std::string::npos);
-  EXPECT_NE(written.find("kuji=0\r\n"), std::string::npos);
+  // Every command in registration order: game masters' commands at 2, the rest open to all.
+  std::string expected;
+  for (const char* name : {"list", "version", "where", "player", "kuji", "speed"}) expected += std::string(name) + "=0\r\n";
+  expected += "time=2\r\n";
+  for (const char* name : {"tag", "bgm", "se", "nick", "beitem", "coitem", "enitem", "taff", "goto", "call", "chase",
+                           "save", "return", "memo", "a", "an", "wis", "shout", "charge", "spawn"})
+    expected += std::string(name) + "=0\r\n";
+  for (const char* name : {"reload", "kick", "allow", "deny", "getvar", "setvar", "delvar", "debug"})
+    expected += std::string(name) + "=2\r\n";
+  EXPECT_EQ(ReadFile(dir / "save" / "Cmd.txt"), expected);
+}
+
+TEST(CommandList, DeclarationsFollowTheClassLine) {
+  TEmptyWorld empty;
+  TCommandList list(empty.World);
+  TCommand* kick = list.Find("kick");
+  EXPECT_EQ(kick->Category(), TCommandCategory::ccAdmin) << "inherited from the administration class";
+  EXPECT_FALSE(kick->Visible());
+  TCommand* spawn = list.Find("spawn");
+  EXPECT_EQ(spawn->Category(), TCommandCategory::ccBattle);
+  EXPECT_FALSE(spawn->Visible()) << "declared on the command itself";
+  EXPECT_EQ(spawn->DefaultLevel(), TAuthType::atNone) << "inherited from the base class";
+  EXPECT_EQ(list.Find("an")->Syntax(), "an text");
 }
 
 TEST(FortuneList, ReadsCodePage932LinesOrFallsBackToOneEntry) {

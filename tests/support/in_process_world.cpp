@@ -9,6 +9,7 @@
 #include "base/code_page.h"
 #include "base/tick.h"
 #include "commands/command_list.h"
+#include "commands/fortune_list.h"
 #include "net/connection.h"
 #include "net/net_context.h"
 #include "net/server_base.h"
@@ -127,7 +128,9 @@ TInProcessWorld::TInProcessWorld(const TSettingsMap& settings,
   FWorld = std::make_unique<TGameWorld>(FLock, FSettings, [this, telFile](uint16_t ending) {
     return int32_t(FTelNumbers->IssueSaved(ending, telFile));
   });
-  FCommands = std::make_unique<TCommandList>(*FWorld);
+  FFortunes = std::make_unique<TFortuneList>();
+  FFortunes->Load(Root() / "db" / "kuji.txt");
+  FCommands = std::make_unique<TCommandList>(*FWorld, FFortunes.get());
   FCommands->LoadFromFile(Root() / "save" / "Cmd.txt");
   FWorld->LoadDatabase(Root());
   FWorld->LoadAccounts(Root());

@@ -28,6 +28,7 @@
 #include "support/temp_dir.h"
 
 class TCommandList;
+class TFortuneList;
 class TGameWorld;
 class TServerBase;
 class TSession;
@@ -120,6 +121,7 @@ class TInProcessWorld {
   asio::io_context FIo;  // never run: the services are not opened
   std::unique_ptr<TTelNumbers> FTelNumbers;
   std::unique_ptr<TGameWorld> FWorld;
+  std::unique_ptr<TFortuneList> FFortunes;
   std::unique_ptr<TCommandList> FCommands;
   std::unique_ptr<TNetContext> FNetContext;
   std::unique_ptr<TServiceDeps> FDeps;

@@ -107,6 +107,7 @@ void TSchoolSession::Dispatch(uint16_t id) {
 }
 
 int TSchoolSession::ServicePlayerCount() const { return Server().PlayerCount(); }
+void TSchoolSession::SendToService(const IKelPacket& packet) { Server().BroadcastPacket(packet); }
 
 void TSchoolSession::ReleaseChara() {
   TChara& chara = *FChara;

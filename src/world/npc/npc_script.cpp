@@ -652,7 +652,7 @@ void TNpcScoreLibrary::LoadFromNode(const std::string& nameSpace, const pugi::xm
   }
 }
 
-void TNpcScoreLibrary::LoadFromFolder(const std::filesystem::path& folder) {
+int TNpcScoreLibrary::LoadFromFolder(const std::filesystem::path& folder) {
   Clear();
   std::vector<std::filesystem::path> files;
   std::error_code ec;
@@ -660,16 +660,22 @@ void TNpcScoreLibrary::LoadFromFolder(const std::filesystem::path& folder) {
     if (entry.is_regular_file(ec) && Lower(entry.path().extension().string()) == ".xml") files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
+  int failed = 0;
   for (const auto& file : files) {
     pugi::xml_document document;
-    if (!LoadXmlFile(file, document)) continue;
+    if (!LoadXmlFile(file, document)) {
+      ++failed;
+      continue;
+    }
     try {
       LoadFromNode(Lower(file.stem().string()), document.document_element());
     } catch (const std::exception& e) {
+      ++failed;
       LogError(e.what());
       LogError(folder.string() + "/" + file.filename().string() + "の読み込みに失敗");
     }
   }
+  return failed;
 }
 
 bool TNpcScoreLibrary::CallFunction(const std::string& key, TChara& chara, bool isStatic, const TNpcEnv& env) const {

@@ -89,7 +89,8 @@ class TNpcScoreLibrary {
  public:
   // Clears, then reads every score/lib/*.xml in file-name order. A file that does not load is
   // skipped; a function that fails ends the reading of its file with the file-level line.
-  void LoadFromFolder(const std::filesystem::path& folder);
+  // Returns the number of such files.
+  int LoadFromFolder(const std::filesystem::path& folder);
   // Reads the "function" children of one file's root under `nameSpace`; throws on the first
   // function that fails (the functions before it stay).
   void LoadFromNode(const std::string& nameSpace, const pugi::xml_node& root);
