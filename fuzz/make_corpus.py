@@ -73,4 +73,8 @@ put("score_fuzzer", "1_loops", b"\x01" + (
     "<npc id='1' shell='1' x='1' y='1' dir='0' init='a'><script name='a'><set varname='n' value='0'/>"
     "<call name='fuzz.f'/><jump label='b'/></script><script name='b'><inc varname='n'/><jump label='a'/></script>"
     "</npc></l>").encode())
+# Settings: the file as the server writes it, with a few keys changed.
+put("settings_fuzzer", "morvane.ini", "\r\n".join([
+    "[Server]", "WorldName=モルヴァン", "LoginPort=10000", "SaveInterval=-1", "NoSave=1", "MakeAccount=0",
+    "KujiTemplate=[[NAME]]:[[RESULT]]", "GeneratorRespawnTime=-5", "FieldSpawnLimit=0", ""]).encode("cp932"))
 sys.exit(0)

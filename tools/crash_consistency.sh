@@ -8,7 +8,8 @@
 # accounts at every restart and only hand items back and forth, so a trade stored on one side
 # only shows as an item duplicated or missing. Then the server starts again on the same root.
 # Usage: tools/crash_consistency.sh BIN_DIR [KILLS] [BOTS]   (defaults: 20 kills, 20 bots)
-# Prints "kills K accounts A losses L damaged D duplicated U missing M trades T"; exit code 1 on
+# Prints "kills K (inside a stop S) accounts A losses L damaged D duplicated U missing M trades T"
+# (trades completed by the bots, stored or not); exit code 1 on
 # any loss, damage, duplicate, missing item or failed start.
 set -euo pipefail
 bin=$(cd "$1" && pwd)
@@ -34,6 +35,7 @@ losses=0
 damaged=0
 duplicated=0
 missing=0
+stops=0
 # A store_check line "accounts N damaged D lost L duplicated U missing M": the value after a word.
 field() { awk -v w="$1" '/^accounts/ { for (i = 1; i < NF; ++i) if ($i == w) print $(i + 1) }' "$2"; }
 for ((k = 1; k <= kills; k++)); do
@@ -46,7 +48,11 @@ for ((k = 1; k <= kills; k++)); do
   botsPid=$!
   # A random moment: during the bots' log-ins and trades, half the time inside a stop's save.
   sleep "$((1 + RANDOM % 4)).$((RANDOM % 10))"
-  if ((RANDOM % 2 == 0)); then kill -TERM "$server" 2>/dev/null || true; sleep "$(printf 0.%02d $((RANDOM % 20)))"; fi
+  if ((RANDOM % 2 == 0)); then
+    kill -TERM "$server" 2>/dev/null || true
+    stops=$((stops + 1))
+    sleep "$(printf 0.%02d $((RANDOM % 20)))"
+  fi
   kill -KILL "$server" 2>/dev/null || true
   wait "$server" 2>/dev/null || true
   kill -INT "$botsPid" 2>/dev/null || true
@@ -65,6 +71,6 @@ for ((k = 1; k <= kills; k++)); do
   mv "$root/check.now" "$previous"
 done
 trades=$(awk '/^trading:/ { n += $2 } END { print n + 0 }' "$root/bots.all")
-echo "kills $kills accounts $(field accounts "$previous") losses $losses damaged $damaged duplicated $duplicated" \
-  "missing $missing trades $trades"
+echo "kills $kills (inside a stop $stops) accounts $(field accounts "$previous") losses $losses damaged $damaged" \
+  "duplicated $duplicated missing $missing trades $trades"
 [ "$losses" -eq 0 ] && [ "$damaged" -eq 0 ] && [ "$duplicated" -eq 0 ] && [ "$missing" -eq 0 ]
