@@ -15,7 +15,7 @@ SANITIZE_PACKAGES = clang libclang-rt-dev
 SANITIZE_BUILD ?= build-asan
 # Seconds each fuzz harness runs in `make sanitize` (CI); `make fuzz FUZZ_SECONDS=3600` for a long run.
 FUZZ_SECONDS ?= 10
-FUZZERS = frame_fuzzer session_fuzzer table_fuzzer map_db_fuzzer xml_fuzzer
+FUZZERS = frame_fuzzer session_fuzzer table_fuzzer map_db_fuzzer xml_fuzzer score_fuzzer settings_fuzzer
 # alloc_dealloc_mismatch=0: Debian's standalone Asio frees its recycled handler memory with free()
 # under clang where it took it with operator new (inside Asio; nothing of ours).
 export ASAN_OPTIONS ?= halt_on_error=1:detect_leaks=1:alloc_dealloc_mismatch=0

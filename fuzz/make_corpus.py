@@ -37,7 +37,8 @@ for service in range(5):
 
 # Loading sequence: the file index (sorted db/ then score/ files of a prepared root), then the file.
 files = sorted([os.path.join("db", f) for f in os.listdir(os.path.join(sample, "db"))] + ["db/map.db"]) + \
-    sorted(os.path.join("score", f) for f in os.listdir(os.path.join(sample, "score")))
+    sorted(os.path.join("score", f) for f in os.listdir(os.path.join(sample, "score"))
+           if os.path.isfile(os.path.join(sample, "score", f)))
 for index, name in enumerate(files):
     path = os.path.join(sample, name)
     if os.path.exists(path):
@@ -60,4 +61,20 @@ put("xml_fuzzer", "account", b"\x00" + account.encode())
 for index, name in ((1, "ProductList.xml"), (2, "SpecialPhone.xml")):
     with open(os.path.join(sample, "score", name), "rb") as f:
         put("xml_fuzzer", name, bytes([index]) + f.read())
+# Score files and scripts: 0 a town score file, 2 a hunt field's score file, 1 a library and NPCs.
+for mode, folder in ((0, "SF_KIRIYAMA"), (2, "HF_URAYAMA"), (1, "lib")):
+    for name in sorted(os.listdir(os.path.join(sample, "score", folder))):
+        with open(os.path.join(sample, "score", folder, name), "rb") as f:
+            put("score_fuzzer", f"{mode}_{folder}_{name}", bytes([mode]) + f.read())
+with open(os.path.join(sample, "score", "SF_KIRIYAMA", "people.xml"), "rb") as f:
+    put("score_fuzzer", "1_people.xml", b"\x01" + f.read())
+put("score_fuzzer", "1_loops", b"\x01" + (
+    "<l><function name='f'><inc varname='n'/><call name='fuzz.f'/></function>"
+    "<npc id='1' shell='1' x='1' y='1' dir='0' init='a'><script name='a'><set varname='n' value='0'/>"
+    "<call name='fuzz.f'/><jump label='b'/></script><script name='b'><inc varname='n'/><jump label='a'/></script>"
+    "</npc></l>").encode())
+# Settings: the file as the server writes it, with a few keys changed.
+put("settings_fuzzer", "morvane.ini", "\r\n".join([
+    "[Server]", "WorldName=モルヴァン", "LoginPort=10000", "SaveInterval=-1", "NoSave=1", "MakeAccount=0",
+    "KujiTemplate=[[NAME]]:[[RESULT]]", "GeneratorRespawnTime=-5", "FieldSpawnLimit=0", ""]).encode("cp932"))
 sys.exit(0)

@@ -1,22 +1,15 @@
 #include "net/session.h"
 
-#include <chrono>
-#include <mutex>
-
 #include "base/log.h"
+#include "net/error_line_budget.h"
 #include "net/server_base.h"
 
 namespace {
 
-// The error lines of handler exceptions in the current second, for every session of the process
-// (tests may run several worlds, each with its own global lock: the budget has its own).
-struct TErrorLineBudget {
-  std::chrono::steady_clock::time_point Second;
-  int Lines = 0;
-  int Dropped = 0;
-};
-TErrorLineBudget gErrorLines;
-std::mutex gErrorLinesLock;
+TErrorLineBudget& ProcessErrorLines() {
+  static TErrorLineBudget budget;
+  return budget;
+}
 
 }  // namespace
 
@@ -39,25 +32,11 @@ void TSession::Receive(std::span<const uint8_t> idAndBody) {
 }
 
 void TSession::LogHandlerError(uint16_t id, const char* what) {
-  if (FLoggedErrors > kMaxLoggedErrors) return;
-  std::lock_guard lock(gErrorLinesLock);
-  auto now = std::chrono::steady_clock::now();
-  if (now - gErrorLines.Second >= std::chrono::seconds(1)) {
-    if (gErrorLines.Dropped > 0)
-      LogErrorFormat("Exceptions in %d more messages were not logged.", gErrorLines.Dropped);
-    gErrorLines = TErrorLineBudget{now};
-  }
-  if (gErrorLines.Lines >= kMaxErrorLinesPerSecond) {
-    ++gErrorLines.Dropped;
-    return;
-  }
-  ++gErrorLines.Lines;
-  if (FLoggedErrors++ == kMaxLoggedErrors) {
-    LogErrorFormat("%s: Further exceptions on the connection of %s are not logged.", FServer->Name(),
-                   FContext->PeerAddress());
-    return;
-  }
-  LogErrorFormat("%s: Exception occurred in \"ParsePacket(%d)\". (%s)", FServer->Name(), int(id), what);
+  if (FLoggedErrors > kMaxLoggedErrors) return;  // spent: nothing is formatted
+  std::string line = fmt::sprintf("%s: Exception occurred in \"ParsePacket(%d)\". (%s)", FServer->Name(), int(id), what);
+  std::string notice = fmt::sprintf("%s: Further exceptions on the connection of %s are not logged.", FServer->Name(),
+                                    FContext->PeerAddress());
+  for (const std::string& text : ProcessErrorLines().Take(FLoggedErrors, line, notice)) LogError(text);
 }
 
 void TSession::Dispatch(uint16_t id) {

@@ -9,6 +9,7 @@
 #include <span>
 #include <unordered_map>
 
+#include "net/error_line_budget.h"
 #include "net/session_connection.h"
 #include "protocol/kel_packet.h"
 #include "protocol/message_ids.h"
@@ -23,10 +24,9 @@ class TSession {
   static constexpr uint16_t kMaxMessageID = 42009;
   static constexpr uint16_t kCheckVersionNtf = idMsgCheckVersionNtf;
   // A handler's exception is logged for the first few messages of a connection only, and at most
-  // so many a second for all connections together (then one line counts those left out): hostile
-  // clients could otherwise grow the error log by a line per frame.
-  static constexpr int kMaxLoggedErrors = 32;
-  static constexpr int kMaxErrorLinesPerSecond = 50;
+  // so many a second for all connections together (see TErrorLineBudget).
+  static constexpr int kMaxLoggedErrors = TErrorLineBudget::kMaxLinesPerConnection;
+  static constexpr int kMaxErrorLinesPerSecond = TErrorLineBudget::kMaxLinesPerSecond;
 
   TSession(TServerBase& server, ISessionConnection& context);
   virtual ~TSession();

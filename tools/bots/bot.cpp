@@ -11,6 +11,7 @@
 #include <stdexcept>
 
 #include "client/world_client.h"
+#include "protocol/messages/item_requests.h"
 #include "protocol/messages/world_requests.h"
 #include "data/map_data.h"
 
@@ -19,6 +20,10 @@ using namespace client;
 namespace {
 
 constexpr const char* kChatPrefix = "bot:";
+// What trading bots hand over: one strawberry milk (a new character is given 20).
+constexpr uint32_t kTradedItem = 0x3000000u | 10005;
+// A trade this long without its completion is cancelled and asked for again.
+constexpr auto kTradeTimeout = std::chrono::seconds(5);
 
 void MakeNonBlocking(int socket) { fcntl(socket, F_SETFL, fcntl(socket, F_GETFL) | O_NONBLOCK); }
 
@@ -39,7 +44,14 @@ TBot::~TBot() {
 bool TBot::SetUp(TBotStats& stats) {
   try {
     TWorldClient client(FConfig.Host);
-    client.Join(FConfig.LoginPort, FConfig.Prefix + std::to_string(FIndex));
+    std::string name = FConfig.Prefix + std::to_string(FIndex);
+    try {
+      client.Join(FConfig.LoginPort, name);
+    } catch (const std::runtime_error& e) {
+      // The account of an earlier run with the same prefix: log in to it.
+      if (std::string_view(e.what()).rfind("registration answered", 0) != 0) throw;
+      client.Rejoin(FConfig.LoginPort, name);
+    }
     client.EnterAndLoad();
     client.EnterComm();
     FPos = client.Position();
@@ -75,6 +87,61 @@ void TBot::GoToStart(TWorldClient& client) {
     return;
   }
   throw std::runtime_error("no walkable cell in the area");
+}
+
+void TBot::SetPartner(int32_t charaID, bool givesFirst) {
+  FPartnerID = charaID;
+  FGiver = givesFirst;
+  FNextTrade = TBotClock::now() + std::chrono::milliseconds(FRandom() % FConfig.TradeEvery.count());
+}
+
+void TBot::TradeStep(TBotClock::time_point now, TBotStats& stats) {
+  if (!FGiver || !FPartnerID) return;
+  if (FTrading && now - FTradeAsked > kTradeTimeout) {
+    Send(FSchoolLink, TEmptyRequest(idTMsgGameTradeCancelReq), stats);
+    ++stats.TradeFailures;
+    FTrading = false;
+  }
+  if (FTrading || now < FNextTrade) return;
+  Send(FSchoolLink, TMsgGameTradeRequestReq(FPartnerID), stats);
+  FTrading = true;
+  FTradeAsked = now;
+}
+
+// Both sides confirm as soon as the basket stands: the giver right after filling it, the taker
+// once it has seen it. Each completion notice turns the roles round.
+void TBot::HandleTradeFrame(uint16_t id, TBotStats& stats) {
+  switch (id) {
+    case idTMsgGameTradeResponseReq:
+      Send(FSchoolLink, TMsgGameTradeResponseAns(1), stats);
+      break;
+    case idTMsgGameTradeOtherSideAttendNtf:
+      if (!FGiver) break;
+      Send(FSchoolLink, TMsgGameTradeBasketReq(kTradedItem, 1), stats);
+      Send(FSchoolLink, TEmptyRequest(idTMsgGameTradeOkReq), stats);
+      Send(FSchoolLink, TEmptyRequest(idTMsgGameTradeCompleteReq), stats);
+      break;
+    case idTMsgGameTradeOtherSideBasketInfoNtf:
+      if (FGiver) break;
+      Send(FSchoolLink, TEmptyRequest(idTMsgGameTradeOkReq), stats);
+      Send(FSchoolLink, TEmptyRequest(idTMsgGameTradeCompleteReq), stats);
+      break;
+    case idTMsgGameTradeCompleteNtf:
+      if (FGiver) ++stats.Trades;
+      FGiver = !FGiver;
+      FTrading = false;
+      FNextTrade = TBotClock::now() + FConfig.TradeEvery;
+      break;
+    case idTMsgGameTradeFailedNtf:
+      if (FGiver && FTrading) {
+        ++stats.TradeFailures;
+        FTrading = false;
+        FNextTrade = TBotClock::now() + FConfig.TradeEvery;
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 bool TBot::InArea(int x, int y) const {
@@ -113,7 +180,9 @@ void TBot::Step(TBotStats& stats) {
 
 void TBot::OnTimer(TBotClock::time_point now, TBotStats& stats) {
   if (!Alive()) return;
-  if (!FLoading && now >= FNextMove) {
+  if (FConfig.Trade) {
+    if (!FLoading) TradeStep(now, stats);
+  } else if (!FLoading && now >= FNextMove) {
     if (FConfig.Hunt) HuntStep(now, stats);
     else Step(stats);
     FNextMove += FConfig.MoveEvery;
@@ -165,6 +234,7 @@ void TBot::HandleFrame(TLink& link, uint16_t id, const uint8_t* body, size_t siz
   ++stats.ReceivedByID[id];
   auto now = TBotClock::now();
   if (FConfig.Hunt) HandleHuntFrame(id, body, size, stats);
+  if (FConfig.Trade) HandleTradeFrame(id, stats);
   switch (id) {
     case idTMsgTimeNtf:
       if (FTimePending) {

@@ -1,7 +1,9 @@
-// TBot: one simulated player: it registers an account, creates its character, joins, enters the
-// school and community services (blocking, during the set-up), then walks at random inside its
-// area (or, hunting, walks to the nearest monster it sees and attacks it), chats, asks the server
-// clock and answers field loads (non-blocking, driven by TBotLoop).
+// TBot: one simulated player: it registers an account and creates its character (or logs in to
+// the account an earlier run with the same prefix made), joins, enters the school and community
+// services (blocking, during the set-up), then walks at random inside its area (or, hunting,
+// walks to the nearest monster it sees and attacks it; or, trading, stands and trades with its
+// partner), chats, asks the server clock and answers field loads (non-blocking, driven by
+// TBotLoop).
 // Owned by the bot program; each bot is used by one thread at a time.
 #pragma once
 
@@ -37,6 +39,10 @@ struct TBotConfig {
   // Hunting: walk to monsters and attack them (the character needs a weapon), revive after death.
   bool Hunt = false;
   std::chrono::milliseconds AttackEvery{800};
+  // Trading: bots 2k and 2k+1 stand still and hand one consumable back and forth in whole trades
+  // (request, acceptance, basket, both confirmations, both completions), each side giving in turn.
+  bool Trade = false;
+  std::chrono::milliseconds TradeEvery{200};
 };
 
 class TBot {
@@ -51,6 +57,9 @@ class TBot {
   bool SetUp(TBotStats& stats);
 
   bool Alive() const { return FSchoolLink.Socket >= 0; }
+  int32_t CharaID() const { return FCharaID; }
+  // Trading: the partner's character, and whether this bot gives first.
+  void SetPartner(int32_t charaID, bool givesFirst);
   int SchoolSocket() const { return FSchoolLink.Socket; }
   int CommSocket() const { return FCommLink.Socket; }
 
@@ -76,6 +85,8 @@ class TBot {
   // no monster is known.
   void HuntStep(TBotClock::time_point now, TBotStats& stats);
   void HandleHuntFrame(uint16_t id, const uint8_t* body, size_t size, TBotStats& stats);
+  void TradeStep(TBotClock::time_point now, TBotStats& stats);
+  void HandleTradeFrame(uint16_t id, TBotStats& stats);
   bool InArea(int x, int y) const;
 
   // Moves to a random walkable cell of the area with the move command (blocking).
@@ -94,4 +105,8 @@ class TBot {
   std::map<int32_t, TMapPoint> FMonsters;  // the monsters the bot has seen, where last seen
   TBotClock::time_point FNextAttack;
   bool FDead = false;
+  int32_t FPartnerID = 0;
+  bool FGiver = false;        // this bot gives in the next trade
+  bool FTrading = false;      // a trade this bot asked for is under way
+  TBotClock::time_point FNextTrade, FTradeAsked;
 };

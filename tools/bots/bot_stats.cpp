@@ -31,6 +31,8 @@ void TBotStats::Merge(const TBotStats& other) {
   Kills += other.Kills;
   Deaths += other.Deaths;
   Experience += other.Experience;
+  Trades += other.Trades;
+  TradeFailures += other.TradeFailures;
   for (const auto& [kind, n] : other.Errors) Errors[kind] += n;
 }
 

@@ -35,6 +35,9 @@ struct TBotStats {
   uint64_t Kills = 0;
   uint64_t Deaths = 0;
   uint64_t Experience = 0;
+  // Trading: trades completed (counted by the giver), refused or timed out.
+  uint64_t Trades = 0;
+  uint64_t TradeFailures = 0;
 
   void Merge(const TBotStats& other);
   uint64_t ErrorCount() const;

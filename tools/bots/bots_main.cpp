@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -43,16 +44,22 @@ constexpr const char* kUsage =
     "  --party N         bots in a party, 1..4 (default 4)\n"
     "  --stay-ms N       how long a party stays in its episode, 0 (leave at the start) ..600000\n"
     "                    (default 5000)\n"
+    "  --trade           bots stand in pairs and hand a strawberry milk back and forth in trades\n"
     "  --move-ms N       one step every N ms (default 400)\n"
     "  --chat-ms N       one chat line every N ms (default 5000)\n"
     "  --threads N       threads driving the bots (default 2)\n"
     "  --setup-threads N threads logging the bots in (default 8)\n"
-    "  --prefix TEXT     account and character names (default: random)\n"
+    "  --prefix TEXT     account and character names (default: random); existing accounts of\n"
+    "                    an earlier run with the same prefix are logged in to\n"
     "  --server-pid PID  sample this process's CPU time and memory during the run\n"
     "  --hostile N       soak mode: N hostile clients (from 127.0.0.2...) run beside the bots: random\n"
     "                    bytes, mutated requests, floods and silent half-open connections\n"
     "  --hostile-ports P the ports they attack, comma-separated (default the login port and\n"
     "                    the next four: the default layout of login, school, attraction, community)\n";
+
+// SIGINT or SIGTERM ends the run early; the figures so far are still printed.
+std::atomic<bool> gInterrupted{false};
+extern "C" void OnInterrupt(int) { gInterrupted = true; }
 
 struct TProcSample {
   double CpuSeconds = 0;
@@ -114,7 +121,7 @@ int main(int argc, char** argv) {
   int field = 90, serverPid = 0, hostileCount = 0;
   std::vector<uint16_t> hostilePorts;
   int area[4] = {0, 0, 0, 0};
-  bool hasArea = false, spread = false, hunt = false, episode = false;
+  bool hasArea = false, spread = false, hunt = false, episode = false, trade = false;
   int partySize = 4, stayMs = 5000;
   std::string prefix = RandomPrefix();
 
@@ -127,6 +134,9 @@ int main(int argc, char** argv) {
       return 0;
     } else if (arg == "--spread") {
       spread = true;
+      continue;
+    } else if (arg == "--trade") {
+      trade = true;
       continue;
     } else if (arg == "--hunt") {
       hunt = true;
@@ -205,6 +215,7 @@ int main(int argc, char** argv) {
   config.FieldID = field;
   config.Spread = spread;
   config.Hunt = hunt;
+  config.Trade = trade;
   config.AreaLeft = hasArea ? area[0] : 0;
   config.AreaTop = hasArea ? area[1] : 0;
   config.AreaWidth = hasArea ? area[2] : map->Width();
@@ -230,6 +241,14 @@ int main(int argc, char** argv) {
   TBotStats setup;
   for (const TBotStats& s : setupStats) setup.Merge(s);
 
+  // Trading pairs: bots 2k and 2k+1, when both entered; 2k gives first.
+  if (trade)
+    for (size_t i = 0; i + 1 < bots.size(); i += 2)
+      if (bots[i]->Alive() && bots[i + 1]->Alive()) {
+        bots[i]->SetPartner(bots[i + 1]->CharaID(), true);
+        bots[i + 1]->SetPartner(bots[i]->CharaID(), false);
+      }
+
   // The run: the entered bots shared among the threads.
   std::vector<std::vector<TBot*>> shares(static_cast<size_t>(threads));
   int entered = 0;
@@ -239,6 +258,8 @@ int main(int argc, char** argv) {
   for (auto& share : shares) loops.push_back(std::make_unique<TBotLoop>(share));
 
   std::atomic<bool> stop{false};
+  std::signal(SIGINT, OnInterrupt);
+  std::signal(SIGTERM, OnInterrupt);
   TProcSample before = serverPid ? SampleProcess(serverPid) : TProcSample{};
   long maxRss = before.RssKiB;
   auto start = TBotClock::now();
@@ -256,10 +277,11 @@ int main(int argc, char** argv) {
     hc.Seed = unsigned(h + 1);
     runners.emplace_back([hc, until, &hostile] { RunHostile(hc, until, hostile); });
   }
-  while (TBotClock::now() < until) {
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+  while (TBotClock::now() < until && !gInterrupted) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     if (serverPid) maxRss = std::max(maxRss, SampleProcess(serverPid).RssKiB);
   }
+  stop = true;  // the hostile clients keep to their end time
   for (auto& r : runners) r.join();
   double runSeconds = std::chrono::duration<double>(TBotClock::now() - start).count();
   TProcSample after = serverPid ? SampleProcess(serverPid) : TProcSample{};
@@ -286,6 +308,9 @@ int main(int argc, char** argv) {
     std::printf("hunting: %llu attacks, %llu kills (%.2f/s), %llu deaths, %llu experience\n",
                 (unsigned long long)run.Attacks, (unsigned long long)run.Kills, double(run.Kills) / runSeconds,
                 (unsigned long long)run.Deaths, (unsigned long long)run.Experience);
+  if (trade)
+    std::printf("trading: %llu trades completed, %llu refused or timed out\n", (unsigned long long)run.Trades,
+                (unsigned long long)run.TradeFailures);
   printLatency("clock round trip", run.TimeRoundTrip);
   printLatency("chat delivery", run.ChatDelivery);
   std::printf("errors: %llu in set-up, %llu in the run\n", (unsigned long long)setup.ErrorCount(),
