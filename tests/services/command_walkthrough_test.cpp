@@ -1,11 +1,12 @@
 // Chat commands through the real binary and our client over loopback sockets: a command file
-// that opens the reload to every player, and a reload while one player is inside an NPC shop and
-// another walks the same field. The commands' rules are tested in one process
+// that opens the reload to every player, and a reload while one player is inside an NPC shop,
+// another walks the same field and a third waits in a wait room of the town's episode gate. The commands' rules are tested in one process
 // (commands/command_set_test.cpp).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 
+#include "client/room_client.h"
 #include "client/world_client.h"
 #include "data/items/item_code.h"
 #include "protocol/messages/npc_requests.h"
@@ -24,16 +25,23 @@ std::vector<std::string> Texts(const std::vector<TFrame>& frames) {
   return texts;
 }
 
-TEST(CommandWalkthrough, ReloadWhileOnePlayerShopsAndAnotherWalks) {
+TEST(CommandWalkthrough, ReloadWhileOnePlayerShopsAnotherWalksAndAThirdWaitsInARoom) {
   TTestServer server;
   std::filesystem::create_directories(server.Root() / "save");
   WriteFile(server.Root() / "save" / "Cmd.txt", "reload=0\r\n");
   server.Start();
-  TWorldClient shopper, walker;
+  TWorldClient shopper, walker, waiter;
   shopper.Join(server.Port("Login"), "alice");
   walker.Join(server.Port("Login"), "bob");
+  waiter.Join(server.Port("Login"), "carol");
   shopper.EnterAndLoad();
   walker.EnterAndLoad();
+  waiter.EnterSchool();
+  int32_t gate = FindEpisodeGate(waiter.LoadField());
+  ASSERT_NE(gate, 0);
+  TRoomClient room(waiter);
+  room.EnterLobby(gate);
+  room.MakeRoom("before the reload", 41, 1);
 
   shopper.School.Send(TMsgGameChatReq("/taff 1000"));
   shopper.School.Send(TMsgGameNpcTalkReq(102));
@@ -68,6 +76,17 @@ TEST(CommandWalkthrough, ReloadWhileOnePlayerShopsAndAnotherWalks) {
   auto heard = shopper.School.ReceiveUntil(idTMsgGameChatNtf);
   ASSERT_TRUE(heard);
   EXPECT_EQ(ReadChatNtf(*heard).Text, "まだ歩いてる");
+
+  // The room outlived the reload: its player marks itself ready, goes back to the lobby, which
+  // still lists the room's place as free again, and out to the town.
+  room.Ready(true);
+  room.LeaveRoom();
+  EXPECT_TRUE(room.Rooms().empty()) << "the room went with its last member";
+  room.LeaveLobby();
+  waiter.School.Send(TMsgGameChatReq("町に戻った"));
+  auto back = walker.School.ReceiveUntil(idTMsgGameChatNtf);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(ReadChatNtf(*back).Text, "町に戻った");
 }
 
 }  // namespace
