@@ -49,26 +49,16 @@ void TReloadCmd::Execute(const TArgs& args) {
 }
 
 void TKickCmd::Execute(const TArgs& args) {
-  if (!CheckArgCount(args, 1)) return;
-  TChara* target = FindChara(args.GetItem(0), kOnline);
+  TChara* target = FindOtherChara(args, kOnline);
   if (!target) return;
-  if (target == &Chara()) {
-    Reply("自分自身は指定できません.");
-    return;
-  }
   LogFormat("Command: %sが[%s]の接続を切断しました", Chara().Name, target->Name);
   DisconnectQuietly(*target);
   ReplyFmt(TChatTextColor::ctcRed, "[%s]の接続を強制切断しました.", target->Name);
 }
 
 void TAllowCmd::Execute(const TArgs& args) {
-  if (!CheckArgCount(args, 1)) return;
-  TChara* target = FindChara(args.GetItem(0), 0);
+  TChara* target = FindOtherChara(args, 0);
   if (!target) return;
-  if (target == &Chara()) {
-    Reply("自分自身は指定できません.");
-    return;
-  }
   target->Denied = false;
   target->MarkModified();
   LogFormat("Command: %sが[%s]の接続を許可しました", Chara().Name, target->Name);
@@ -76,13 +66,8 @@ void TAllowCmd::Execute(const TArgs& args) {
 }
 
 void TDenyCmd::Execute(const TArgs& args) {
-  if (!CheckArgCount(args, 1)) return;
-  TChara* target = FindChara(args.GetItem(0), 0);
+  TChara* target = FindOtherChara(args, 0);
   if (!target) return;
-  if (target == &Chara()) {
-    Reply("自分自身は指定できません.");
-    return;
-  }
   target->Denied = true;
   target->MarkModified();
   LogFormat("Command: %sが[%s]の接続をブロックしました", Chara().Name, target->Name);

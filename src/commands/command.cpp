@@ -118,3 +118,13 @@ TChara* TCommand::FindChara(const std::string& name, int flags) const {
   }
   return &found;
 }
+
+TChara* TCommandAdmin::FindOtherChara(const TArgs& args, int flags) const {
+  if (!CheckArgCount(args, 1)) return nullptr;
+  TChara* target = FindChara(args.GetItem(0), flags);
+  if (target == &Chara()) {
+    Reply("自分自身は指定できません.");
+    return nullptr;
+  }
+  return target;
+}

@@ -106,6 +106,11 @@ class TCommandAdmin : public TCommand {
  public:
   static const TCommandDecl kDecl;
   using TCommand::TCommand;
+
+ protected:
+  // The character named by the only argument, found with FindChara's flags, when it is not the
+  // caller; null after the answer otherwise.
+  TChara* FindOtherChara(const TArgs& args, int flags) const;
 };
 
 // Declares a command class of the given parent: its declaration and its body, both defined in the

@@ -1,6 +1,7 @@
 #include "protocol/messages/chat_packets.h"
 
 #include "protocol/message_ids.h"
+#include "protocol/packet_reader.h"
 
 
 TMsgGameChatNtf::TMsgGameChatNtf(const TChatSpeaker& speaker, TChatTextColor color, int32_t emotIcon,
@@ -15,4 +16,17 @@ TMsgGameChatNtf::TMsgGameChatNtf(const TChatSpeaker& speaker, TChatTextColor col
   WriteWord(uint16_t(formatArgs.size()));
   for (const std::string& arg : formatArgs) WriteWStrWithLen(arg);
   WriteWStrWithLen(text);
+}
+
+TChatRequest ReadChatRequest(TPacketReader& reader) {
+  TChatRequest request;
+  reader.ReadInt32();
+  reader.ReadInt32();
+  request.EmotIcon = reader.ReadInt32();
+  reader.ReadWStr(26);
+  reader.ReadInt32();
+  uint16_t argCount = reader.ReadWord();
+  for (uint16_t i = 0; i < argCount; ++i) request.Args.push_back(reader.ReadWStrWithLen());
+  request.Text = reader.ReadWStrWithLen();
+  return request;
 }

@@ -1,11 +1,13 @@
 // 31075 TMsgGameChatNtf: one chat line, spoken by a character or (without speaker) a system line.
-// Built from plain values, immutable afterwards.
+// Built from plain values, immutable afterwards. Also the reading of a client's chat request.
 #pragma once
 
 #include <string>
 #include <vector>
 
 #include "protocol/kel_packet.h"
+
+class TPacketReader;
 
 // Who says a chat line: a character, or nobody (ID -1, no name) for a system line.
 struct TChatSpeaker {
@@ -23,3 +25,11 @@ class TMsgGameChatNtf : public TKelPacket {
   TMsgGameChatNtf(const std::string& text, TChatTextColor color, const TChatSpeaker& speaker = {})
       : TMsgGameChatNtf(speaker, color, 0, 0, {}, text) {}
 };
+
+// What a client's chat request says: its emotion icon, format arguments and text.
+struct TChatRequest {
+  int32_t EmotIcon = 0;
+  std::vector<std::string> Args;
+  std::string Text;
+};
+TChatRequest ReadChatRequest(TPacketReader& reader);

@@ -200,15 +200,7 @@ void TAttractionSession::MsgGameCharStandReq() {
 
 void TAttractionSession::MsgGameChatReq() {
   TChara& chara = Chara();
-  FRecvBuf.ReadInt32();
-  FRecvBuf.ReadInt32();
-  int32_t emotIcon = FRecvBuf.ReadInt32();
-  FRecvBuf.ReadWStr(26);
-  FRecvBuf.ReadInt32();
-  uint16_t argCount = FRecvBuf.ReadWord();
-  std::vector<std::string> args;
-  for (uint16_t i = 0; i < argCount; ++i) args.push_back(FRecvBuf.ReadWStrWithLen());
-  std::string text = FRecvBuf.ReadWStrWithLen();
+  auto [emotIcon, args, text] = ReadChatRequest(FRecvBuf);
   if (text.empty() || text[0] == '/' || !Episode()) return;
   TChatTextColor color = chara.AuthType() == TAuthType::atGM ? TChatTextColor::ctcPurple : TChatTextColor::ctcBlack;
   chara.SendPacketToArea(MakePacket<TMsgGameChatNtf>(SpeakerOf(chara), color, emotIcon, 0, args, text), &chara);

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "commands/command_list.h"
-#include "commands/command_list.h"
 #include "protocol/messages/chat_packets.h"
 #include "services/game/school_session.h"
 #include "world/chara.h"
@@ -14,15 +13,7 @@
 
 void TSchoolSession::MsgGameChatReq() {
   TChara& chara = Chara();
-  FRecvBuf.ReadInt32();
-  FRecvBuf.ReadInt32();
-  int32_t emotIcon = FRecvBuf.ReadInt32();
-  FRecvBuf.ReadWStr(26);
-  FRecvBuf.ReadInt32();
-  uint16_t argCount = FRecvBuf.ReadWord();
-  std::vector<std::string> args;
-  for (uint16_t i = 0; i < argCount; ++i) args.push_back(FRecvBuf.ReadWStrWithLen());
-  std::string text = FRecvBuf.ReadWStrWithLen();
+  auto [emotIcon, args, text] = ReadChatRequest(FRecvBuf);
 
   if (text.empty()) return;
   if (text[0] == '/') {
