@@ -199,7 +199,8 @@ TEST_F(EpisodeWalkthrough, APartyOfThreeCatchesTheGhostsByAttacksAndComesBackWit
 
   // Blow after blow from the three stands until the counter shows the last ghost caught. The
   // ghosts come in waves of two at each place, one every six frames (a fifth of a second), and a
-  // place's next wave only once its last is caught: some seconds of waves in all.
+  // place's next wave only once its last is caught: three waves and a bit, about a second. The
+  // result follows the last catch by 180 frames (six seconds), most of this test's time.
   TGhosts ghosts;
   int32_t shown = 0;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
