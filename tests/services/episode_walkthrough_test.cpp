@@ -1,16 +1,24 @@
 // The way of a party from the town into an episode and back through the real binary and our
 // client over loopback sockets: the town's gate, a wait room made and joined, the start that
-// sends every member to the attraction service, the episode's field, a member lost on the way,
-// the way home, and the room's place free again once its last player has left. The lobby
-// handlers' answers are tested in one process.
+// sends every member to the attraction service, the episode's field, then either a member lost
+// on the way or the library hunt played to its result by attack requests alone; the way home,
+// and the room's place free again once its last player has left. The lobby handlers' answers
+// and the episode's steps are tested in one process.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <stdexcept>
+#include <thread>
 
 #include "client/room_client.h"
 #include "client/world_client.h"
 #include "protocol/messages/login_requests.h"
+#include "protocol/messages/npc_requests.h"
+#include "protocol/messages/world_requests.h"
+#include "support/frame_lists.h"
 #include "support/test_server.h"
-
-#include <thread>
 
 namespace {
 
@@ -18,66 +26,237 @@ using namespace client;
 
 constexpr int32_t kEpisode = 41;
 
-TEST(EpisodeWalkthrough, APartyOfThreePlaysAndComesBackAndTheRoomIsFreedAfterTheLast) {
-  // One room on the whole server: a new one can only be made once the first is gone.
-  TTestServer server(TTestServer::TSettingsMap{{"MaxWaitRooms", "1"}});
-  server.Start();
-  TWorldClient players[3];
-  const char* names[] = {"aki", "ben", "cho"};
-  int32_t gate = 0;
-  for (int i = 0; i < 3; ++i) {
-    players[i].Join(server.Port("Login"), names[i]);
-    players[i].EnterSchool();
-    gate = FindEpisodeGate(players[i].LoadField());
-    ASSERT_NE(gate, 0);
-  }
-  TRoomClient owner(players[0]), second(players[1]), third(players[2]);
-  EXPECT_EQ(owner.EnterLobby(gate), std::vector<int32_t>{kEpisode});
-  uint16_t room = owner.MakeRoom("ghost hunt", kEpisode, 1);
-  second.EnterLobby(gate);
-  third.EnterLobby(gate);
-  auto shown = second.Rooms();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown[0].ID, room);
-  EXPECT_EQ(shown[0].Title, "ghost hunt");
-  second.JoinRoom(room);
-  third.JoinRoom(room);
-  second.Ready(true);
-  third.Ready(true);
+// Three players in one started room, inside the episode's field. One room on the whole server
+// (MaxWaitRooms=1): a new one can only be made once the first is gone.
+class EpisodeWalkthrough : public testing::Test {
+ protected:
+  TTestServer Server{TTestServer::TSettingsMap{{"MaxWaitRooms", "1"}}};
+  TWorldClient Players[3];
+  const char* Names[3] = {"aki", "ben", "cho"};
+  int32_t Gate = 0;
+  uint16_t Room = 0;
+  // Every frame of each player's entry into the attraction service and the episode's field.
+  std::vector<TFrame> Entries[3];
 
-  owner.Start();
-  TRoomClient* rooms[] = {&owner, &second, &third};
-  for (TRoomClient* r : rooms) {
-    TGotoSvr to = r->AwaitGotoSvr();
-    EXPECT_EQ(to.Port, server.Port("Attraction"));
-    EXPECT_EQ(to.Address, 0x0100007Fu);
-    auto frames = r->EnterEpisode(to);
-    bool told = false;
-    for (const TFrame& f : frames) told |= f.ID == idTMsgGameEpisodeInfoNtf;
-    EXPECT_TRUE(told);
+  // Starts the server (the test may change its root first) and takes the party from the town's
+  // gate through the lobby and the room into the episode.
+  void StartParty() {
+    Server.Start();
+    for (int i = 0; i < 3; ++i) {
+      Players[i].Join(Server.Port("Login"), Names[i]);
+      Players[i].EnterSchool();
+      Gate = FindEpisodeGate(Players[i].LoadField());
+      ASSERT_NE(Gate, 0);
+    }
+    TRoomClient owner(Players[0]), second(Players[1]), third(Players[2]);
+    EXPECT_EQ(owner.EnterLobby(Gate), std::vector<int32_t>{kEpisode});
+    Room = owner.MakeRoom("ghost hunt", kEpisode, 1);
+    second.EnterLobby(Gate);
+    third.EnterLobby(Gate);
+    auto shown = second.Rooms();
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].ID, Room);
+    EXPECT_EQ(shown[0].Title, "ghost hunt");
+    second.JoinRoom(Room);
+    third.JoinRoom(Room);
+    second.Ready(true);
+    third.Ready(true);
+
+    owner.Start();
+    TRoomClient* rooms[] = {&owner, &second, &third};
+    for (int i = 0; i < 3; ++i) {
+      TGotoSvr to = rooms[i]->AwaitGotoSvr();
+      EXPECT_EQ(to.Port, Server.Port("Attraction"));
+      EXPECT_EQ(to.Address, 0x0100007Fu);
+      Entries[i] = rooms[i]->EnterEpisode(to);
+      EXPECT_EQ(OfID(Entries[i], idTMsgGameEpisodeInfoNtf).size(), 1u);
+    }
   }
+
+  // The last player gone, the room and its episode go at the next frame: asks until a new room
+  // may be made, and answers its number (0 when none could).
+  uint16_t ReserveRoomWhenFree(TWorldClient& player) {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+      player.School.Send(TMsgLobbyReserveMakeRoomReq());
+      auto answer = player.School.ReceiveUntil(idTMsgLobbyReserveMakeRoomAns);
+      if (!answer) throw std::runtime_error("no answer to the room reservation");
+      if (uint16_t made = ReadReserveMakeRoomAns(*answer).RoomID) return made;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return 0;
+  }
+};
+
+TEST_F(EpisodeWalkthrough, APartyOfThreePlaysAndComesBackAndTheRoomIsFreedAfterTheLast) {
+  StartParty();
+  if (HasFatalFailure()) return;
 
   // One member drops out; the others go on and then go home.
-  players[2].Attraction.Close();
-  auto left = players[0].Attraction.ReceiveUntil(idTMsgGameEpisodeCharLeaveNtf);
+  Players[2].Attraction.Close();
+  auto left = Players[0].Attraction.ReceiveUntil(idTMsgGameEpisodeCharLeaveNtf);
   ASSERT_TRUE(left);
-  EXPECT_EQ(BodyReader(*left).ReadInt32(), players[2].CharaID());
-  second.ReturnToSchool();
-  owner.ReturnToSchool();
+  EXPECT_EQ(BodyReader(*left).ReadInt32(), Players[2].CharaID());
+  TRoomClient(Players[1]).ReturnToSchool();
+  TRoomClient(Players[0]).ReturnToSchool();
 
-  // The last one gone, the room and its episode go at the next frame: a new room may be made.
-  TRoomClient again(players[1]);
-  again.EnterLobby(gate);
-  uint16_t made = 0;
-  for (int attempt = 0; attempt < 50 && !made; ++attempt) {
-    players[1].School.Send(TMsgLobbyReserveMakeRoomReq());
-    auto answer = players[1].School.ReceiveUntil(idTMsgLobbyReserveMakeRoomAns);
-    ASSERT_TRUE(answer);
-    made = ReadReserveMakeRoomAns(*answer).RoomID;
-    if (!made) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
+  TRoomClient again(Players[1]);
+  again.EnterLobby(Gate);
+  uint16_t made = ReserveRoomWhenFree(Players[1]);
   EXPECT_NE(made, 0);
-  EXPECT_NE(made, room);
+  EXPECT_NE(made, Room);
+}
+
+// --- The library hunt played to its result ---
+
+constexpr int32_t kGhost = 141;
+constexpr int32_t kLibrarian = 110;
+constexpr int32_t kGhostsToCatch = 200;
+constexpr int32_t kCleared = 25, kFailed = 26;  // trigger action kinds
+constexpr uint8_t kInvalidHit = 3;
+constexpr size_t kTargetsPerAttack = 16;  // the most one attack request may name
+
+// Where each player hunts, and the hops there from the episode's start (55, 27): free floor,
+// each at most eight cells from the last. Within twelve cells of one of the three stands lie all
+// 38 places the ghosts come from.
+const std::vector<TMapPoint> kWays[3] = {
+    {{50, 30}, {42, 30}, {34, 30}, {28, 34}, {28, 38}},
+    {{55, 33}, {52, 41}},
+    {{62, 33}, {66, 39}},
+};
+
+// The root's ghost row at level 0, which gives it one HP, so any blow catches it. The row's
+// monster damage follows its HP: one point at most per two seconds.
+void MakeGhostsFrail(const TTestServer& server) {
+  std::string table = ReadFile(server.Root() / "db" / "EpisodeMonster.txt");
+  size_t row = table.find("\n141,");
+  ASSERT_NE(row, std::string::npos) << "the sample ghost's row changed";
+  size_t end = table.find("\r\n", row + 1);
+  size_t level = table.rfind(',', end);
+  ASSERT_LT(row, level);
+  table.replace(level + 1, end - level - 1, "0");
+  WriteFile(server.Root() / "db" / "EpisodeMonster.txt", table);
+}
+
+// Ghosts known to be about (from spawn notices) and not yet caught, with where they came.
+using TGhosts = std::map<int32_t, TMapPoint>;
+
+void NoteFrames(const std::vector<TFrame>& frames, TGhosts& ghosts) {
+  for (const TFrame& f : frames) {
+    if (f.ID == idTMsgGameMonSpawnNtf) {
+      TMonsterInfo m = ReadMonSpawnNtf(f);
+      if (m.MonsterType == kGhost) ghosts[m.ID] = m.Point;
+    } else if (f.ID == idTMsgGameAttackAns) {
+      for (const TAttackTargetRec& t : ReadAttackAns(f).Targets)
+        if (t.HitType != kInvalidHit && t.Damage > 0) ghosts.erase(t.ID);
+    }
+  }
+}
+
+// One attack on up to sixteen known ghosts (any number, none included); every attraction frame
+// up to the player's own answer, which is appended to `all`.
+std::vector<TFrame> Strike(TWorldClient& player, const TGhosts& ghosts, std::vector<TFrame>& all) {
+  std::vector<TAttackTargetRec> targets;
+  for (auto [id, at] : ghosts) {
+    if (targets.size() == kTargetsPerAttack) break;
+    targets.push_back({2, id, at.X, at.Y});
+  }
+  TAttackTargetRec main = targets.empty() ? TAttackTargetRec{32, 0, 0, 0} : targets[0];
+  player.Attraction.Send(TMsgGameAttackReq(0, main, targets));
+  std::vector<TFrame> frames;
+  while (auto frame = player.Attraction.Receive()) {
+    frames.push_back(*frame);
+    all.push_back(std::move(*frame));
+    if (frames.back().ID == idTMsgGameAttackAns && ReadAttackAns(frames.back()).CharaID == player.CharaID())
+      return frames;
+  }
+  throw std::runtime_error("no answer to an attack");
+}
+
+TEST_F(EpisodeWalkthrough, APartyOfThreeCatchesTheGhostsByAttacksAndComesBackWithTheResult) {
+  MakeGhostsFrail(Server);
+  if (HasFatalFailure()) return;
+  StartParty();
+  if (HasFatalFailure()) return;
+
+  // Everything each player receives from here on.
+  std::vector<TFrame> all[3];
+  for (int i = 0; i < 3; ++i) {
+    std::vector<TFrame> dialogs = OfID(Entries[i], idTMsgGameNpcDialogExResponseNtf);
+    ASSERT_EQ(dialogs.size(), 1u) << Names[i];
+    EXPECT_EQ(ReadNpcDialog(dialogs[0]).NpcID, kLibrarian);
+    EXPECT_EQ(ReadNpcDialog(dialogs[0]).DialogID, 1);
+  }
+  // The librarian's first dialog answered by one, the second (shown to all) by another.
+  Players[0].Attraction.Send(TMsgGameNpcDialogSelectReq(1, 1));
+  for (int i = 0; i < 3; ++i) {
+    auto frames = Players[i].AwaitAttraction(idTMsgGameNpcDialogExResponseNtf, "the second dialog");
+    EXPECT_EQ(ReadNpcDialog(frames.back()).DialogID, 2) << Names[i];
+    all[i].insert(all[i].end(), frames.begin(), frames.end());
+  }
+  Players[1].Attraction.Send(TMsgGameNpcDialogSelectReq(2, 1));
+  for (int i = 0; i < 3; ++i)
+    for (TMapPoint hop : kWays[i]) Players[i].Attraction.Send(TMsgGameMoveEndReq(hop));
+
+  // Blow after blow from the three stands until the counter shows the last ghost caught. The
+  // ghosts come in waves of two at each place, one every six frames (a fifth of a second), and a
+  // place's next wave only once its last is caught: three waves and a bit, about a second. The
+  // result follows the last catch by 180 frames (six seconds), most of this test's time.
+  TGhosts ghosts;
+  int32_t shown = 0;
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (shown < kGhostsToCatch) {
+    ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "caught " << shown;
+    bool none = ghosts.empty();
+    for (int i = 0; i < 3; ++i) {
+      std::vector<TFrame> frames = Strike(Players[i], ghosts, all[i]);
+      NoteFrames(frames, ghosts);
+      for (const TFrame& f : OfID(frames, idTMsgGameDisplayCounterNtf)) shown = std::max(shown, ReadDisplayCounterNtf(f));
+    }
+    if (none) std::this_thread::sleep_for(std::chrono::milliseconds(30));
+  }
+
+  // The clearing, then the result, told to all three.
+  for (int i = 0; i < 3; ++i) {
+    if (OfID(all[i], idTMsgGameEpisodeResultNtf).empty()) {
+      auto rest = Players[i].AwaitAttraction(idTMsgGameEpisodeResultNtf, "the result");
+      all[i].insert(all[i].end(), rest.begin(), rest.end());
+    }
+    std::vector<int32_t> counters;
+    for (const TFrame& f : OfID(all[i], idTMsgGameDisplayCounterNtf)) counters.push_back(ReadDisplayCounterNtf(f));
+    ASSERT_EQ(counters.size(), size_t(kGhostsToCatch)) << Names[i] << ": one notice a ghost";
+    for (int32_t k = 0; k < kGhostsToCatch; ++k) ASSERT_EQ(counters[k], k + 1) << Names[i];
+    std::vector<int32_t> kinds;
+    for (const TFrame& f : OfID(all[i], idTMsgGameTriggerActionNtf)) kinds.push_back(ReadTriggerActionKind(f));
+    EXPECT_NE(std::find(kinds.begin(), kinds.end(), kCleared), kinds.end()) << Names[i];
+    EXPECT_EQ(std::find(kinds.begin(), kinds.end(), kFailed), kinds.end()) << Names[i];
+    // The cleared notice comes between the last count and the result.
+    std::vector<uint16_t> order = IDs(all[i]);
+    auto lastCount = std::find(order.rbegin(), order.rend(), idTMsgGameDisplayCounterNtf).base();
+    auto result = std::find(lastCount, order.end(), idTMsgGameEpisodeResultNtf);
+    EXPECT_NE(std::find(lastCount, result, idTMsgGameMessageNtf), result) << Names[i];
+    std::vector<TFrame> results = OfID(all[i], idTMsgGameEpisodeResultNtf);
+    ASSERT_EQ(results.size(), 1u) << Names[i];
+    std::vector<TEpisodeResultLine> lines = ReadEpisodeResultNtf(results[0]);
+    ASSERT_EQ(lines.size(), 3u) << Names[i];
+    std::set<std::pair<int32_t, std::string>> named, expected;
+    for (const TEpisodeResultLine& line : lines) {
+      named.insert({line.ID, line.Name});
+      EXPECT_EQ(line.TeamID, lines[0].TeamID) << "one team";
+      EXPECT_EQ(line.EpisodePoint, 0) << "the hunt gives no points";
+    }
+    for (int j = 0; j < 3; ++j) expected.insert({Players[j].CharaID(), Names[j]});
+    EXPECT_EQ(named, expected) << Names[i];
+  }
+
+  // Home again: each is in the town's normal state, where its gate opens the lobby once more,
+  // and the room and its episode are gone, so a new room can be made.
+  for (int i = 0; i < 3; ++i) {
+    TRoomClient player(Players[i]);
+    player.ReturnToSchool();
+    EXPECT_EQ(player.EnterLobby(Gate), std::vector<int32_t>{kEpisode}) << Names[i];
+  }
+  uint16_t made = ReserveRoomWhenFree(Players[0]);
+  EXPECT_NE(made, 0);
 }
 
 }  // namespace
