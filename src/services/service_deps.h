@@ -5,7 +5,7 @@
 
 class TCommandList;
 class TGameWorld;
-struct TSettings;
+class TSettings;
 
 struct TServiceDeps {
   TGameWorld& World;

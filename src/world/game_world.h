@@ -28,7 +28,7 @@
 
 class IWorldBroadcast;
 class TLobbyPlaces;
-struct TSettings;
+class TSettings;
 
 class TGameWorld {
  public:

@@ -17,7 +17,7 @@ class TField;
 class TKelItem;
 struct THuntMonsterData;
 struct TKelItemData;
-struct TSettings;
+class TSettings;
 
 struct TLotItem {
   const TKelItemData* Data = nullptr;

@@ -7,7 +7,7 @@
 #include <filesystem>
 
 class TField;
-struct TGameData;
+class TGameData;
 
 // Clears the field's objects, NPCs and warp gates, then reads the folder's *.xml files in
 // file-name order (a directory listing has no order of its own, and a world must load the same

@@ -20,7 +20,7 @@
 
 class TField;
 class TNpc;
-struct TGameData;
+class TGameData;
 
 class TNpcAction {
  public:

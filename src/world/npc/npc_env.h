@@ -11,7 +11,7 @@
 
 class TFieldList;
 class TNpcScoreLibrary;
-struct TGameData;
+class TGameData;
 
 struct TNpcEnv {
   // A request's NPC work stops with the infinite-loop line after this many milliseconds...

@@ -11,7 +11,7 @@
 #include "protocol/messages/npc_packets.h"
 
 class TChara;
-struct TGameData;
+class TGameData;
 
 // The most of one consumable or enhancement item a character may hold after a purchase.
 inline constexpr int32_t kMaxHeldCount = 999;
