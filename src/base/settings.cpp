@@ -117,6 +117,8 @@ void TSettings::Load(const std::filesystem::path& file) {
   GeneratorRespawnTime = std::max(GeneratorRespawnTime, 0);
   r.Int("FieldSpawnLimit", FieldSpawnLimit);
   FieldSpawnLimit = std::max(FieldSpawnLimit, 1);
+  r.Int("MaxWaitRooms", MaxWaitRooms);
+  MaxWaitRooms = std::clamp(MaxWaitRooms, 0, 65535);
 }
 
 void TSettings::Save(const std::filesystem::path& file) {
@@ -143,6 +145,7 @@ void TSettings::Save(const std::filesystem::path& file) {
   put("DefaultShout", flag(DefaultShout));
   put("GeneratorRespawnTime", std::to_string(GeneratorRespawnTime));
   put("FieldSpawnLimit", std::to_string(FieldSpawnLimit));
+  if (MaxWaitRooms != kDefaultMaxWaitRooms) put("MaxWaitRooms", std::to_string(MaxWaitRooms));
   WriteFileAtomic(file, Utf8ToCp932(out), 0600);
 }
 

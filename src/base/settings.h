@@ -30,6 +30,10 @@ class TSettings {
   bool DefaultShout = false;
   int32_t GeneratorRespawnTime = 5;  // seconds, 0 or more
   int32_t FieldSpawnLimit = 200;     // 1 or more
+  // Wait rooms the whole server holds at once (the game's rule is 2; benchmarks raise it).
+  // Written to the file only when it differs from the default, which keeps the usual 19 keys.
+  static constexpr int32_t kDefaultMaxWaitRooms = 2;
+  int32_t MaxWaitRooms = kDefaultMaxWaitRooms;  // 0..65535
 
   // Stores the value, raised to kMinSaveInterval when below it.
   void SetSaveInterval(uint32_t ms);

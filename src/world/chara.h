@@ -158,6 +158,8 @@ class TChara {
     FRoomReady = false;
   }
   bool RoomReady() const { return FRoomReady; }
+  // Only the flag; the lobby code tells the room (SetRoomReady in world/lobby/lobby_moves.h).
+  void StoreRoomReady(bool value) { FRoomReady = value; }
   // The field of the character's wait room (0 without the lobby code).
   int32_t RoomFieldID() const;
 

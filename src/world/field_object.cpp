@@ -1,6 +1,10 @@
 #include "world/field_object.h"
 
+#include "world/lobby/lobby.h"
 #include "world/world_random.h"
+
+TEpisodeGate::TEpisodeGate() : TFieldObject(2, 99) {}
+TEpisodeGate::~TEpisodeGate() = default;
 
 void TVMachine::Fill() {
   if (TotalAmount <= 0 && !ProductList.empty()) TotalAmount = MaxTotalAmount;

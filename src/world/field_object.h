@@ -23,11 +23,13 @@ class TFieldObject : public TFieldObjectInfo {
   virtual ~TFieldObject() = default;
 };
 
-// The way into an episode's lobby. The lobby itself is made and owned by the lobby code.
+// The way into an episode's lobby. The gate owns its lobby (made by the lobby code once the
+// gate is read); a rebuilt gate may take over the old gate's lobby with std::swap.
 class TEpisodeGate : public TFieldObject {
  public:
-  TEpisodeGate() : TFieldObject(2, 99) {}
-  TLobby* FLobby = nullptr;
+  TEpisodeGate();
+  ~TEpisodeGate() override;
+  std::unique_ptr<TLobby> FLobby;
   // An episode offered at the gate, as read from the score file; the lobby code makes its lobby
   // entries from these.
   struct TOffer {

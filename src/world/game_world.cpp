@@ -4,8 +4,13 @@
 #include "base/tick.h"
 #include "data/load_database.h"
 #include "data/xml_file.h"
+#include "world/episode/episode_instance.h"
 #include "world/episode/episode_registry.h"
+#include "world/field_object.h"
 #include "world/generator.h"
+#include "world/lobby/lobby.h"
+#include "world/lobby/lobby_places.h"
+#include "world/lobby/wait_room.h"
 #include "world/generator_reader.h"
 #include "protocol/messages/time_messages.h"
 #include "world/score_loader.h"
@@ -13,7 +18,15 @@
 
 TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberSource telNumbers)
     : FLock(lock), FSettings(settings) {
+  FRooms.NextRoomID = [this] { return NextRoomSerial(); };
+  FRooms.HasField = [this](int32_t fieldID) { return FData.Fields.Find(fieldID) != nullptr; };
+  FRooms.OnFree = [this](TWaitRoom& room) {
+    for (const auto& chara : *FCharas)
+      if (chara->Room() == &room) chara->SetRoom(nullptr);
+  };
+  FPlaces = std::make_unique<TLobbyPlaces>(FRooms);
   TWorldEnv env;
+  env.Places = FPlaces.get();
   env.Fields = &FFields;
   env.StatusOf = [this](int level) { return FData.StatusTable.Level(level); };
   env.NextCharaID = [this] { return FNextCharaID++; };
@@ -34,17 +47,37 @@ TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberS
   FEpisodeEnv.Data = &FData;
   FEpisodeEnv.Now = [] { return TickCount(); };
   FEpisodeEnv.Line = [this](int32_t episodeID, const std::string& key) { return FEpisodeTexts.Get(episodeID, key); };
+  FRooms.MakeInstance = [this](TWaitRoom& room, int32_t episodeID) -> std::unique_ptr<TEpisodeInstance> {
+    TEpisodeRoomInfo info;
+    info.EpisodeID = episodeID;
+    if (const TEpisodeData* row = room.EpisodeData()) info.Kind = row->Kind;
+    info.CanPK = room.CanPK();
+    info.TeamCount = room.CurrentTeamCount();
+    info.Title = room.Title();
+    return CreateEpisodeInstance(room, episodeID, FEpisodeEnv, info);
+  };
 }
 
-TGameWorld::~TGameWorld() = default;
+TGameWorld::~TGameWorld() {
+  // The rooms and their episode instances go while the characters they refer to still exist.
+  for (TWaitRoom* room : FRooms.Snapshot()) room->Owner().Free(*room);
+}
+
+bool TGameWorld::IsEpisodeRunnable(int32_t episodeID) const {
+  return FData.Episodes.Find(episodeID) != nullptr && IsEpisodeRegistered(episodeID);
+}
 
 void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
+  FRooms.MaxRooms = FSettings.MaxWaitRooms;
   TDatabaseHooks hooks;
   hooks.CreateField = [this, root](const TFieldData& row, const TMapData& map) {
     auto field = std::make_unique<TField>(row, map);
     // The generator exists before the score files, whose generator element fills it.
     if (field->IsHuntField()) field->Generator = std::make_unique<TGenerator>(*field, &FSettings);
     LoadScore(*field, root / "score" / row.Code, FData);
+    for (const auto& object : field->FieldObjectList)
+      if (auto* gate = dynamic_cast<TEpisodeGate*>(object.get()))
+        gate->FLobby = MakeGateLobby(*gate, FRooms, [this](int32_t id) { return IsEpisodeRunnable(id); });
     FFields.Add(std::move(field));
     return true;
   };
@@ -81,7 +114,10 @@ void TGameWorld::UpdateField(int index, bool warmUp) {
   FFields[size_t(index)].UpdateAll(warmUp);
 }
 
-void TGameWorld::UpdateEpisodes() { FLock.AssertHeld(); }
+void TGameWorld::UpdateEpisodes() {
+  FLock.AssertHeld();
+  FRooms.UpdateInstances();
+}
 
 uint8_t TGameWorld::WorldTime() const {
   FLock.AssertHeld();

@@ -21,11 +21,13 @@
 #include "world/episode/episode_texts.h"
 #include "world/field_list.h"
 #include "world/guild_list.h"
+#include "world/lobby/global_room_list.h"
 #include "world/npc/npc.h"
 #include "world/npc/npc_env.h"
 #include "world/world_clock.h"
 
 class IWorldBroadcast;
+class TLobbyPlaces;
 struct TSettings;
 
 class TGameWorld {
@@ -92,12 +94,19 @@ class TGameWorld {
 
   // Run-time wait-room numbers, from 1.
   uint32_t NextRoomSerial();
+  // Every wait room of the server (the lobbies own them).
+  TGlobalRoomList& Rooms() { return FRooms; }
+  // True when an episode can be run here: its row exists and its behaviour is registered.
+  bool IsEpisodeRunnable(int32_t episodeID) const;
 
  private:
   TGlobalLock& FLock;
   const TSettings& FSettings;
   IWorldBroadcast* FBroadcast = nullptr;
   TGameData FData;
+  // Before the fields: the rooms of their gates' lobbies leave it as they go.
+  TGlobalRoomList FRooms;
+  std::unique_ptr<TLobbyPlaces> FPlaces;
   TFieldList FFields;
   std::unique_ptr<TCharaDB> FCharas;
   TGuildList FGuilds;

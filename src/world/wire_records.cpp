@@ -8,6 +8,9 @@
 #include "world/experience_table.h"
 #include "world/field.h"
 #include "world/field_object.h"
+#include "world/lobby/episode.h"
+#include "world/lobby/lobby.h"
+#include "world/lobby/wait_room.h"
 #include "world/monster.h"
 #include "world/warp_gate.h"
 
@@ -221,6 +224,38 @@ TEpisodeObjectInfo EpisodeObjectInfoOf(const TEpisodeObject& o) {
 }
 
 TWarpGateInfo WarpGateInfoOf(const TWarpGate& g) { return g; }
+
+TRoomInfo RoomInfoOf(const TWaitRoom& room) {
+  TRoomInfo info;
+  info.ID = uint16_t(room.ID());
+  info.LobbyID = uint16_t(room.Lobby().ID());
+  info.Status = uint16_t(room.Status());
+  info.Title = room.Title();
+  info.EpisodeID = room.Episode() ? room.Episode()->ID() : 0;
+  info.MaxUserCount = uint8_t(room.MaxUserCount());
+  info.CurrentUser = uint8_t(room.CurrentUser());
+  info.CurrentTeamCount = room.CurrentTeamCount();
+  info.HasPassword = room.HasPassword();
+  info.CanPK = room.CanPK();
+  info.IsWaiting = room.IsWaiting();
+  info.ClearRate = uint8_t(room.ClearRate());
+  return info;
+}
+
+TWaitRoomInfo WaitRoomInfoOf(const TWaitRoom& room) {
+  TWaitRoomInfo info;
+  info.ID = uint16_t(room.ID());
+  info.LobbyID = uint16_t(room.Lobby().ID());
+  info.Title = room.Title();
+  info.EpisodeID = room.Episode() ? room.Episode()->ID() : 0;
+  info.CanPK = room.CanPK();
+  info.MinUserCount = uint8_t(room.MinUserCount());
+  info.MaxUserCount = uint8_t(room.MaxUserCount());
+  info.CurrentTeamCount = uint8_t(room.CurrentTeamCount());
+  info.ClearRate = uint8_t(room.ClearRate());
+  info.Password = room.Password();
+  return info;
+}
 
 TEpisodePlayerRec EpisodePlayerOf(const TChara& c) {
   return {c.ID, c.Name, uint8_t(c.Sex), uint8_t(c.Grade), uint8_t(c.Weapon ? c.Weapon->GetWeaponType() : 0),

@@ -12,6 +12,7 @@
 #include "protocol/messages/entry_packets.h"
 #include "protocol/messages/episode_packets.h"
 #include "protocol/messages/field_packets.h"
+#include "protocol/messages/lobby_packets.h"
 #include "protocol/messages/object_packets.h"
 #include "protocol/messages/object_shop_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
@@ -26,6 +27,7 @@ class TMonster;
 class TLockerInventory;
 class TStarBeItem;
 struct TWarpGate;
+class TWaitRoom;
 
 TEquipItemInfo EquipItemInfoOf(const TEquippableItem& item);
 TCharByulItemEffectInfo EffectInfoOf(const TChara& chara);
@@ -57,6 +59,10 @@ TMonsterStep MonsterStepOf(const TMonster& monster);
 TFieldObjectInfo FieldObjectInfoOf(const TFieldObject& object);
 TEpisodeObjectInfo EpisodeObjectInfoOf(const TEpisodeObject& object);
 TWarpGateInfo WarpGateInfoOf(const TWarpGate& gate);
+
+// A wait room as a lobby list shows it, and as its own members see its settings.
+TRoomInfo RoomInfoOf(const TWaitRoom& room);
+TWaitRoomInfo WaitRoomInfoOf(const TWaitRoom& room);
 
 // Episodes: a player as the episode messages show it; the episode information; the HP of the
 // instance's characters of one team; the results.

@@ -18,6 +18,7 @@
 #include "bot.h"
 #include "bot_loop.h"
 #include "data/map_db.h"
+#include "episode_party.h"
 #include "hostile.h"
 
 namespace {
@@ -37,6 +38,9 @@ constexpr const char* kUsage =
     "  --area X,Y,W,H    the cells the bots walk in (default the whole map)\n"
     "  --spread          each bot first moves to a random cell of the area (/goto)\n"
     "  --hunt            walk to the monsters in sight and attack them; revive after death\n"
+    "  --episode         parties of --party bots play episode 41 over and over: gate, room, start,\n"
+    "                    the attraction service, back; reports rooms per minute and errors\n"
+    "  --party N         bots in a party, 1..4 (default 4)\n"
     "  --move-ms N       one step every N ms (default 400)\n"
     "  --chat-ms N       one chat line every N ms (default 5000)\n"
     "  --threads N       threads driving the bots (default 2)\n"
@@ -108,7 +112,8 @@ int main(int argc, char** argv) {
   int field = 90, serverPid = 0, hostileCount = 0;
   std::vector<uint16_t> hostilePorts;
   int area[4] = {0, 0, 0, 0};
-  bool hasArea = false, spread = false, hunt = false;
+  bool hasArea = false, spread = false, hunt = false, episode = false;
+  int partySize = 4;
   std::string prefix = RandomPrefix();
 
   for (int i = 1; i < argc; ++i) {
@@ -124,6 +129,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--hunt") {
       hunt = true;
       continue;
+    } else if (arg == "--episode") {
+      episode = true;
+      continue;
     } else if (!value) {
       ok = false;
     } else if (arg == "--root") root = value;
@@ -131,6 +139,7 @@ int main(int argc, char** argv) {
     else if (arg == "--prefix") prefix = value;
     else if (arg == "--port") ok = ParseInt(value, 1, 65535, port);
     else if (arg == "--bots") ok = ParseInt(value, 1, kMaxBots, botCount);
+    else if (arg == "--party") ok = ParseInt(value, 1, 4, partySize);
     else if (arg == "--seconds") ok = ParseInt(value, 1, kMaxSeconds, seconds);
     else if (arg == "--field") ok = ParseInt(value, 0, 1 << 30, field);
     else if (arg == "--move-ms") ok = ParseInt(value, 50, 60000, moveMs);
@@ -161,6 +170,13 @@ int main(int argc, char** argv) {
   if (root.empty()) {
     std::fprintf(stderr, "morvane-bots: --root is required\n\n%s", kUsage);
     return 2;
+  }
+  if (episode) {
+    TEpisodePartyConfig party;
+    party.LoginPort = uint16_t(port);
+    party.Prefix = prefix;
+    party.Size = partySize;
+    return RunEpisodeBots(party, std::max(1, botCount / partySize), seconds);
   }
   TMapDB maps;
   try {

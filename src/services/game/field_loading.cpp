@@ -8,6 +8,7 @@
 #include "protocol/messages/npc_packets.h"
 #include "protocol/messages/object_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
+#include "services/game/room_loading.h"
 #include "world/chara.h"
 #include "world/field.h"
 #include "world/monster.h"
@@ -34,6 +35,7 @@ void SendFixedObjects(TChara& chara) {
 
 void SendFieldInfoDoneNotify(TChara& chara) {
   chara.IsFieldLoading = false;
+  if (chara.FieldState() == TFieldState::fsRoom) return SendRoomInfoDoneNotify(chara);
   // Wait rooms and episodes have their own sequences, built with their services.
   if (chara.FieldState() != TFieldState::fsNormal || !chara.Field) return;
   TField& field = *chara.Field;

@@ -11,6 +11,7 @@
 #include "world/field.h"
 #include "world/field_object.h"
 #include "world/item_dealings.h"
+#include "world/lobby/lobby_moves.h"
 #include "world/wire_records.h"
 
 namespace {
@@ -77,6 +78,8 @@ void TSchoolSession::OpenFieldObject(TFieldObject& object) {
     SendPacket(MakePacket<TMsgLockerEnterNtf>(std::vector<int64_t>(kShownLockers, LockerExpiry())));
   } else if (dynamic_cast<THairDresser*>(&object)) {
     SendPacket(MakePacket<TMsgGameEnterHairShopNtf>(HairStyles()));
+  } else if (auto* gate = dynamic_cast<TEpisodeGate*>(&object); gate && gate->FLobby) {
+    MoveToLobby(chara, *gate->FLobby);
   }
 }
 

@@ -78,8 +78,8 @@ void TSchoolSession::MsgObjectUseReq() {
     return;
   }
   TFieldObject& object = chara.Field->FieldObjectList[size_t(index)];
-  // Vending machines, lockers and hair dressers open their screens before the answer; episode
-  // gates open theirs once the lobby code arrives; every type is answered.
+  // Vending machines, lockers, hair dressers and episode gates open their screens before the
+  // answer; every type is answered.
   OpenFieldObject(object);
   SendPacket(MakePacket<TMsgObjectUseAns>(0, object.ID));
 }

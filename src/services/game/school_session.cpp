@@ -82,6 +82,22 @@ const TSession::THandlerTable<TSchoolSession>& TSchoolSession::Handlers() {
       {idTMsgGameAttackReq, &TSchoolSession::MsgGameAttackReq},
       {idTMsgGameSkillActiveReq, &TSchoolSession::MsgGameSkillActiveReq},
       {idTMsgGameIgnoredReq, &TSchoolSession::MsgGameIgnoredReq},
+      // lobby
+      {idTMsgLobbyLeaveReq, &TSchoolSession::MsgLobbyLeaveReq},
+      {idTMsgLobbySelectPageReq, &TSchoolSession::MsgLobbySelectPageReq},
+      {idTMsgLobbyReserveMakeRoomReq, &TSchoolSession::MsgLobbyReserveMakeRoomReq},
+      {idTMsgLobbyMakeRoomReq, &TSchoolSession::MsgLobbyMakeRoomReq},
+      {idTMsgLobbyCancelMakeRoomReq, &TSchoolSession::MsgLobbyCancelMakeRoomReq},
+      {idTMsgLobbyReserveJoinRoomReq, &TSchoolSession::MsgLobbyReserveJoinRoomReq},
+      {idTMsgLobbyJoinRoomReq, &TSchoolSession::MsgLobbyJoinRoomReq},
+      {idTMsgLobbyCancelJoinRoomReq, &TSchoolSession::MsgLobbyCancelJoinRoomReq},
+      {idTMsgLobbyQuickJoinRoomReq, &TSchoolSession::MsgLobbyQuickJoinRoomReq},
+      {idTMsgWaitRoomLeaveReq, &TSchoolSession::MsgWaitRoomLeaveReq},
+      {idTMsgWaitRoomEditReq, &TSchoolSession::MsgWaitRoomEditReq},
+      {idTMsgWaitRoomSelectTeamReq, &TSchoolSession::MsgWaitRoomSelectTeamReq},
+      {idTMsgWaitRoomTestInviteReq, &TSchoolSession::MsgWaitRoomTestInviteReq},
+      {idTMsgWaitRoomReadyReq, &TSchoolSession::MsgWaitRoomReadyReq},
+      {idTMsgWaitRoomStartReq, &TSchoolSession::MsgWaitRoomStartReq},
   });
   return handlers;
 }

@@ -4,11 +4,13 @@
 // commands), combat (attacks and skills), social (name tag, titles, club name, special phone),
 // npc (talk, dialogs, shops, skills, hot keys), items (use, equipment, quick slots, discarding,
 // crystals, reinforce stones), object_shops (hair dresser, lockers, vending machines), trade,
-// and star_shop (the item shop and star items).
+// star_shop (the item shop and star items) and lobby (lobbies, wait rooms and the room start).
 // Owned by its connection; used under the global lock.
 #pragma once
 
 #include "commands/command_caller.h"
+#include "world/lobby/lobby.h"
+#include "world/lobby/wait_room.h"
 #include "world/field_object.h"
 #include "services/game/game_session.h"
 
@@ -124,4 +126,28 @@ class TSchoolSession : public TGameSession, public ICommandCaller {
   void MsgGameStripByulBeItemReq();
   void MsgGameRenewByulBeItemReq();
   void MsgGameExtractByulBeItemReq();
+
+  // lobby
+  // The sender's lobby while it stands in one; the room it holds (a place or membership) while
+  // the server keeps it; the room it is present in.
+  TLobby* CurrentLobby() const;
+  TWaitRoom* HeldRoom() const;
+  TWaitRoom* CurrentRoom() const;
+  // Tells a member to leave for the attraction service and hands it to the episode.
+  void SendToEpisode(TChara& member);
+  void MsgLobbyLeaveReq();
+  void MsgLobbySelectPageReq();
+  void MsgLobbyReserveMakeRoomReq();
+  void MsgLobbyMakeRoomReq();
+  void MsgLobbyCancelMakeRoomReq();
+  void MsgLobbyReserveJoinRoomReq();
+  void MsgLobbyJoinRoomReq();
+  void MsgLobbyCancelJoinRoomReq();
+  void MsgLobbyQuickJoinRoomReq();
+  void MsgWaitRoomLeaveReq();
+  void MsgWaitRoomEditReq();
+  void MsgWaitRoomSelectTeamReq();
+  void MsgWaitRoomTestInviteReq();
+  void MsgWaitRoomReadyReq();
+  void MsgWaitRoomStartReq();
 };

@@ -24,6 +24,9 @@ class TGlobalRoomList {
   std::function<bool(int32_t fieldID)> HasField;
   // Makes the instance of a room's episode; null when no behaviour is registered for it.
   TInstanceMaker MakeInstance;
+  // Called as a room is freed: whoever still names it as its room must forget it (a character
+  // that left its episode without passing through the room's rules, say).
+  std::function<void(TWaitRoom&)> OnFree;
 
   bool LimitReached() const { return int32_t(FRooms.size()) >= MaxRooms; }
   bool Contains(const TWaitRoom* room) const;
@@ -31,6 +34,10 @@ class TGlobalRoomList {
   TWaitRoom& operator[](size_t i) const { return *FRooms[i]; }
   // A copy, for walks that may free rooms on the way.
   std::vector<TWaitRoom*> Snapshot() const { return FRooms; }
+
+  // One frame of every running episode instance. A failing instance is logged and the others
+  // go on; rooms left with nobody (whose freeing waits for the frame) are freed.
+  void UpdateInstances();
 
   // Called by the rooms themselves when they are made and freed.
   void Register(TWaitRoom& room) { FRooms.push_back(&room); }

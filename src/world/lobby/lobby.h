@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 
 #include "protocol/kel_packet.h"
 #include "world/chara_list.h"
@@ -11,6 +13,7 @@
 #include "world/lobby/wait_room_list.h"
 
 class TChara;
+class TEpisodeGate;
 class TGlobalRoomList;
 
 class TLobby {
@@ -43,3 +46,8 @@ class TLobby {
   TEpisodeList FEpisodeList{*this};
   TWaitRoomList FRoomList;
 };
+
+// The lobby of a gate: the gate's episodes that the server can run (runnable), in the gate's
+// order.
+std::unique_ptr<TLobby> MakeGateLobby(const TEpisodeGate& gate, TGlobalRoomList& rooms,
+                                      const std::function<bool(int32_t episodeID)>& runnable);

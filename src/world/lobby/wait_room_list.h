@@ -13,7 +13,7 @@ class TWaitRoom;
 
 class TWaitRoomList {
  public:
-  TWaitRoomList(TLobby& lobby, TGlobalRoomList& global) : FLobby(&lobby), FGlobal(&global) {}
+  TWaitRoomList(TLobby& lobby, TGlobalRoomList& global);
   ~TWaitRoomList();
   TWaitRoomList(const TWaitRoomList&) = delete;
   TWaitRoomList& operator=(const TWaitRoomList&) = delete;

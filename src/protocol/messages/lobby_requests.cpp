@@ -1,0 +1,179 @@
+#include "protocol/messages/lobby_requests.h"
+
+#include "base/code_page.h"
+#include "protocol/messages/login_requests.h"
+#include "protocol/packet_reader.h"
+
+namespace client {
+
+namespace {
+constexpr int kMakeRoomTitleBytes = 44;
+constexpr int kEditTitleBytes = 42;
+constexpr int kPasswordBytes = 18;
+constexpr int kNameBytes = 26;
+
+// A text cut to what its field holds, so a long one never runs into the next field.
+std::u16string Fitting(const std::string& text, int bytes) {
+  std::u16string units = Utf8ToUtf16(text);
+  if (units.size() * 2 > size_t(bytes)) units.resize(size_t(bytes) / 2);
+  return units;
+}
+}  // namespace
+
+TMsgLobbyMakeRoomReq::TMsgLobbyMakeRoomReq(const std::string& title, int32_t episodeID, uint8_t teamCount,
+                                           const std::string& password)
+    : TKelPacket(idTMsgLobbyMakeRoomReq) {
+  WriteWStr16(Fitting(title, kMakeRoomTitleBytes), kMakeRoomTitleBytes);
+  WriteInt32(episodeID);
+  FillBuffer(0, 3);
+  WriteByte(teamCount);
+  WriteWStr16(Fitting(password, kPasswordBytes), kPasswordBytes);
+}
+
+TMsgLobbyReserveJoinRoomReq::TMsgLobbyReserveJoinRoomReq(uint16_t roomID) : TKelPacket(idTMsgLobbyReserveJoinRoomReq) {
+  WriteWord(roomID);
+  WriteWord(0);
+}
+
+TMsgLobbyJoinRoomReq::TMsgLobbyJoinRoomReq(const std::string& password) : TKelPacket(idTMsgLobbyJoinRoomReq) {
+  WriteWStr16(Fitting(password, kPasswordBytes), kPasswordBytes);
+}
+
+TMsgWaitRoomEditReq::TMsgWaitRoomEditReq(int32_t episodeID, const std::string& title, uint8_t teamCount,
+                                         const std::string& password)
+    : TKelPacket(idTMsgWaitRoomEditReq) {
+  WriteInt32(episodeID);
+  WriteWStr16(Fitting(title, kEditTitleBytes), kEditTitleBytes);
+  WriteByteBool(false);
+  WriteByteBool(false);
+  WriteByte(teamCount);
+  WriteByte(0);
+  WriteWStr16(Fitting(password, kPasswordBytes), kPasswordBytes);
+}
+
+TMsgWaitRoomSelectTeamReq::TMsgWaitRoomSelectTeamReq(uint8_t team) : TKelPacket(idTMsgWaitRoomSelectTeamReq) {
+  WriteInt32(0);
+  WriteByte(team);
+}
+
+TMsgWaitRoomTestInviteReq::TMsgWaitRoomTestInviteReq(int32_t invitedChara) : TKelPacket(idTMsgWaitRoomTestInviteReq) {
+  WriteInt32(0);
+  WriteInt32(invitedChara);
+}
+
+TMsgWaitRoomReadyReq::TMsgWaitRoomReadyReq(bool ready) : TKelPacket(idTMsgWaitRoomReadyReq) {
+  WriteInt32(0);
+  WriteLongBool(ready);
+}
+
+uint16_t ReadLeadingRC(const TFrame& frame) { return BodyReader(frame).ReadWord(); }
+
+std::vector<int32_t> ReadLobbyEpisodes(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  std::vector<int32_t> ids(r.ReadWord());
+  for (int32_t& id : ids) {
+    id = r.ReadInt32();
+    r.ReadSeek(12);
+  }
+  return ids;
+}
+
+TReserveMakeRoomView ReadReserveMakeRoomAns(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  TReserveMakeRoomView v;
+  v.RC = r.ReadWord();
+  v.RoomID = r.ReadWord();
+  v.LobbyID = r.ReadWord();
+  return v;
+}
+
+TReserveJoinRoomView ReadReserveJoinRoomAns(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  TReserveJoinRoomView v;
+  v.RC = r.ReadWord();
+  v.RoomID = r.ReadWord();
+  v.LobbyID = r.ReadWord();
+  v.Status = r.ReadWord();
+  v.CharaID = r.ReadInt32();
+  v.Name = r.ReadWStr(kNameBytes);
+  return v;
+}
+
+TRoomInfo ReadRoomInfo(TPacketReader& r) {
+  TRoomInfo room;
+  room.ID = r.ReadWord();
+  room.LobbyID = r.ReadWord();
+  room.Status = r.ReadWord();
+  room.Title = r.ReadWStr(kEditTitleBytes);
+  room.EpisodeID = r.ReadInt32();
+  room.MaxUserCount = r.ReadByte();
+  room.CurrentUser = r.ReadByte();
+  room.CurrentTeamCount = r.ReadByte();
+  room.HasPassword = r.ReadByteBool();
+  room.CanPK = r.ReadByteBool();
+  r.ReadByteBool();
+  room.IsWaiting = r.ReadByteBool();
+  room.ClearRate = r.ReadByte();
+  r.ReadSeek(8);
+  return room;
+}
+
+TLobbyPageView ReadLobbyPageInfo(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  TLobbyPageView v;
+  v.Page = r.ReadInt32();
+  uint16_t count = r.ReadWord();
+  for (uint16_t i = 0; i < count; ++i) v.Rooms.push_back(ReadRoomInfo(r));
+  return v;
+}
+
+TWaitRoomInfo ReadWaitRoomInfo(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  TWaitRoomInfo v;
+  v.ID = r.ReadWord();
+  v.LobbyID = r.ReadWord();
+  v.Title = r.ReadWStr(kEditTitleBytes);
+  r.ReadSeek(2);
+  v.EpisodeID = r.ReadInt32();
+  v.CanPK = r.ReadByteBool();
+  r.ReadByteBool();
+  v.MinUserCount = r.ReadByte();
+  v.MaxUserCount = r.ReadByte();
+  v.CurrentTeamCount = r.ReadByte();
+  v.ClearRate = r.ReadByte();
+  v.Password = r.ReadWStr(kPasswordBytes);
+  return v;
+}
+
+TPCInfoView ReadPCInfo(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  TPCInfoView v;
+  v.ID = r.ReadInt32();
+  v.Name = r.ReadWStr(kNameBytes);
+  return v;
+}
+
+std::pair<int32_t, uint8_t> ReadMemberByte(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  int32_t id = r.ReadInt32();
+  return {id, r.ReadByte()};
+}
+
+TErrMsgView ReadErrMsg(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  TErrMsgView v;
+  v.FormatNum = r.ReadInt32();
+  for (uint16_t n = r.ReadWord(); n > 0; --n) r.ReadWStrWithLen();
+  v.Text = r.ReadWStrWithLen();
+  return v;
+}
+
+TGotoSvrView ReadGotoSvr(const TFrame& frame) {
+  TPacketReader r = BodyReader(frame);
+  TGotoSvrView v;
+  v.Address = uint32_t(r.ReadInt32());
+  v.Port = r.ReadWord();
+  return v;
+}
+
+}  // namespace client

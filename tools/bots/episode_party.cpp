@@ -1,0 +1,109 @@
+#include "episode_party.h"
+
+#include <cstdio>
+#include <stdexcept>
+#include <thread>
+
+TEpisodeParty::TEpisodeParty(const TEpisodePartyConfig& config, int index) : FConfig(config), FIndex(index) {}
+
+bool TEpisodeParty::SetUp(TBotStats& stats) {
+  try {
+    for (int m = 0; m < FConfig.Size; ++m) {
+      auto member = std::make_unique<client::TWorldClient>(FConfig.Host);
+      member->Join(FConfig.LoginPort, FConfig.Prefix + std::to_string(FIndex) + "e" + std::to_string(m));
+      member->EnterSchool();
+      int32_t gate = client::FindEpisodeGate(member->LoadField());
+      if (!gate) throw std::runtime_error("no episode gate in the town");
+      FGate = gate;
+      FMembers.push_back(std::move(member));
+    }
+  } catch (const std::exception& e) {
+    stats.Errors[std::string("party set-up: ") + e.what()]++;
+    return false;
+  }
+  return true;
+}
+
+void TEpisodeParty::Round() {
+  client::TWorldClient& owner = *FMembers.front();
+  client::TRoomClient ownerRoom(owner);
+  ownerRoom.EnterLobby(FGate);
+  uint16_t room = ownerRoom.MakeRoom("party " + std::to_string(FIndex), FConfig.EpisodeID, 1);
+  for (size_t m = 1; m < FMembers.size(); ++m) {
+    client::TRoomClient joiner(*FMembers[m]);
+    joiner.EnterLobby(FGate);
+    joiner.JoinRoom(room);
+    joiner.Ready(true);
+  }
+  ownerRoom.Start();
+  for (size_t m = 0; m < FMembers.size(); ++m) {
+    client::TWorldClient& member = *FMembers[m];
+    client::TGotoSvrView to = client::TRoomClient(member).AwaitGotoSvr();
+    if (FConfig.Play) {
+      FConfig.Play(member, to);
+      continue;
+    }
+    // Not playing: the member leaves for good and comes back through the login service.
+    member.School.Close();
+    // The server logs the character out when it sees the connection end; until then the login
+    // service refuses to let it join again.
+    std::string name = FConfig.Prefix + std::to_string(FIndex) + "e" + std::to_string(m);
+    for (int attempt = 0;; ++attempt) {
+      try {
+        member.Rejoin(FConfig.LoginPort, name);
+        break;
+      } catch (const std::exception&) {
+        if (attempt == 50) throw;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    }
+    member.EnterSchool();
+    member.LoadField();
+  }
+  ++FRooms;
+}
+
+void TEpisodeParty::Run(TBotClock::time_point until, const std::atomic<bool>& stop) {
+  while (!stop && TBotClock::now() < until) {
+    try {
+      Round();
+    } catch (const std::exception& e) {
+      FStats.Errors[std::string("episode round: ") + e.what()]++;
+      return;  // a party out of step stays out
+    }
+  }
+}
+
+int RunEpisodeBots(const TEpisodePartyConfig& config, int parties, int seconds) {
+  std::vector<std::unique_ptr<TEpisodeParty>> all;
+  TBotStats setup;
+  auto setupStart = TBotClock::now();
+  for (int p = 0; p < parties; ++p) {
+    auto party = std::make_unique<TEpisodeParty>(config, p);
+    if (party->SetUp(setup)) all.push_back(std::move(party));
+  }
+  double setupSeconds = std::chrono::duration<double>(TBotClock::now() - setupStart).count();
+  std::atomic<bool> stop{false};
+  auto start = TBotClock::now();
+  auto until = start + std::chrono::seconds(seconds);
+  std::vector<std::thread> threads;
+  for (auto& party : all) threads.emplace_back([&, p = party.get()] { p->Run(until, stop); });
+  for (auto& t : threads) t.join();
+  double runSeconds = std::chrono::duration<double>(TBotClock::now() - start).count();
+
+  TBotStats run;
+  uint64_t rooms = 0;
+  for (auto& party : all) {
+    run.Merge(party->Stats());
+    rooms += party->RoomsPlayed();
+  }
+  std::printf("parties: %d requested of %d bots, %zu entered in %.1f s\n", parties, config.Size,
+              all.size(), setupSeconds);
+  std::printf("rooms: %llu played in %.1f s (%.1f per minute)\n", (unsigned long long)rooms, runSeconds,
+              60.0 * double(rooms) / runSeconds);
+  std::printf("errors: %llu in set-up, %llu in the run\n", (unsigned long long)setup.ErrorCount(),
+              (unsigned long long)run.ErrorCount());
+  for (const auto& [kind, n] : setup.Errors) std::printf("  %s: %llu\n", kind.c_str(), (unsigned long long)n);
+  for (const auto& [kind, n] : run.Errors) std::printf("  %s: %llu\n", kind.c_str(), (unsigned long long)n);
+  return setup.ErrorCount() + run.ErrorCount() == 0 ? 0 : 1;
+}

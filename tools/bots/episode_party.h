@@ -1,0 +1,59 @@
+// TEpisodeParty: a party of bots that play episodes over and over: they enter the town, the
+// first one uses the episode gate and makes a wait room, the others join it and mark themselves
+// ready, the first one starts, and every member follows the order to the attraction service
+// (TEpisodePlay), after which they come back to the school service and begin again.
+// One party per thread, blocking; its statistics are its own until merged.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bot.h"
+#include "bot_stats.h"
+#include "client/room_client.h"
+#include "client/world_client.h"
+
+// What a member does once it has been sent to the attraction service: plays the episode to its
+// end and comes back to the school service (connected, field loaded). Without it, the members
+// leave the school service after the start and log in again.
+using TEpisodePlay = std::function<void(client::TWorldClient& member, const client::TGotoSvrView& to)>;
+
+struct TEpisodePartyConfig {
+  std::string Host = "127.0.0.1";
+  uint16_t LoginPort = 10000;
+  std::string Prefix;
+  int32_t EpisodeID = 41;
+  int Size = 4;
+  TEpisodePlay Play;
+};
+
+class TEpisodeParty {
+ public:
+  TEpisodeParty(const TEpisodePartyConfig& config, int index);
+
+  // Joins and enters every member. False (the error counted) when one fails.
+  bool SetUp(TBotStats& stats);
+  // Plays rooms until `until` or stop; each failed round is counted as an error by its cause.
+  void Run(TBotClock::time_point until, const std::atomic<bool>& stop);
+
+  TBotStats& Stats() { return FStats; }
+  uint64_t RoomsPlayed() const { return FRooms; }
+
+ private:
+  void Round();
+
+  const TEpisodePartyConfig& FConfig;
+  int FIndex;
+  std::vector<std::unique_ptr<client::TWorldClient>> FMembers;
+  int32_t FGate = 0;
+  TBotStats FStats;
+  uint64_t FRooms = 0;
+};
+
+// The --episode mode of the bots: `parties` parties, one thread each, for `seconds`; prints
+// rooms played, rooms per minute and errors. The exit code: 0 without errors, else 1.
+int RunEpisodeBots(const TEpisodePartyConfig& config, int parties, int seconds);

@@ -1,0 +1,97 @@
+#include "client/room_client.h"
+
+#include <stdexcept>
+
+#include "protocol/messages/item_requests.h"
+#include "protocol/messages/login_requests.h"
+#include "protocol/messages/world_requests.h"
+
+namespace client {
+
+namespace {
+constexpr int32_t kEpisodeGateType = 2;
+
+TFrame Expect(TFrameClient& client, uint16_t id, const char* step) {
+  auto frame = client.ReceiveUntil(id, TWorldClient::kStepTimeout);
+  if (!frame) throw std::runtime_error(std::string("no answer to ") + step);
+  return *frame;
+}
+}  // namespace
+
+int32_t FindEpisodeGate(const std::vector<TFrame>& fieldFrames) {
+  for (const TFrame& frame : fieldFrames) {
+    if (frame.ID != idTMsgObjectCreateNtf) continue;
+    TPacketReader r = BodyReader(frame);
+    int32_t id = r.ReadInt32();
+    if (r.ReadInt32() == kEpisodeGateType) return id;
+  }
+  return 0;
+}
+
+void TRoomClient::Note(const std::vector<TFrame>& frames) {
+  for (const TFrame& frame : frames)
+    if (frame.ID == idTMsgLobbyPageInfoNtf) FRooms = ReadLobbyPageInfo(frame).Rooms;
+}
+
+std::vector<int32_t> TRoomClient::EnterLobby(int32_t gateObjectID) {
+  FWorld.School.Send(TMsgObjectUseReq(gateObjectID));
+  std::vector<TFrame> frames = FWorld.SyncSchool();
+  Note(frames);
+  for (const TFrame& frame : frames)
+    if (frame.ID == idTMsgLobbyEnterNtf) return ReadLobbyEpisodes(frame);
+  throw std::runtime_error("the gate opened no lobby");
+}
+
+uint16_t TRoomClient::MakeRoom(const std::string& title, int32_t episodeID, uint8_t teamCount,
+                               const std::string& password) {
+  FWorld.School.Send(TMsgLobbyReserveMakeRoomReq());
+  TReserveMakeRoomView reserved = ReadReserveMakeRoomAns(Expect(FWorld.School, idTMsgLobbyReserveMakeRoomAns, "the room reservation"));
+  if (reserved.RC != 1) throw std::runtime_error("room reservation refused");
+  FWorld.School.Send(TMsgLobbyMakeRoomReq(title, episodeID, teamCount, password));
+  if (ReadLeadingRC(Expect(FWorld.School, idTMsgLobbyMakeRoomAns, "the room settings")) != 1)
+    throw std::runtime_error("room settings refused");
+  FWorld.AwaitFieldLoading();
+  FWorld.LoadField();
+  FWorld.SyncSchool();
+  return reserved.RoomID;
+}
+
+std::vector<TRoomInfo> TRoomClient::Rooms() {
+  Note(FWorld.SyncSchool());
+  return FRooms;
+}
+
+void TRoomClient::JoinRoom(uint16_t roomID, const std::string& password) {
+  FWorld.School.Send(TMsgLobbyReserveJoinRoomReq(roomID));
+  if (ReadReserveJoinRoomAns(Expect(FWorld.School, idTMsgLobbyReserveJoinRoomAns, "the place reservation")).RC != 1)
+    throw std::runtime_error("place reservation refused");
+  FWorld.School.Send(TMsgLobbyJoinRoomReq(password));
+  if (ReadLeadingRC(Expect(FWorld.School, idTMsgLobbyJoinRoomAns, "the join")) != 1)
+    throw std::runtime_error("join refused");
+  FWorld.AwaitFieldLoading();
+  FWorld.LoadField();
+  FWorld.SyncSchool();
+}
+
+void TRoomClient::Ready(bool ready) {
+  FWorld.School.Send(TMsgWaitRoomReadyReq(ready));
+  FWorld.SyncSchool();
+}
+
+void TRoomClient::Start() { FWorld.School.Send(TMsgWaitRoomStartReq()); }
+
+TGotoSvrView TRoomClient::AwaitGotoSvr() { return ReadGotoSvr(Expect(FWorld.School, idTMsgGotoSvrNtf, "the start")); }
+
+void TRoomClient::LeaveRoom() {
+  FWorld.School.Send(TMsgWaitRoomLeaveReq());
+  Expect(FWorld.School, idTMsgWaitRoomLeaveNtf, "leaving the room");
+  FWorld.SyncSchool();
+}
+
+void TRoomClient::LeaveLobby() {
+  FWorld.School.Send(TMsgLobbyLeaveReq());
+  FWorld.AwaitFieldLoading();
+  FWorld.LoadField();
+}
+
+}  // namespace client
