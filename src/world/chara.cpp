@@ -408,6 +408,9 @@ bool TChara::LeaveFieldState(TFieldState next) {
       if (places && !places->LeaveRoom(*this, next)) return false;
       break;
     case TFieldState::fsEpisode:
+      // The instance lets the character go first (its lists, a carried object, the others
+      // told); the place rules then free a deserted room.
+      if (EpisodeInstance) EpisodeInstance->LeaveCharacter(*this);
       if (places) places->LeaveEpisode(*this);
       SendPacketToArea(MakePacket<TMsgGameOtherCharDisappearNtf>(ID, false), this);
       if (Field) Field->Remove(*this);

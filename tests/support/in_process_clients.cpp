@@ -113,6 +113,29 @@ void TInProcessPlayer::EnterAndLoad() {
   LoadField();
 }
 
+std::vector<TFrame> TInProcessPlayer::EnterAttraction() { return EnterAttractionWithKey(FSessionKey); }
+
+std::vector<TFrame> TInProcessPlayer::EnterAttractionWithKey(int32_t sessionKey) {
+  Attraction = FWorld.Connect("Attraction");
+  Attraction->Send(TMsgEnterSvrReq(FCharaID, sessionKey));
+  std::vector<TFrame> frames = CollectUntil(*Attraction, idTMsgGameFieldLoadingStartNtf, "the attraction entry");
+  TPacketReader loading = BodyReader(frames.back());
+  loading.ReadInt32();
+  loading.ReadInt32();
+  FPosition = loading.ReadMapPoint();
+  return frames;
+}
+
+std::vector<TFrame> TInProcessPlayer::LoadEpisodeField() {
+  Attraction->Send(TMsgGameFieldLoadingDoneReq());
+  return CollectUntil(*Attraction, idTMsgGameFieldInfoDoneNtf, "the episode field loading");
+}
+
+TGotoSvr TInProcessPlayer::LeaveAttraction() {
+  Attraction->Send(TMsgLeaveAtsReq());
+  return ReadGotoSvrNtf(CollectUntil(*Attraction, idTMsgGotoSvrNtf, "the way back to school").back());
+}
+
 TFrame TInProcessPlayer::EnterComm() {
   Comm = FWorld.Connect("Comm");
   Comm->Send(TMsgEnterSvrReq(FCharaID, FSessionKey));

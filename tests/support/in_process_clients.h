@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "base/points.h"
+#include "protocol/messages/episode_requests.h"
 #include "protocol/messages/login_requests.h"
 #include "protocol/messages/world_requests.h"
 #include "support/in_process_world.h"
@@ -62,12 +63,22 @@ class TInProcessPlayer {
   // Opens the community connection and enters it; the entry answer.
   TFrame EnterComm();
 
+  // Episodes (as TWorldClient): enters the attraction service with the key (the joined one by
+  // default); the frames until the episode field's loading notice, included.
+  std::vector<TFrame> EnterAttraction();
+  std::vector<TFrame> EnterAttractionWithKey(int32_t sessionKey);
+  // Reports the episode field loaded; the frames until the field-loaded notice, included.
+  std::vector<TFrame> LoadEpisodeField();
+  // TMsgLeaveAtsReq; the address and port of the school service the server tells.
+  TGotoSvr LeaveAttraction();
+
   int32_t CharaID() const { return FCharaID; }
   int32_t SessionKey() const { return FSessionKey; }
   TMapPoint Position() const { return FPosition; }
 
   std::unique_ptr<TInProcessConnection> School;
   std::unique_ptr<TInProcessConnection> Comm;
+  std::unique_ptr<TInProcessConnection> Attraction;
 
  private:
   std::vector<TFrame> CollectUntil(TInProcessConnection& connection, uint16_t id, const char* step);

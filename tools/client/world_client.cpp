@@ -97,6 +97,27 @@ void TWorldClient::EnterAndLoad() {
   LoadField();
 }
 
+std::vector<TFrame> TWorldClient::EnterAttraction(uint16_t attractionPort) {
+  Attraction.Connect(FHost, attractionPort);
+  Attraction.Send(TMsgEnterSvrReq(FCharaID, FSessionKey));
+  std::vector<TFrame> frames = CollectUntil(Attraction, idTMsgGameFieldLoadingStartNtf, "the attraction entry");
+  TPacketReader loading = BodyReader(frames.back());
+  loading.ReadInt32();
+  loading.ReadInt32();
+  FPosition = loading.ReadMapPoint();
+  return frames;
+}
+
+std::vector<TFrame> TWorldClient::LoadEpisodeField() {
+  Attraction.Send(TMsgGameFieldLoadingDoneReq());
+  return CollectUntil(Attraction, idTMsgGameFieldInfoDoneNtf, "the episode field loading");
+}
+
+TGotoSvr TWorldClient::LeaveAttraction() {
+  Attraction.Send(TMsgLeaveAtsReq());
+  return ReadGotoSvrNtf(CollectUntil(Attraction, idTMsgGotoSvrNtf, "the way back to school").back());
+}
+
 TFrame TWorldClient::EnterComm() {
   Comm.Connect(FHost, FCommPort);
   Comm.Send(TMsgEnterSvrReq(FCharaID, FSessionKey));

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/frame_client.h"
+#include "protocol/messages/episode_requests.h"
 #include "base/points.h"
 
 namespace client {
@@ -42,6 +43,18 @@ class TWorldClient {
   // Connects to the community service and enters it; the entry answer.
   TFrame EnterComm();
 
+  // Episodes. Connects to the attraction service on the port a started room told (its
+  // TMsgGotoSvrNtf) and enters with the session key; the frames until the episode field's
+  // loading notice, included. Keep the school connection open until this returns: a player
+  // whose school connection closes first is logged out.
+  std::vector<TFrame> EnterAttraction(uint16_t attractionPort);
+  // Reports the episode field loaded; the frames until the field-loaded notice, included (the
+  // episode's own greeting follows it).
+  std::vector<TFrame> LoadEpisodeField();
+  // Asks to go back (TMsgLeaveAtsReq); the school address and port the server tells. The
+  // attraction connection stays open: enter the school service, then close it.
+  TGotoSvr LeaveAttraction();
+
   int32_t CharaID() const { return FCharaID; }
   int32_t SessionKey() const { return FSessionKey; }
   uint16_t SchoolPort() const { return FSchoolPort; }
@@ -51,6 +64,7 @@ class TWorldClient {
 
   TFrameClient School;
   TFrameClient Comm;
+  TFrameClient Attraction;
 
  private:
   // Frames until one with this ID, which is the last of the result.

@@ -87,9 +87,9 @@ void TAttractionSession::GoBackToSchool() { SendBackToSchool(Chara(), Server(), 
 void TAttractionSession::MsgEnterSvrReq() {
   TChara* chara = ReadEnterSvrReq();
   // Nothing is bound and nothing about the character changes unless it is on its way into a
-  // running episode: its room started, and the instance expects it.
+  // running episode: only a started room's instance puts characters on its arriving list.
   TEpisodeInstance* instance = chara ? chara->EpisodeInstance : nullptr;
-  if (!chara || FChara || !instance || !chara->Room() ||
+  if (!chara || FChara || !instance ||
       std::find(instance->TempCharaList().begin(), instance->TempCharaList().end(), chara) ==
           instance->TempCharaList().end()) {
     Disconnect();

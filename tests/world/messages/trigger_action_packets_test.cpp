@@ -54,6 +54,8 @@ TEST_F(TriggerActionPackets, EveryKindIsPaddedTo76Bytes) {
       {"sound", TMsgGameTriggerActionNtf::CreateSound(5, 6, true, 2), 31068, Trigger({39, 5, 6, 1, 2})},
       {"sound effect", TMsgGameTriggerActionNtf::CreateSE(14), 31068, Trigger({39, 601, 14, 0, 1})},
       {"music", TMsgGameTriggerActionNtf::CreateBGM(3), 31068, Trigger({39, 878807382, 3, 1, 0})},
+      {"named sound effect", TMsgGameTriggerActionNtf::CreateSE(600, 5016, 1), 31068, Trigger({39, 600, 5016, 0, 1})},
+      {"named music", TMsgGameTriggerActionNtf::CreateBGM(700, 5), 31068, Trigger({39, 700, 5, 1, 0})},
   });
 }
 
