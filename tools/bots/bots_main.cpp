@@ -41,6 +41,8 @@ constexpr const char* kUsage =
     "  --episode         parties of --party bots play episode 41 over and over: gate, room, start,\n"
     "                    the attraction service, back; reports rooms per minute and errors\n"
     "  --party N         bots in a party, 1..4 (default 4)\n"
+    "  --stay-ms N       how long a party stays in its episode, 0 (leave at the start) ..600000\n"
+    "                    (default 5000)\n"
     "  --move-ms N       one step every N ms (default 400)\n"
     "  --chat-ms N       one chat line every N ms (default 5000)\n"
     "  --threads N       threads driving the bots (default 2)\n"
@@ -113,7 +115,7 @@ int main(int argc, char** argv) {
   std::vector<uint16_t> hostilePorts;
   int area[4] = {0, 0, 0, 0};
   bool hasArea = false, spread = false, hunt = false, episode = false;
-  int partySize = 4;
+  int partySize = 4, stayMs = 5000;
   std::string prefix = RandomPrefix();
 
   for (int i = 1; i < argc; ++i) {
@@ -140,6 +142,7 @@ int main(int argc, char** argv) {
     else if (arg == "--port") ok = ParseInt(value, 1, 65535, port);
     else if (arg == "--bots") ok = ParseInt(value, 1, kMaxBots, botCount);
     else if (arg == "--party") ok = ParseInt(value, 1, 4, partySize);
+    else if (arg == "--stay-ms") ok = ParseInt(value, 0, 600000, stayMs);
     else if (arg == "--seconds") ok = ParseInt(value, 1, kMaxSeconds, seconds);
     else if (arg == "--field") ok = ParseInt(value, 0, 1 << 30, field);
     else if (arg == "--move-ms") ok = ParseInt(value, 50, 60000, moveMs);
@@ -176,7 +179,17 @@ int main(int argc, char** argv) {
     party.LoginPort = uint16_t(port);
     party.Prefix = prefix;
     party.Size = partySize;
-    return RunEpisodeBots(party, std::max(1, botCount / partySize), seconds);
+    party.Stay = std::chrono::milliseconds(stayMs);
+    TProcSample before = serverPid ? SampleProcess(serverPid) : TProcSample{};
+    int code = RunEpisodeBots(party, std::max(1, botCount / partySize), seconds);
+    if (serverPid) {
+      // Every party is back in the town; the rooms and their instances are gone a frame later.
+      std::this_thread::sleep_for(std::chrono::seconds(2));
+      TProcSample after = SampleProcess(serverPid);
+      std::printf("server memory: %.1f MiB before the parties formed, %.1f MiB after they came back\n",
+                  double(before.RssKiB) / 1024.0, double(after.RssKiB) / 1024.0);
+    }
+    return code;
   }
   TMapDB maps;
   try {

@@ -36,13 +36,21 @@ void TEpisodeParty::Round() {
     joiner.Ready(true);
   }
   ownerRoom.Start();
+  if (FConfig.Stay.count() > 0) {
+    std::vector<std::unique_ptr<client::TRoomClient>> playing;
+    for (auto& member : FMembers) {
+      auto player = std::make_unique<client::TRoomClient>(*member);
+      player->EnterEpisode(player->AwaitGotoSvr());
+      playing.push_back(std::move(player));
+    }
+    std::this_thread::sleep_for(FConfig.Stay);
+    for (auto& player : playing) player->ReturnToSchool();
+    ++FRooms;
+    return;
+  }
   for (size_t m = 0; m < FMembers.size(); ++m) {
     client::TWorldClient& member = *FMembers[m];
-    client::TGotoSvrView to = client::TRoomClient(member).AwaitGotoSvr();
-    if (FConfig.Play) {
-      FConfig.Play(member, to);
-      continue;
-    }
+    client::TRoomClient(member).AwaitGotoSvr();
     // Not playing: the member leaves for good and comes back through the login service.
     member.School.Close();
     // The server logs the character out when it sees the connection end; until then the login
@@ -99,8 +107,8 @@ int RunEpisodeBots(const TEpisodePartyConfig& config, int parties, int seconds) 
   }
   std::printf("parties: %d requested of %d bots, %zu entered in %.1f s\n", parties, config.Size,
               all.size(), setupSeconds);
-  std::printf("rooms: %llu played in %.1f s (%.1f per minute)\n", (unsigned long long)rooms, runSeconds,
-              60.0 * double(rooms) / runSeconds);
+  std::printf("rooms: %llu started and ended in %.1f s (%.1f per minute)\n", (unsigned long long)rooms,
+              runSeconds, 60.0 * double(rooms) / runSeconds);
   std::printf("errors: %llu in set-up, %llu in the run\n", (unsigned long long)setup.ErrorCount(),
               (unsigned long long)run.ErrorCount());
   for (const auto& [kind, n] : setup.Errors) std::printf("  %s: %llu\n", kind.c_str(), (unsigned long long)n);

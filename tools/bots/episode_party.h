@@ -1,7 +1,7 @@
 // TEpisodeParty: a party of bots that play episodes over and over: they enter the town, the
 // first one uses the episode gate and makes a wait room, the others join it and mark themselves
 // ready, the first one starts, and every member follows the order to the attraction service
-// (TEpisodePlay), after which they come back to the school service and begin again.
+// for a while, after which they come back to the school service and begin again.
 // One party per thread, blocking; its statistics are its own until merged.
 #pragma once
 
@@ -17,18 +17,15 @@
 #include "client/room_client.h"
 #include "client/world_client.h"
 
-// What a member does once it has been sent to the attraction service: plays the episode to its
-// end and comes back to the school service (connected, field loaded). Without it, the members
-// leave the school service after the start and log in again.
-using TEpisodePlay = std::function<void(client::TWorldClient& member, const client::TGotoSvrView& to)>;
-
 struct TEpisodePartyConfig {
   std::string Host = "127.0.0.1";
   uint16_t LoginPort = 10000;
   std::string Prefix;
   int32_t EpisodeID = 41;
   int Size = 4;
-  TEpisodePlay Play;
+  // How long the members stay in the episode before they ask to go back; 0: they do not enter
+  // it at all, but leave the school service after the start and log in again.
+  std::chrono::milliseconds Stay{5000};
 };
 
 class TEpisodeParty {

@@ -82,6 +82,40 @@ void TRoomClient::Start() { FWorld.School.Send(TMsgWaitRoomStartReq()); }
 
 TGotoSvrView TRoomClient::AwaitGotoSvr() { return ReadGotoSvr(Expect(FWorld.School, idTMsgGotoSvrNtf, "the start")); }
 
+std::vector<TFrame> TRoomClient::EnterEpisode(const TGotoSvrView& to) {
+  // The address is the one the server advertises; our client stays on the host it knows.
+  Attraction.Connect(FWorld.Host(), to.Port);
+  Attraction.Send(TMsgEnterSvrReq(FWorld.CharaID(), FWorld.SessionKey()));
+  std::vector<TFrame> frames;
+  auto deadline = std::chrono::steady_clock::now() + TWorldClient::kStepTimeout;
+  while (frames.empty() || frames.back().ID != idTMsgGameFieldLoadingStartNtf) {
+    auto frame = Attraction.Receive(std::chrono::milliseconds(3000));
+    if (!frame || std::chrono::steady_clock::now() > deadline) throw std::runtime_error("no answer to the attraction entry");
+    frames.push_back(std::move(*frame));
+  }
+  FWorld.School.Close();
+  Attraction.Send(TMsgGameFieldLoadingDoneReq());
+  bool loaded = false;
+  // The field's information, then what the episode adds after it until a short quiet.
+  while (std::chrono::steady_clock::now() < deadline) {
+    auto frame = Attraction.Receive(std::chrono::milliseconds(loaded ? 200 : 3000));
+    if (!frame) break;
+    loaded |= frame->ID == idTMsgGameFieldInfoDoneNtf;
+    frames.push_back(std::move(*frame));
+  }
+  if (!loaded) throw std::runtime_error("the episode field did not load");
+  return frames;
+}
+
+void TRoomClient::ReturnToSchool() {
+  Attraction.Send(TMsgLeaveAtsReq());
+  TGotoSvrView to = ReadGotoSvr(Expect(Attraction, idTMsgGotoSvrNtf, "leaving the episode"));
+  if (to.Port != FWorld.SchoolPort()) throw std::runtime_error("sent to another port than the school service's");
+  FWorld.EnterSchool();
+  FWorld.LoadField();
+  Attraction.Close();
+}
+
 void TRoomClient::LeaveRoom() {
   FWorld.School.Send(TMsgWaitRoomLeaveReq());
   Expect(FWorld.School, idTMsgWaitRoomLeaveNtf, "leaving the room");

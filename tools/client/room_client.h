@@ -35,6 +35,14 @@ class TRoomClient {
   void Start();
   // Waits for the order to change service, which every member gets at the start.
   TGotoSvrView AwaitGotoSvr();
+  // Follows the order to the attraction service: enters it, lets the school connection go and
+  // loads the episode's field; the frames of the field's loading.
+  std::vector<TFrame> EnterEpisode(const TGotoSvrView& to);
+  // Asks to go back, follows the order to the school service and loads the town again.
+  void ReturnToSchool();
+  // The connection to the attraction service while the player is in an episode.
+  TFrameClient Attraction;
+
   // Back from the room to the lobby, and from the lobby to the town.
   void LeaveRoom();
   void LeaveLobby();

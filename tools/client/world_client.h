@@ -55,6 +55,7 @@ class TWorldClient {
   // attraction connection stays open: enter the school service, then close it.
   TGotoSvr LeaveAttraction();
 
+  const std::string& Host() const { return FHost; }
   int32_t CharaID() const { return FCharaID; }
   int32_t SessionKey() const { return FSessionKey; }
   uint16_t SchoolPort() const { return FSchoolPort; }

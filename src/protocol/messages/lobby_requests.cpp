@@ -66,7 +66,7 @@ TMsgWaitRoomReadyReq::TMsgWaitRoomReadyReq(bool ready) : TKelPacket(idTMsgWaitRo
   WriteLongBool(ready);
 }
 
-uint16_t ReadLeadingRC(const TFrame& frame) { return BodyReader(frame).ReadWord(); }
+uint16_t ReadLeadingRC(const TFrame& frame) { return uint16_t(BodyReader(frame).ReadInt32()); }
 
 std::vector<int32_t> ReadLobbyEpisodes(const TFrame& frame) {
   TPacketReader r = BodyReader(frame);
@@ -81,7 +81,7 @@ std::vector<int32_t> ReadLobbyEpisodes(const TFrame& frame) {
 TReserveMakeRoomView ReadReserveMakeRoomAns(const TFrame& frame) {
   TPacketReader r = BodyReader(frame);
   TReserveMakeRoomView v;
-  v.RC = r.ReadWord();
+  v.RC = uint16_t(r.ReadInt32());
   v.RoomID = r.ReadWord();
   v.LobbyID = r.ReadWord();
   return v;
@@ -90,7 +90,7 @@ TReserveMakeRoomView ReadReserveMakeRoomAns(const TFrame& frame) {
 TReserveJoinRoomView ReadReserveJoinRoomAns(const TFrame& frame) {
   TPacketReader r = BodyReader(frame);
   TReserveJoinRoomView v;
-  v.RC = r.ReadWord();
+  v.RC = uint16_t(r.ReadInt32());
   v.RoomID = r.ReadWord();
   v.LobbyID = r.ReadWord();
   v.Status = r.ReadWord();

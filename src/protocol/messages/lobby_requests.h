@@ -106,6 +106,12 @@ class TMsgWaitRoomStartReq : public TKelPacket {
   TMsgWaitRoomStartReq() : TKelPacket(idTMsgWaitRoomStartReq) {}
 };
 
+// 21013, on the attraction service: back to the school service.
+class TMsgLeaveAtsReq : public TKelPacket {
+ public:
+  TMsgLeaveAtsReq() : TKelPacket(idTMsgLeaveAtsReq) {}
+};
+
 // Readers.
 // The result code that opens an answer.
 uint16_t ReadLeadingRC(const TFrame& frame);

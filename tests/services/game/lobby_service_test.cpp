@@ -91,7 +91,7 @@ TEST_F(LobbyService, TheGateOpensItsLobbyWithTheEpisodesTheServerRuns) {
   for (uint16_t id : expected) EXPECT_NE(std::find(ids.begin(), ids.end(), id), ids.end()) << id;
   auto used = OfID(frames, idTMsgObjectUseAns);
   ASSERT_EQ(used.size(), 1u);
-  EXPECT_EQ(BodyReader(used[0]).ReadWord(), 0);  // EC 0
+  EXPECT_EQ(BodyReader(used[0]).ReadInt32(), 0);  // EC 0
   EXPECT_EQ(CharaOf(*a).FieldState(), TFieldState::fsLobby);
 
   // Using the gate again from the lobby changes nothing.
@@ -114,7 +114,7 @@ TEST_F(LobbyService, AReservationAnswersItsRoomAndAThirdRoomOnTheServerIsRefused
   auto answer = a->School->ReceiveUntil(idTMsgLobbyReserveMakeRoomAns);
   ASSERT_TRUE(answer);
   uint16_t room = ReadReserveMakeRoomAns(*answer).RoomID;
-  std::vector<uint8_t> success = {1, 0, uint8_t(room), uint8_t(room >> 8), kLobbyID, 0, 1, 0xCC, 0xCC, 0xCC};
+  std::vector<uint8_t> success = {1, 0, 0, 0, uint8_t(room), uint8_t(room >> 8), kLobbyID, 0, 1, 0xCC, 0xCC, 0xCC};
   EXPECT_EQ(answer->Body, success);
   // One room per character.
   EXPECT_EQ(Reserve(*a), 0);
@@ -127,7 +127,7 @@ TEST_F(LobbyService, AReservationAnswersItsRoomAndAThirdRoomOnTheServerIsRefused
   EXPECT_EQ(ReadErrMsg(errors[0]).Text, "ルーム作成数の上限に達しています.");
   auto refused = OfID(frames, idTMsgLobbyReserveMakeRoomAns);
   ASSERT_EQ(refused.size(), 1u);
-  EXPECT_EQ(refused[0].Body, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0xCC, 0xCC, 0xCC}));
+  EXPECT_EQ(refused[0].Body, (std::vector<uint8_t>{0, 0, 0, 0, 0, 0, 0, 0, 0, 0xCC, 0xCC, 0xCC}));
   EXPECT_EQ(RoomCount(), 2u);
 
   // Cancelling frees the place for another.
@@ -168,7 +168,7 @@ TEST_F(LobbyService, JoiningTakesTheRoomsPasswordAndKeepsTheReservationOnAWrongO
   EXPECT_EQ(view.Status, 1);
   EXPECT_EQ(view.CharaID, b->CharaID());
   EXPECT_EQ(view.Name, "Ben");
-  EXPECT_EQ(reserved[0].Body.size(), 8u + 44);
+  EXPECT_EQ(reserved[0].Body.size(), 10u + 44);
 
   b->School->Send(TMsgLobbyJoinRoomReq(""));
   frames = Sync(*b);
@@ -218,7 +218,7 @@ TEST_F(LobbyService, AFullRoomRefusesFurtherReservationsWithTheFailureForm) {
   e->School->Send(TMsgLobbyReserveJoinRoomReq(room));
   auto answer = e->School->ReceiveUntil(idTMsgLobbyReserveJoinRoomAns);
   ASSERT_TRUE(answer);
-  EXPECT_EQ(answer->Body, std::vector<uint8_t>(52, 0));
+  EXPECT_EQ(answer->Body, std::vector<uint8_t>(54, 0));
   EXPECT_EQ(RoomOf(*e), nullptr);
   // A room that does not exist is not answered.
   e->School->Send(TMsgLobbyReserveJoinRoomReq(uint16_t(room + 100)));
@@ -242,6 +242,7 @@ TEST_F(LobbyService, OnlyTheOwnerEditsOrStartsAndTeamsStayInsideTheRoomsCount) {
   EXPECT_TRUE(RoomOf(*a)->IsWaiting());
 
   // Episode 41 has one team: team 2 is refused and the member is shown in its team again.
+  Sync(*a);
   b->School->Send(TMsgWaitRoomSelectTeamReq(2));
   auto frames = Sync(*b);
   auto team = OfID(frames, idTMsgWaitRoomSelectTeamNtf);
@@ -264,6 +265,7 @@ TEST_F(LobbyService, TheStartSendsEveryMemberToTheAttractionServiceInItsEpisodeT
   auto b = InLobby("Ben");
   uint16_t room = MakeRoom(*a);
   JoinRoom(*b, room);
+  Sync(*a);
   b->School->Send(TMsgWaitRoomReadyReq(true));
   auto ready = a->School->ReceiveUntil(idTMsgWaitRoomPcStatusNtf);
   ASSERT_TRUE(ready);
