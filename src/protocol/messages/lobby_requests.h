@@ -13,6 +13,7 @@
 #include "protocol/message_ids.h"
 #include "protocol/messages/lobby_packets.h"
 #include "protocol/packet_reader.h"
+#include "protocol/messages/episode_requests.h"
 
 namespace client {
 
@@ -106,11 +107,8 @@ class TMsgWaitRoomStartReq : public TKelPacket {
   TMsgWaitRoomStartReq() : TKelPacket(idTMsgWaitRoomStartReq) {}
 };
 
-// 21013, on the attraction service: back to the school service.
-class TMsgLeaveAtsReq : public TKelPacket {
- public:
-  TMsgLeaveAtsReq() : TKelPacket(idTMsgLeaveAtsReq) {}
-};
+// 21013, on the attraction service (back to the school service): TMsgLeaveAtsReq of
+// episode_requests.h.
 
 // Readers.
 // The result code that opens an answer.
