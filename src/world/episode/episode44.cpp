@@ -29,6 +29,21 @@ IKelPacket HuntMusic() { return TMsgGameTriggerActionNtf::CreateSound(601, 1, tr
 IKelPacket CouncilMusic() { return TMsgGameTriggerActionNtf::CreateBGM(600, 34); }
 }  // namespace
 
+void TEpisode44::ShowTo(TChara& chara, int32_t npcID, int32_t dialogID) {
+  if (chara.Field) FShownOn[{chara.ID, dialogID}] = chara.Field->ID();
+  DialogTo(*this, chara, npcID, dialogID);
+}
+
+void TEpisode44::ShowToField(TField& field, int32_t npcID, int32_t dialogID) {
+  for (auto& [id, chara] : field.CharaList()) FShownOn[{chara->ID, dialogID}] = field.ID();
+  DialogToField(*this, field, npcID, dialogID);
+}
+
+bool TEpisode44::ShownOn(const TChara& chara, int32_t dialogID, const TField& field) const {
+  auto it = FShownOn.find({chara.ID, dialogID});
+  return it != FShownOn.end() && it->second == field.ID();
+}
+
 void TEpisode44::OnEpisodeInstanceCreated() {
   AddField(kGroundFloorID);
   AddField(kUpperFloorID);
@@ -48,7 +63,7 @@ void TEpisode44::OnFieldInfoDone(TChara& chara) {
   if (chara.Field->ID() == kGroundFloorID) {
     if (!HasFlag("isTalkedToVelmaris")) {
       chara.SendPacket(OfficerAppears());
-      DialogTo(*this, chara, kTeacherID, 10);
+      ShowTo(chara, kTeacherID, 10);
       chara.SendPacket(CouncilMusic());
     } else if (HasFlag("isTalkedToDorvik")) {
       chara.SendPacket(HuntMusic());
@@ -73,16 +88,16 @@ void TEpisode44::OnNpcDialogStart(TChara& chara, int32_t npcID) {
   if (field->ID() == kGroundFloorID) {
     if (HasFlag("npcTalkField109Dialog1")) return;
     SetFlag("npcTalkField109Dialog1", 1);
-    DialogToField(*this, *field, kOfficerID, 1);
+    ShowToField(*field, kOfficerID, 1);
   } else if (field->ID() == kUpperFloorID) {
     if (npcID == kPresidentID) {
-      DialogTo(*this, chara, kPresidentID, 6);
+      ShowTo(chara, kPresidentID, 6);
     } else if (npcID == kMemberID) {
       if (HasFlag("isTalkedToDorvik")) {
-        DialogTo(*this, chara, kMemberID, 7);
+        ShowTo(chara, kMemberID, 7);
       } else if (!HasFlag("npcTalkField110Dialog1")) {
         SetFlag("npcTalkField110Dialog1", 1);
-        DialogToField(*this, *field, kMemberID, 1);
+        ShowToField(*field, kMemberID, 1);
       }
     }
   }
@@ -91,6 +106,8 @@ void TEpisode44::OnNpcDialogStart(TChara& chara, int32_t npcID) {
 void TEpisode44::OnDialogSelected(TChara& chara, int32_t dialogID, int32_t, int32_t) {
   TField* field = chara.Field;
   if (!field || !OwnsField(field)) return;
+  // The closing thanks goes to everybody wherever they stand; the rest counts on its own floor.
+  if (dialogID != 5 && !ShownOn(chara, dialogID, *field)) return;
   if (field->ID() == kGroundFloorID) OnGroundFloorDialog(chara, *field, dialogID);
   if (field->ID() == kUpperFloorID) OnUpperFloorDialog(chara, *field, dialogID);
 }
@@ -99,7 +116,7 @@ void TEpisode44::OnGroundFloorDialog(TChara& chara, TField& field, int32_t dialo
   if (dialogID == 1 && !HasFlag("npcTalkField109Dialog2")) {
     SetFlag("npcTalkField109Dialog2", 1);
     field.SendPacketToAll(ClosePacket(kOfficerID), nullptr);
-    DialogToField(*this, field, kOfficerID, 2);
+    ShowToField(field, kOfficerID, 2);
   } else if (dialogID == 2 && !HasFlag("npcTalkField109Message1")) {
     SetFlag("npcTalkField109Message1", 1);
     field.SendPacketToAll(ClosePacket(kOfficerID), nullptr);
@@ -139,19 +156,19 @@ void TEpisode44::OnUpperFloorDialog(TChara& chara, TField& field, int32_t dialog
       field.SendPacketToAll(ClosePacket(kMemberID), nullptr);
       field.SendPacketToAll(PresidentAppears(), nullptr);
       SetFlag("isVelmarisShown", 1);
-      DialogToField(*this, field, kPresidentID, 2);
+      ShowToField(field, kPresidentID, 2);
       return;
     case 2:
       if (HasFlag("npcTalkField110Dialog3")) return;
       SetFlag("npcTalkField110Dialog3", 1);
       field.SendPacketToAll(ClosePacket(kPresidentID), nullptr);
-      DialogToField(*this, field, kPresidentID, 3);
+      ShowToField(field, kPresidentID, 3);
       return;
     case 3:
       if (HasFlag("npcTalkField110Dialog4")) return;
       SetFlag("npcTalkField110Dialog4", 1);
       field.SendPacketToAll(ClosePacket(kPresidentID), nullptr);
-      DialogToField(*this, field, kPresidentID, 4);
+      ShowToField(field, kPresidentID, 4);
       field.SendPacketToAll(HuntMusic(), nullptr);
       field.SendPacketToAll(TMsgGameTriggerActionNtf::CreateSound(700, 1510, false, 1), nullptr);
       for (const auto& s : kSpawns) AddMonster(NoTime(), s.Type, 2, s.X, s.Y, field, -1);

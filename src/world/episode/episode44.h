@@ -5,6 +5,9 @@
 // have fallen; her thanks, answered, end the episode. Owned by its room; under the global lock.
 #pragma once
 
+#include <map>
+#include <utility>
+
 #include "world/episode/episode_instance.h"
 
 class TEpisode44 : public TEpisodeInstance {
@@ -34,4 +37,11 @@ class TEpisode44 : public TEpisodeInstance {
   void OnGroundFloorDialog(TChara& chara, TField& field, int32_t dialogID);
   void OnUpperFloorDialog(TChara& chara, TField& field, int32_t dialogID);
   void OpenStairs(TField& field);
+  // The floors share dialog numbers: a dialog is shown with the floor it belongs to, and an
+  // answer counts only on that floor.
+  void ShowTo(TChara& chara, int32_t npcID, int32_t dialogID);
+  void ShowToField(TField& field, int32_t npcID, int32_t dialogID);
+  bool ShownOn(const TChara& chara, int32_t dialogID, const TField& field) const;
+
+  std::map<std::pair<int32_t, int32_t>, int32_t> FShownOn;  // (character ID, dialog) -> field ID
 };

@@ -77,9 +77,13 @@ void GroundFloorTalkOpensTheStairsOnce(TEpisodeStage& s) {
 
 void UpperFloorHuntCountsOnlyItsOwnKills(TEpisodeStage& s) {
   TChara& aki = s.Join("aki");
+  TChara& ben = s.Join("ben");
   s.Talk(aki, 100);
   s.Answer(aki, 1);
   s.Answer(aki, 2);
+  s.Warp(ben, 110, 52, 48);
+  EXPECT_TRUE(s.Answer(ben, 1));  // the officer's first dialog, answered upstairs
+  EXPECT_FALSE(s.Instance().HasFlag("npcTalkField110Dialog2")) << "the floors' dialogs share numbers, not answers";
   s.Warp(aki, 110, 52, 48);
   EXPECT_EQ(s.Received(aki, NpcCreatePacket(101, 45, 72, 29, 7)), 1);
   EXPECT_EQ(s.Received(aki, ObjectivePacket(s.Instance(), "objective.president")), 1);
