@@ -239,6 +239,17 @@ void AnEmptiedTeamFailsTheMatchOnceAndSendsTheRestBack(TEpisodeStage& s) {
   EXPECT_EQ(s.Received(aki, Clear()), 0);
 }
 
+void AThirdTeamInTheDataCountsForNeitherSide(TEpisodeStage& s) {
+  TChara& aki = s.Join("aki", 0);
+  TChara& ben = s.Join("ben", 1);
+  TChara& dan = s.Join("dan", 2);
+  EXPECT_EQ(dan.Point(), aki.Point()) << "only two sides have a start";
+  s.Leave(ben);
+  for (TChara* c : {&aki, &dan}) EXPECT_EQ(s.Received(*c, Fail()), 1);
+  dan.Damage(dan.CurrentHP(), &aki);
+  EXPECT_EQ(s.Instance().TeamPoints[0], 0) << "nothing scores after the failure";
+}
+
 // --- Episode 80: the staff room's objects ---
 
 void PushingABoxOntoItsMarkRunsItsGroupOnce(TEpisodeStage& s) {
@@ -337,6 +348,7 @@ const TScenario kScenarios[] = {
     {"EqualPointsRankBothTeamsFirstAndTheTimeOutEndsScoring", 69, 2,
      EqualPointsRankBothTeamsFirstAndTheTimeOutEndsScoring},
     {"AnEmptiedTeamFailsTheMatchOnceAndSendsTheRestBack", 69, 2, AnEmptiedTeamFailsTheMatchOnceAndSendsTheRestBack},
+    {"AThirdTeamInTheDataCountsForNeitherSide", 69, 3, AThirdTeamInTheDataCountsForNeitherSide},
     {"PushingABoxOntoItsMarkRunsItsGroupOnce", 80, 1, PushingABoxOntoItsMarkRunsItsGroupOnce},
     {"TheLastBoxReachesItsMarkAfterThreePushes", 80, 1, TheLastBoxReachesItsMarkAfterThreePushes},
     {"ATakenBundleCallsItsGroupThirtyTicksLaterEvenAfterTheCarrierLeft", 80, 1,
