@@ -48,7 +48,7 @@ TEST(EpisodeWalkthrough, APartyOfThreePlaysAndComesBackAndTheRoomIsFreedAfterThe
   owner.Start();
   TRoomClient* rooms[] = {&owner, &second, &third};
   for (TRoomClient* r : rooms) {
-    TGotoSvrView to = r->AwaitGotoSvr();
+    TGotoSvr to = r->AwaitGotoSvr();
     EXPECT_EQ(to.Port, server.Port("Attraction"));
     EXPECT_EQ(to.Address, 0x0100007Fu);
     auto frames = r->EnterEpisode(to);
@@ -58,8 +58,8 @@ TEST(EpisodeWalkthrough, APartyOfThreePlaysAndComesBackAndTheRoomIsFreedAfterThe
   }
 
   // One member drops out; the others go on and then go home.
-  third.Attraction.Close();
-  auto left = owner.Attraction.ReceiveUntil(idTMsgGameEpisodeCharLeaveNtf);
+  players[2].Attraction.Close();
+  auto left = players[0].Attraction.ReceiveUntil(idTMsgGameEpisodeCharLeaveNtf);
   ASSERT_TRUE(left);
   EXPECT_EQ(BodyReader(*left).ReadInt32(), players[2].CharaID());
   second.ReturnToSchool();

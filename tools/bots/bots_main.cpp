@@ -186,16 +186,9 @@ int main(int argc, char** argv) {
     party.Stay = std::chrono::milliseconds(stayMs);
     party.EpisodeID = episodeID;
     party.Teams = uint8_t(teams);
-    TProcSample before = serverPid ? SampleProcess(serverPid) : TProcSample{};
-    int code = RunEpisodeBots(party, std::max(1, botCount / partySize), seconds);
-    if (serverPid) {
-      // Every party is back in the town; the rooms and their instances are gone a frame later.
-      std::this_thread::sleep_for(std::chrono::seconds(2));
-      TProcSample after = SampleProcess(serverPid);
-      std::printf("server memory: %.1f MiB before the parties formed, %.1f MiB after they came back\n",
-                  double(before.RssKiB) / 1024.0, double(after.RssKiB) / 1024.0);
-    }
-    return code;
+    std::function<long()> resident;
+    if (serverPid) resident = [serverPid] { return SampleProcess(serverPid).RssKiB; };
+    return RunEpisodeBots(party, std::max(1, botCount / partySize), seconds, resident);
   }
   TMapDB maps;
   try {

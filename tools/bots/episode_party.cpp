@@ -90,7 +90,8 @@ void TEpisodeParty::Run(TBotClock::time_point until, const std::atomic<bool>& st
   }
 }
 
-int RunEpisodeBots(const TEpisodePartyConfig& config, int parties, int seconds) {
+int RunEpisodeBots(const TEpisodePartyConfig& config, int parties, int seconds,
+                   const std::function<long()>& residentKiB) {
   std::vector<std::unique_ptr<TEpisodeParty>> all;
   TBotStats setup;
   auto setupStart = TBotClock::now();
@@ -99,6 +100,7 @@ int RunEpisodeBots(const TEpisodePartyConfig& config, int parties, int seconds) 
     if (party->SetUp(setup)) all.push_back(std::move(party));
   }
   double setupSeconds = std::chrono::duration<double>(TBotClock::now() - setupStart).count();
+  long entered = residentKiB ? residentKiB() : 0;
   std::atomic<bool> stop{false};
   auto start = TBotClock::now();
   auto until = start + std::chrono::seconds(seconds);
@@ -121,5 +123,11 @@ int RunEpisodeBots(const TEpisodePartyConfig& config, int parties, int seconds) 
               (unsigned long long)run.ErrorCount());
   for (const auto& [kind, n] : setup.Errors) std::printf("  %s: %llu\n", kind.c_str(), (unsigned long long)n);
   for (const auto& [kind, n] : run.Errors) std::printf("  %s: %llu\n", kind.c_str(), (unsigned long long)n);
+  if (residentKiB) {
+    // The rooms and their instances are freed at the frame after their last player left.
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    std::printf("server memory: %.1f MiB with every party in the town, %.1f MiB after the last round\n",
+                double(entered) / 1024.0, double(residentKiB()) / 1024.0);
+  }
   return setup.ErrorCount() + run.ErrorCount() == 0 ? 0 : 1;
 }

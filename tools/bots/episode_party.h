@@ -55,4 +55,7 @@ class TEpisodeParty {
 
 // The --episode mode of the bots: `parties` parties, one thread each, for `seconds`; prints
 // rooms played, rooms per minute and errors. The exit code: 0 without errors, else 1.
-int RunEpisodeBots(const TEpisodePartyConfig& config, int parties, int seconds);
+// `residentKiB`, when given, samples the server's memory once every party has entered and again
+// after the last round, once the rooms are gone.
+int RunEpisodeBots(const TEpisodePartyConfig& config, int parties, int seconds,
+                   const std::function<long()>& residentKiB = {});

@@ -96,40 +96,25 @@ void TRoomClient::SelectTeam(uint8_t team) {
 
 void TRoomClient::Start() { FWorld.School.Send(TMsgWaitRoomStartReq()); }
 
-TGotoSvrView TRoomClient::AwaitGotoSvr() { return ReadGotoSvr(Expect(FWorld.School, idTMsgGotoSvrNtf, "the start")); }
+TGotoSvr TRoomClient::AwaitGotoSvr() { return ReadGotoSvrNtf(Expect(FWorld.School, idTMsgGotoSvrNtf, "the start")); }
 
-std::vector<TFrame> TRoomClient::EnterEpisode(const TGotoSvrView& to) {
+std::vector<TFrame> TRoomClient::EnterEpisode(const TGotoSvr& to) {
   // The address is the one the server advertises; our client stays on the host it knows.
-  Attraction.Connect(FWorld.Host(), to.Port);
-  Attraction.Send(TMsgEnterSvrReq(FWorld.CharaID(), FWorld.SessionKey()));
-  std::vector<TFrame> frames;
-  auto deadline = std::chrono::steady_clock::now() + TWorldClient::kStepTimeout;
-  while (frames.empty() || frames.back().ID != idTMsgGameFieldLoadingStartNtf) {
-    auto frame = Attraction.Receive(std::chrono::milliseconds(3000));
-    if (!frame || std::chrono::steady_clock::now() > deadline) throw std::runtime_error("no answer to the attraction entry");
-    frames.push_back(std::move(*frame));
-  }
+  std::vector<TFrame> frames = FWorld.EnterAttraction(to.Port);
   FWorld.School.Close();
-  Attraction.Send(TMsgGameFieldLoadingDoneReq());
-  bool loaded = false;
-  // The field's information, then what the episode adds after it until a short quiet.
-  while (std::chrono::steady_clock::now() < deadline) {
-    auto frame = Attraction.Receive(std::chrono::milliseconds(loaded ? 200 : 3000));
-    if (!frame) break;
-    loaded |= frame->ID == idTMsgGameFieldInfoDoneNtf;
-    frames.push_back(std::move(*frame));
-  }
-  if (!loaded) throw std::runtime_error("the episode field did not load");
+  std::vector<TFrame> loaded = FWorld.LoadEpisodeField();
+  frames.insert(frames.end(), loaded.begin(), loaded.end());
+  // What the episode adds after the field's information, until a short quiet.
+  while (auto frame = FWorld.Attraction.Receive(std::chrono::milliseconds(200))) frames.push_back(std::move(*frame));
   return frames;
 }
 
 void TRoomClient::ReturnToSchool() {
-  Attraction.Send(TMsgLeaveAtsReq());
-  TGotoSvrView to = ReadGotoSvr(Expect(Attraction, idTMsgGotoSvrNtf, "leaving the episode"));
+  TGotoSvr to = FWorld.LeaveAttraction();
   if (to.Port != FWorld.SchoolPort()) throw std::runtime_error("sent to another port than the school service's");
   FWorld.EnterSchool();
   FWorld.LoadField();
-  Attraction.Close();
+  FWorld.Attraction.Close();
 }
 
 void TRoomClient::LeaveRoom() {

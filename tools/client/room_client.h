@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "client/world_client.h"
+#include "protocol/messages/episode_requests.h"
 #include "protocol/messages/lobby_requests.h"
 
 namespace client {
@@ -38,14 +39,13 @@ class TRoomClient {
   // Sends the start (the owner starts the room; a member joins a running episode).
   void Start();
   // Waits for the order to change service, which every member gets at the start.
-  TGotoSvrView AwaitGotoSvr();
-  // Follows the order to the attraction service: enters it, lets the school connection go and
-  // loads the episode's field; the frames of the field's loading.
-  std::vector<TFrame> EnterEpisode(const TGotoSvrView& to);
-  // Asks to go back, follows the order to the school service and loads the town again.
+  TGotoSvr AwaitGotoSvr();
+  // Follows the order to the attraction service: enters it, then lets the school connection go
+  // and loads the episode's field; every frame of the entry and of the field's loading.
+  std::vector<TFrame> EnterEpisode(const TGotoSvr& to);
+  // Asks to go back, follows the order to the school service, loads the town again, and lets
+  // the attraction connection go.
   void ReturnToSchool();
-  // The connection to the attraction service while the player is in an episode.
-  TFrameClient Attraction;
 
   // Back from the room to the lobby, and from the lobby to the town.
   void LeaveRoom();

@@ -113,6 +113,10 @@ std::vector<TFrame> TWorldClient::LoadEpisodeField() {
   return CollectUntil(Attraction, idTMsgGameFieldInfoDoneNtf, "the episode field loading");
 }
 
+std::vector<TFrame> TWorldClient::AwaitAttraction(uint16_t id, const char* step) {
+  return CollectUntil(Attraction, id, step);
+}
+
 TGotoSvr TWorldClient::LeaveAttraction() {
   Attraction.Send(TMsgLeaveAtsReq());
   return ReadGotoSvrNtf(CollectUntil(Attraction, idTMsgGotoSvrNtf, "the way back to school").back());

@@ -43,6 +43,7 @@ class TWorldClient {
   // Connects to the community service and enters it; the entry answer.
   TFrame EnterComm();
 
+  const std::string& Host() const { return FHost; }
   // Episodes. Connects to the attraction service on the port a started room told (its
   // TMsgGotoSvrNtf) and enters with the session key; the frames until the episode field's
   // loading notice, included. Keep the school connection open until this returns: a player
@@ -51,11 +52,13 @@ class TWorldClient {
   // Reports the episode field loaded; the frames until the field-loaded notice, included (the
   // episode's own greeting follows it).
   std::vector<TFrame> LoadEpisodeField();
+  // Attraction frames until one with this ID, included (a dialog, a result, ...); throws when
+  // none comes within the step timeout.
+  std::vector<TFrame> AwaitAttraction(uint16_t id, const char* step);
   // Asks to go back (TMsgLeaveAtsReq); the school address and port the server tells. The
   // attraction connection stays open: enter the school service, then close it.
   TGotoSvr LeaveAttraction();
 
-  const std::string& Host() const { return FHost; }
   int32_t CharaID() const { return FCharaID; }
   int32_t SessionKey() const { return FSessionKey; }
   uint16_t SchoolPort() const { return FSchoolPort; }

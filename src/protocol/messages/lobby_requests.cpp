@@ -168,12 +168,4 @@ TErrMsgView ReadErrMsg(const TFrame& frame) {
   return v;
 }
 
-TGotoSvrView ReadGotoSvr(const TFrame& frame) {
-  TPacketReader r = BodyReader(frame);
-  TGotoSvrView v;
-  v.Address = uint32_t(r.ReadInt32());
-  v.Port = r.ReadWord();
-  return v;
-}
-
 }  // namespace client

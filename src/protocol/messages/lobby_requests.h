@@ -1,6 +1,5 @@
 // The client's side of lobbies and wait rooms: the requests it sends from a lobby and a room,
-// and readers of the answers and notices it receives there (and of the order to change
-// service that ends a room's start). Plain message objects and free functions; usable from any
+// and readers of the answers and notices it receives there. Plain message objects and free functions; usable from any
 // thread.
 #pragma once
 
@@ -13,7 +12,6 @@
 #include "protocol/message_ids.h"
 #include "protocol/messages/lobby_packets.h"
 #include "protocol/packet_reader.h"
-#include "protocol/messages/episode_requests.h"
 
 namespace client {
 
@@ -107,9 +105,6 @@ class TMsgWaitRoomStartReq : public TKelPacket {
   TMsgWaitRoomStartReq() : TKelPacket(idTMsgWaitRoomStartReq) {}
 };
 
-// 21013, on the attraction service (back to the school service): TMsgLeaveAtsReq of
-// episode_requests.h.
-
 // Readers.
 // The result code that opens an answer.
 uint16_t ReadLeadingRC(const TFrame& frame);
@@ -156,11 +151,5 @@ struct TErrMsgView {
   std::string Text;
 };
 TErrMsgView ReadErrMsg(const TFrame& frame);
-// 21008
-struct TGotoSvrView {
-  uint32_t Address = 0;
-  uint16_t Port = 0;
-};
-TGotoSvrView ReadGotoSvr(const TFrame& frame);
 
 }  // namespace client

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "base/log.h"
 #include "base/settings.h"
 #include "base/tick.h"
 #include "net/server_base.h"
@@ -120,6 +121,12 @@ void TAttractionSession::MsgEnterSvrReq() {
   SendPacket(MakePacket<TMsgGameEpisodeInfoNtf>(EpisodeInfoOf(*instance)));
 
   TEpisodeStartPos start = instance->GetEpisodeStartPos(*chara);
+  if (!instance->FindField(start.FieldID)) {
+    // The episode's field could not be made (its row or map is missing): nowhere to stand.
+    LogErrorFormat("Episode: 開始フィールドがありません(%d)", start.FieldID);
+    chara->Disconnect();
+    return;
+  }
   chara->Field = nullptr;
   chara->StartMoveToField(start.FieldID, start.X, start.Y, TMoveMethod::mmNormal);
 
@@ -146,6 +153,9 @@ void TAttractionSession::MsgLeaveAtsReq() { GoBackToSchool(); }
 
 void TAttractionSession::MsgGameRevivalCharSchoolReq() {
   SendPacket(MakePacket<TMsgGameRevivalCharSchoolAns>(kOK));
+  // A fallen character comes back on its feet, as from the school's own revival; the school
+  // entry would otherwise bring it back down for good.
+  Chara().Revive();
   GoBackToSchool();
 }
 

@@ -1,5 +1,4 @@
-// Steps the scripted episodes share beyond the plain ones of episode_steps.h: a dialog queued for
-// every character of the instance (offered to each, so each may answer it once), the sound cues,
+// Steps the scripted episodes share beyond the plain ones of episode_steps.h: an NPC's appearance
 // and the field an episode acts on for a character. Free functions; under the global lock.
 #pragma once
 
@@ -11,9 +10,6 @@ class TChara;
 class TEpisodeInstance;
 class TField;
 
-// After the ticks (the next update for 0), every character then inside is shown the NPC's
-// dialog and may answer it.
-void QueueDialog(TEpisodeInstance& instance, int32_t npcID, int32_t dialogID, uint32_t ticks);
 // The NPC appears at a cell, facing dir.
 IKelPacket NpcCreatePacket(int32_t npcID, int32_t shellType, uint16_t x, uint16_t y, int32_t dir);
 // The character's field when it is one of the instance's and the character is still inside;

@@ -53,6 +53,14 @@ void QueuePacket(TEpisodeInstance& instance, IKelPacket packet, uint32_t ticks) 
   instance.AddTrigger(std::make_unique<TSendPacketTrigger>(std::move(condition), instance, std::move(packet)));
 }
 
+void QueueDialog(TEpisodeInstance& instance, int32_t npcID, int32_t dialogID, uint32_t ticks) {
+  auto condition = ticks == 0 ? NoTime() : AfterTicks(ticks);
+  instance.AddTrigger(std::make_unique<TCallTrigger>(std::move(condition), [&instance, npcID, dialogID] {
+    instance.OfferDialogToAll(dialogID);
+    instance.SendPacket(DialogPacket(instance, npcID, dialogID));
+  }));
+}
+
 void QueueResult(TEpisodeInstance& instance, uint32_t ticks) {
   auto condition = ticks == 0 ? NoTime() : AfterTicks(ticks);
   instance.AddTrigger(std::make_unique<TResultTrigger>(std::move(condition), instance));

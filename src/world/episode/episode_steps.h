@@ -28,5 +28,7 @@ IKelPacket TimerPacket(int32_t startSeconds, int32_t visibleType);
 
 // Every character of the instance gets the packet after the ticks (the next update for 0).
 void QueuePacket(TEpisodeInstance& instance, IKelPacket packet, uint32_t ticks);
+// The NPC's dialog to every character of the instance after the ticks, offered to them then.
+void QueueDialog(TEpisodeInstance& instance, int32_t npcID, int32_t dialogID, uint32_t ticks);
 // The result (one-team or race form) after the ticks.
 void QueueResult(TEpisodeInstance& instance, uint32_t ticks);

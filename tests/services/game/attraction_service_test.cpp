@@ -16,6 +16,7 @@
 #include "world/chara_db.h"
 #include "world/episode/episode41.h"
 #include "world/episode/episode_registry.h"
+#include "world/episode_object.h"
 #include "world/field.h"
 #include "world/game_world.h"
 #include "world/monster.h"
@@ -108,6 +109,21 @@ TEST_F(AttractionService, EntryWithAWrongKeyOrWithoutARunningEpisodeClosesOnlyTh
     if (c.started) EXPECT_EQ(Episode->TempCharaList().size(), 1u) << "still expected";
     if (Episode) Episode.reset();
   }
+}
+
+TEST_F(AttractionService, AnEpisodeWhoseFieldCouldNotBeMadeSendsItsPlayerAwayAtTheEntry) {
+  // A field table without the library: the instance has no field to start on.
+  RootFiles.push_back({"db/Field.txt", "90,SF_KIRIYAMA,town,0,0,1\r\n335,LW_MACHIAI,room,0,0,4\r\n"});
+  auto player = InTown("gil");
+  StartEpisode({player.get()});
+  ASSERT_TRUE(Episode->FieldList().Empty());
+  player->Attraction = World().Connect("Attraction");
+  player->Attraction->Send(TMsgEnterSvrReq(player->CharaID(), player->SessionKey()));
+  std::vector<TFrame> frames = player->Attraction->ReceiveAll();
+  EXPECT_TRUE(OfID(frames, idTMsgGameFieldLoadingStartNtf).empty());
+  EXPECT_TRUE(player->Attraction->WaitClosed());
+  std::lock_guard guard(World().Lock());
+  EXPECT_TRUE(Episode->Empty());
 }
 
 TEST_F(AttractionService, Episode41IsPlayedThroughFromEntryToTheWayBack) {
@@ -267,6 +283,19 @@ TEST_F(AttractionService, RevivalInPlaceIsForTheFallenWithHalfTheMaximum) {
   EXPECT_EQ(r.ReadInt32(), 1);
   EXPECT_EQ(r.ReadInt32(), cai.CharaID());
   EXPECT_EQ(r.ReadInt32(), maxHP / 2);
+
+  // Fallen again, the way back to school brings it back on its feet.
+  {
+    std::lock_guard guard(World().Lock());
+    CharaOf(cai).Damage(CharaOf(cai).CurrentHP(), nullptr);
+  }
+  cai.Attraction->Send(client::TMsgGameRevivalCharSchoolReq());
+  std::vector<TFrame> leaving = Drain(cai);
+  EXPECT_EQ(OfID(leaving, idTMsgGameRevivalCharSchoolAns).size(), 1u);
+  ASSERT_EQ(OfID(leaving, idTMsgGotoSvrNtf).size(), 1u);
+  EXPECT_EQ(ReadGotoSvrNtf(OfID(leaving, idTMsgGotoSvrNtf)[0]).Port, World().Port("School"));
+  std::lock_guard guard(World().Lock());
+  EXPECT_GT(CharaOf(cai).CurrentHP(), 0);
 }
 
 TEST_F(AttractionService, ObjectRequestsAreAnsweredFromTheSendersOwnField) {
@@ -302,6 +331,29 @@ TEST_F(AttractionService, ObjectRequestsAreAnsweredFromTheSendersOwnField) {
   EXPECT_EQ(ReadObjectAns(down[0]).RC, 1);
   std::lock_guard guard(World().Lock());
   other.reset();
+}
+
+TEST_F(AttractionService, ADisconnectInTheMiddleOfTheEpisodeLeavesNothingBehind) {
+  auto players = InLibrary({"eve", "fay"});
+  TInProcessPlayer& eve = *players[0];
+  {
+    std::lock_guard guard(World().Lock());
+    Episode->FieldList()[0].AddTakeableEpisodeObj(40, 56, 27);
+  }
+  eve.Attraction->Send(TMsgGameTakeUpObjectReq(40));
+  ASSERT_EQ(ReadObjectAns(OfID(Drain(eve), idTMsgGameTakeUpObjectAns).at(0)).RC, 1);
+  eve.Attraction->Close();
+  std::vector<TFrame> seen = Drain(*players[1]);
+  EXPECT_EQ(OfID(seen, idTMsgGameEpisodeCharLeaveNtf).size(), 1u);
+  EXPECT_EQ(OfID(seen, idTMsgGameTakeDownObjectAns).size(), 1u) << "the box fell where she stood";
+  std::lock_guard guard(World().Lock());
+  TChara& chara = CharaOf(eve);
+  EXPECT_FALSE(chara.CharaLogin());
+  EXPECT_EQ(chara.KeepObject, nullptr);
+  EXPECT_EQ(chara.EpisodeInstance, nullptr);
+  EXPECT_EQ(Episode->CharaList().size(), 1u);
+  EXPECT_EQ(Episode->FieldList()[0].CharaList().count(chara.ID), 0u);
+  EXPECT_EQ(Episode->FieldList()[0].EpisodeObjectList().at(40)->FKeeper, nullptr);
 }
 
 }  // namespace

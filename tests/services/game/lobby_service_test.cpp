@@ -5,6 +5,7 @@
 
 #include <cstring>
 
+#include "protocol/messages/episode_requests.h"
 #include "protocol/messages/item_requests.h"
 #include "protocol/messages/lobby_requests.h"
 #include "protocol/messages/login_requests.h"
@@ -279,7 +280,7 @@ TEST_F(LobbyService, TheStartSendsEveryMemberToTheAttractionServiceInItsEpisodeT
     ASSERT_LT(at(idTMsgGotoSvrNtf), ptrdiff_t(ids.size()));
     EXPECT_LT(at(idTMsgLobbyLeaveNtf), at(idTMsgLeaveScsNtf));
     EXPECT_LT(at(idTMsgLeaveScsNtf), at(idTMsgGotoSvrNtf));
-    auto go = ReadGotoSvr(OfID(frames, idTMsgGotoSvrNtf)[0]);
+    auto go = ReadGotoSvrNtf(OfID(frames, idTMsgGotoSvrNtf)[0]);
     EXPECT_EQ(go.Port, World().Port("Attraction"));
     EXPECT_EQ(go.Address, 0x0100007Fu);  // the loopback client is sent to the loopback address
     auto held = Held();

@@ -84,7 +84,7 @@ class ScriptedEpisodePlay : public ItemPlayers {
     for (auto& p : party) {
       auto go = p->School->ReceiveUntil(idTMsgGotoSvrNtf);
       if (!go) throw std::runtime_error("the start sends everyone to the attraction service");
-      EXPECT_EQ(ReadGotoSvr(*go).Port, World().Port("Attraction"));
+      EXPECT_EQ(ReadGotoSvrNtf(*go).Port, World().Port("Attraction"));
       p->EnterAttraction();
       p->School->Close();
     }
