@@ -311,6 +311,26 @@ TEST_F(LobbyService, ALoggedOutReservationAndALoggedOutLastMemberLeaveNoRoomBehi
   EXPECT_EQ(RoomCount(), 0u);
 }
 
+TEST_F(LobbyService, APartyLostBetweenTheStartAndTheAttractionServiceLeavesNoRoomBehind) {
+  auto a = InLobby("Aki");
+  MakeRoom(*a);
+  a->School->Send(TMsgWaitRoomStartReq());
+  ASSERT_TRUE(a->School->ReceiveUntil(idTMsgGotoSvrNtf));
+  // The client never arrives: its school connection ends, which logs the character out.
+  a->School->Close();
+  World().RunFrame();
+  EXPECT_EQ(RoomCount(), 0u);
+  {
+    auto held = Held();
+    EXPECT_EQ(CharaOf(*a).Room(), nullptr);  // not left naming the freed room
+  }
+  // Back in the world, it may make a room again.
+  a->EnterAndLoad();
+  a->School->Send(TMsgObjectUseReq(GateID()));
+  Sync(*a);
+  EXPECT_NE(Reserve(*a), 0);
+}
+
 TEST_F(LobbyService, RoomRequestsFromOutsideARoomChangeNothing) {
   auto a = InLobby("Aki");
   uint16_t room = MakeRoom(*a);
