@@ -113,10 +113,13 @@ void TEpisode80::OnTakeUpObject(TChara& chara, TEpisodeObject& object) {
   if (IsOneOf(object.FObjectID, {235, 236, 237, 240, 241})) group = "spawn2";
   if (IsOneOf(object.FObjectID, {271, 272})) group = "spawn5";
   if (group.empty()) return;
-  // The group runs on the carrier's field when the call comes; one who has left by then leaves
-  // it to the instance's own field.
-  TChara* carrier = &chara;
-  AddTrigger(std::make_unique<TCallTrigger>(AfterTicks(kTakeUpDelayTicks), [this, carrier, group] {
+  // The group runs on the carrier's field when the call comes; one who has left by then (the
+  // character is looked up again, never kept) leaves it to the instance's own field.
+  int32_t carrierID = chara.ID;
+  AddTrigger(std::make_unique<TCallTrigger>(AfterTicks(kTakeUpDelayTicks), [this, carrierID, group] {
+    const TChara* carrier = nullptr;
+    for (const TChara* c : CharaList())
+      if (c->ID == carrierID) carrier = c;
     if (TField* field = EpisodeFieldOf(*this, carrier, kFieldID)) RunSpawnGroup(group, *field);
   }));
 }
