@@ -41,6 +41,8 @@ constexpr const char* kUsage =
     "  --hunt            walk to the monsters in sight and attack them; revive after death\n"
     "  --episode         parties of --party bots play episode 41 over and over: gate, room, start,\n"
     "                    the attraction service, back; reports rooms per minute and errors\n"
+    "  --episode-id N    the episode they play instead (44, 61, 69, 80: the town's second gate)\n"
+    "  --teams N         teams of their rooms, 1..2 (default 1; 2 for the schoolyard match 69)\n"
     "  --party N         bots in a party, 1..4 (default 4)\n"
     "  --stay-ms N       how long a party stays in its episode, 0 (leave at the start) ..600000\n"
     "                    (default 5000)\n"
@@ -122,7 +124,7 @@ int main(int argc, char** argv) {
   std::vector<uint16_t> hostilePorts;
   int area[4] = {0, 0, 0, 0};
   bool hasArea = false, spread = false, hunt = false, episode = false, trade = false;
-  int partySize = 4, stayMs = 5000;
+  int partySize = 4, stayMs = 5000, episodeID = 41, teams = 1;
   std::string prefix = RandomPrefix();
 
   for (int i = 1; i < argc; ++i) {
@@ -153,6 +155,8 @@ int main(int argc, char** argv) {
     else if (arg == "--bots") ok = ParseInt(value, 1, kMaxBots, botCount);
     else if (arg == "--party") ok = ParseInt(value, 1, 4, partySize);
     else if (arg == "--stay-ms") ok = ParseInt(value, 0, 600000, stayMs);
+    else if (arg == "--episode-id") ok = ParseInt(value, 1, 1000000, episodeID);
+    else if (arg == "--teams") ok = ParseInt(value, 1, 2, teams);
     else if (arg == "--seconds") ok = ParseInt(value, 1, kMaxSeconds, seconds);
     else if (arg == "--field") ok = ParseInt(value, 0, 1 << 30, field);
     else if (arg == "--move-ms") ok = ParseInt(value, 50, 60000, moveMs);
@@ -190,6 +194,8 @@ int main(int argc, char** argv) {
     party.Prefix = prefix;
     party.Size = partySize;
     party.Stay = std::chrono::milliseconds(stayMs);
+    party.EpisodeID = episodeID;
+    party.Teams = uint8_t(teams);
     std::function<long()> resident;
     if (serverPid) resident = [serverPid] { return SampleProcess(serverPid).RssKiB; };
     return RunEpisodeBots(party, std::max(1, botCount / partySize), seconds, resident);

@@ -1,5 +1,6 @@
 #include "episode_party.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -12,9 +13,15 @@ bool TEpisodeParty::SetUp(TBotStats& stats) {
       auto member = std::make_unique<client::TWorldClient>(FConfig.Host);
       member->Join(FConfig.LoginPort, FConfig.Prefix + std::to_string(FIndex) + "e" + std::to_string(m));
       member->EnterSchool();
-      int32_t gate = client::FindEpisodeGate(member->LoadField());
-      if (!gate) throw std::runtime_error("no episode gate in the town");
-      FGate = gate;
+      std::vector<int32_t> gates = client::FindEpisodeGates(member->LoadField());
+      // The first member looks for the gate whose lobby offers the episode.
+      for (size_t g = 0; g < gates.size() && !FGate; ++g) {
+        client::TRoomClient looker(*member);
+        std::vector<int32_t> offered = looker.EnterLobby(gates[g]);
+        looker.LeaveLobby();
+        if (std::find(offered.begin(), offered.end(), FConfig.EpisodeID) != offered.end()) FGate = gates[g];
+      }
+      if (!FGate) throw std::runtime_error("no episode gate of the town offers the episode");
       FMembers.push_back(std::move(member));
     }
   } catch (const std::exception& e) {
@@ -28,11 +35,12 @@ void TEpisodeParty::Round() {
   client::TWorldClient& owner = *FMembers.front();
   client::TRoomClient ownerRoom(owner);
   ownerRoom.EnterLobby(FGate);
-  uint16_t room = ownerRoom.MakeRoom("party " + std::to_string(FIndex), FConfig.EpisodeID, 1);
+  uint16_t room = ownerRoom.MakeRoom("party " + std::to_string(FIndex), FConfig.EpisodeID, FConfig.Teams);
   for (size_t m = 1; m < FMembers.size(); ++m) {
     client::TRoomClient joiner(*FMembers[m]);
     joiner.EnterLobby(FGate);
     joiner.JoinRoom(room);
+    if (FConfig.Teams > 1 && m % 2 == 1) joiner.SelectTeam(2);
     joiner.Ready(true);
   }
   ownerRoom.Start();

@@ -22,6 +22,8 @@ struct TEpisodePartyConfig {
   uint16_t LoginPort = 10000;
   std::string Prefix;
   int32_t EpisodeID = 41;
+  // Teams of the room; with 2 every second member plays on the second team.
+  uint8_t Teams = 1;
   int Size = 4;
   // How long the members stay in the episode before they ask to go back; 0: they do not enter
   // it at all, but leave the school service after the start and log in again.

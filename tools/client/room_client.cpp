@@ -28,6 +28,17 @@ int32_t FindEpisodeGate(const std::vector<TFrame>& fieldFrames) {
   return 0;
 }
 
+std::vector<int32_t> FindEpisodeGates(const std::vector<TFrame>& fieldFrames) {
+  std::vector<int32_t> gates;
+  for (const TFrame& frame : fieldFrames) {
+    if (frame.ID != idTMsgObjectCreateNtf) continue;
+    TPacketReader r = BodyReader(frame);
+    int32_t id = r.ReadInt32();
+    if (r.ReadInt32() == kEpisodeGateType) gates.push_back(id);
+  }
+  return gates;
+}
+
 void TRoomClient::Note(const std::vector<TFrame>& frames) {
   for (const TFrame& frame : frames)
     if (frame.ID == idTMsgLobbyPageInfoNtf) FRooms = ReadLobbyPageInfo(frame).Rooms;
@@ -75,6 +86,11 @@ void TRoomClient::JoinRoom(uint16_t roomID, const std::string& password) {
 
 void TRoomClient::Ready(bool ready) {
   FWorld.School.Send(TMsgWaitRoomReadyReq(ready));
+  FWorld.SyncSchool();
+}
+
+void TRoomClient::SelectTeam(uint8_t team) {
+  FWorld.School.Send(TMsgWaitRoomSelectTeamReq(team));
   FWorld.SyncSchool();
 }
 

@@ -17,6 +17,8 @@ namespace client {
 
 // The object ID of the first episode gate among a field's fixed objects, 0 when there is none.
 int32_t FindEpisodeGate(const std::vector<TFrame>& fieldFrames);
+// The object IDs of every episode gate among a field's fixed objects, in the order shown.
+std::vector<int32_t> FindEpisodeGates(const std::vector<TFrame>& fieldFrames);
 
 class TRoomClient {
  public:
@@ -32,6 +34,8 @@ class TRoomClient {
   // Reserves a place in the room and enters it with the password, field loaded.
   void JoinRoom(uint16_t roomID, const std::string& password = "");
   void Ready(bool ready);
+  // Moves to the room's team (1 is the first).
+  void SelectTeam(uint8_t team);
   // Sends the start (the owner starts the room; a member joins a running episode).
   void Start();
   // Waits for the order to change service, which every member gets at the start.

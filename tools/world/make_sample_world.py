@@ -319,6 +319,48 @@ EPISODE_TEXTS = [
     (41, "npc110.dialog2.answer", "取り返してきます"),
     (41, "objective", "おばけを捕まえて盗まれた文房具を取り返せ（200体）"),
     (41, "cleared", "盗まれた文房具をすべて取り返した！"),
+    (44, "npc102.dialog10", "ちょうどいいところに来た。生徒会の書記が職員室の前で困っているそうだ。"
+                            "話を聞いてやってくれないか。"),
+    (44, "npc102.dialog10.answer", "行ってみます"),
+    (44, "npc100.dialog1", "あっ、来てくれたんですね！ 二階の生徒会室のまわりに怪物が住みついて、"
+                           "会長が出られなくなっているんです。"),
+    (44, "npc100.dialog1.answer", "詳しく聞かせて"),
+    (44, "npc100.dialog2", "階段のシャッターを開けておきました。二階で会長に会ってください。"
+                           "私は先生を呼んできます！"),
+    (44, "npc100.dialog2.answer", "二階へ行きます"),
+    (44, "npc101.dialog1", "生徒会の者です。会長はこの奥に……今、呼んできますね。"),
+    (44, "npc101.dialog1.answer", "お願いします"),
+    (44, "npc101.dialog7", "会長を手伝ってくれてありがとう。がんばってください！"),
+    (44, "npc101.dialog7.answer", "はい"),
+    (44, "npc168.dialog2", "来てくれてありがとう。生徒会長です。放課後の校舎に怪物があふれて、"
+                           "みんな帰れなくなっているの。"),
+    (44, "npc168.dialog2.answer", "何があったんですか"),
+    (44, "npc168.dialog3", "廊下のほこりも人体模型も、日が暮れると動き出すの。"
+                           "このままでは明日の授業ができないわ。"),
+    (44, "npc168.dialog3.answer", "任せてください"),
+    (44, "npc168.dialog4", "二百体、全部片付けて！ 私たちも後ろで応援しているから！"),
+    (44, "npc168.dialog4.answer", "始めます"),
+    (44, "npc168.dialog5", "本当にありがとう！ これで校舎に静けさが戻ったわ。生徒会からのお礼を受け取って。"),
+    (44, "npc168.dialog5.answer", "どういたしまして"),
+    (44, "npc168.dialog6", "怪物はまだ残っているわ。気をつけてね！"),
+    (44, "npc168.dialog6.answer", "はい"),
+    (44, "objective.officer", "職員室の前にいる生徒会の書記を探せ"),
+    (44, "objective.president", "二階で生徒会長に会え"),
+    (44, "notice.upstairs", "階段が開いた！ 二階へ上がって生徒会長に会おう"),
+    (44, "notice.upstairsHunt", "二階へ上がって怪物を退治しよう"),
+    (44, "notice.hunt", "二階の怪物を退治せよ（200体）"),
+    (44, "notice.cleared", "二階の怪物をすべて退治した！"),
+    (61, "npc196.dialog1", "おう、よく来たな！ 体育館のボールが勝手に跳ね回って手がつけられん。"
+                           "片っ端から捕まえてくれ！"),
+    (61, "npc196.dialog1.answer", "捕まえます"),
+    (61, "npc196.dialog2", "見事だ！ これで体育館もすっかり片付いた。ご苦労さん！"),
+    (61, "npc196.dialog2.answer", "お疲れさまでした"),
+    (61, "objective", "暴れるボールをすべて捕まえろ（150個）"),
+    (69, "objective", "紅白に分かれて相手チームを倒せ（三分間）"),
+    (80, "npc244.dialog1", "職員室が箱と書類の山でめちゃくちゃなの。箱を片付けて、"
+                           "中に隠れている怪物を追い出してちょうだい。"),
+    (80, "npc244.dialog1.answer", "片付けます"),
+    (80, "objective", "箱を片付けて職員室の怪物をすべて追い出せ（110体）"),
 ]
 
 FORTUNES = ["大吉", "中吉", "小吉", "吉", "末吉", "凶", "大凶"]
@@ -506,12 +548,14 @@ def staff_room_map():
     object_cells = [(rounded(x), rounded(y)) for x, y in objects]
     # Where pushed boxes go, and the way box 257 travels to its mark.
     marks = [(20, 56), (21, 56), (22, 56), (36, 35), (36, 36), (36, 37)]
+    # Where a player stands to push each box towards its mark.
+    pushers = [(20, 58), (21, 58), (22, 58), (36, 33)]
     g.fill(16, 26, 52, 66)
-    keep = spawns + object_cells + marks + [start]
+    keep = spawns + object_cells + marks + pushers + [start]
     for y in range(28, 66, 5):  # teachers' desks
         for x in range(17, 52, 6):
             g.block(x, y, x + 2, y + 1, keep)
-    g.check_reachable("EP_SHOKUINSHITSU", start, spawns + object_cells + marks)
+    g.check_reachable("EP_SHOKUINSHITSU", start, spawns + object_cells + marks + pushers)
     return g, start
 
 

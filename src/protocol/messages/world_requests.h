@@ -130,6 +130,15 @@ class TMsgGameRevivalCharSchoolReq : public TKelPacket {
   TMsgGameRevivalCharSchoolReq() : TKelPacket(idTMsgGameRevivalCharSchoolReq) {}
 };
 
+// Through the warp gate of the current field under that key.
+class TMsgGameWarpReq : public TKelPacket {
+ public:
+  explicit TMsgGameWarpReq(uint8_t gateKey) : TKelPacket(idTMsgGameWarpReq) {
+    WriteInt32(0);
+    WriteByte(gateKey);
+  }
+};
+
 // 31079: the warp's field is loaded.
 class TMsgGameWarpDoneReq : public TKelPacket {
  public:

@@ -4,6 +4,10 @@
 #include <map>
 
 #include "world/episode/episode41.h"
+#include "world/episode/episode44.h"
+#include "world/episode/episode61.h"
+#include "world/episode/episode69.h"
+#include "world/episode/episode80.h"
 #include "world/episode/episode_instance.h"
 #include "world/lobby/episode.h"
 #include "world/lobby/wait_room.h"
@@ -28,7 +32,13 @@ void RegisterEpisodeClass(int32_t episodeID, TEpisodeFactory factory) { Registry
 
 bool IsEpisodeRegistered(int32_t episodeID) { return Registry().count(episodeID) != 0; }
 
-void RegisterEpisodeClasses() { RegisterEpisodeClass(41, FactoryOf<TEpisode41>()); }
+void RegisterEpisodeClasses() {
+  RegisterEpisodeClass(TEpisode41::kEpisodeID, FactoryOf<TEpisode41>());
+  RegisterEpisodeClass(TEpisode44::kEpisodeID, FactoryOf<TEpisode44>());
+  RegisterEpisodeClass(TEpisode61::kEpisodeID, FactoryOf<TEpisode61>());
+  RegisterEpisodeClass(TEpisode69::kEpisodeID, FactoryOf<TEpisode69>());
+  RegisterEpisodeClass(TEpisode80::kEpisodeID, FactoryOf<TEpisode80>());
+}
 
 std::unique_ptr<TEpisodeInstance> CreateEpisodeInstance(TWaitRoom* room, int32_t episodeID, const TEpisodeEnv& env,
                                                         const TEpisodeRoomInfo& info) {
