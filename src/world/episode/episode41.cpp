@@ -38,16 +38,7 @@ void TEpisode41::OnFieldInfoDone(TChara& chara) {
     chara.SendPacket(MakePacket<TMsgGameShowCounterNtf>(max, kCounterIcon, kCounterDesc, kCounterType, kills, -1, -1, -1));
   else
     chara.SendPacket(MakePacket<TMsgGameBeginCounterNtf>(kills, max, kCounterIcon, kCounterDesc, kCounterType));
-  if (!Timer().IsRunning()) {
-    Timer().Start();
-    AddEvent(std::make_shared<TAnonEpisodeEvent>([this] {
-      if (Cleared()) return true;
-      if (Timer().ElapsedMilliseconds() <= uint32_t(kTimeLimitSeconds) * 1000) return false;
-      TimeOut();
-      return true;
-    }));
-  }
-  int32_t left = std::max<int32_t>(0, kTimeLimitSeconds - int32_t(Timer().ElapsedMilliseconds() / 1000));
+  int32_t left = StartTimeLimit(kTimeLimitSeconds, [this] { TimeOut(); });
   chara.SendPacket(TimerPacket(left, kTimerVisibleType));
   if (!chara.EpisodeStart && HasFlag("npcTalkField106Message1")) chara.SendPacket(ObjectivePacket(*this, "objective"));
 }

@@ -24,16 +24,7 @@ TEpisodeStartPos TEpisode69::GetEpisodeStartPos(TChara& chara) {
 
 void TEpisode69::OnFieldInfoDone(TChara& chara) {
   chara.SendPacket(TMsgGameTriggerActionNtf::CreateBGM(600, 18));
-  if (!Timer().IsRunning()) {
-    Timer().Start();
-    AddEvent(std::make_shared<TAnonEpisodeEvent>([this] {
-      if (Cleared()) return true;
-      if (Timer().ElapsedMilliseconds() <= uint32_t(kTimeLimitSeconds) * 1000) return false;
-      TimeOut();
-      return true;
-    }));
-  }
-  int32_t left = std::max<int32_t>(0, kTimeLimitSeconds - int32_t(Timer().ElapsedMilliseconds() / 1000));
+  int32_t left = StartTimeLimit(kTimeLimitSeconds, [this] { TimeOut(); });
   chara.SendPacket(TimerPacket(left, kTimerVisibleType));
   if (HasFlag("isBegunCounter")) {
     chara.SendPacket(MakePacket<TMsgGameShowCounterNtf>(0, -1, -1, kCounterType, 1, 2, 3, 4));

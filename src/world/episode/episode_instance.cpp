@@ -236,6 +236,19 @@ void TEpisodeInstance::CallLater(std::function<void()> proc, int seconds) {
   AddTrigger(std::make_unique<TCallTrigger>(std::move(condition), std::move(proc)));
 }
 
+int32_t TEpisodeInstance::StartTimeLimit(int32_t seconds, std::function<void()> onTimeOut) {
+  if (!FTimer.IsRunning()) {
+    FTimer.Start();
+    AddEvent(std::make_shared<TAnonEpisodeEvent>([this, seconds, onTimeOut = std::move(onTimeOut)] {
+      if (Cleared()) return true;
+      if (FTimer.ElapsedMilliseconds() <= uint32_t(seconds) * 1000) return false;
+      onTimeOut();
+      return true;
+    }));
+  }
+  return std::max<int32_t>(0, seconds - int32_t(FTimer.ElapsedMilliseconds() / 1000));
+}
+
 void TEpisodeInstance::SendPacket(const IKelPacket& packet, const TChara* excluded) const {
   for (TChara* chara : FCharaList)
     if (chara != excluded) chara->SendPacket(packet);

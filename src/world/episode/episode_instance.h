@@ -114,6 +114,9 @@ class TEpisodeInstance {
   bool PauseMobUpdate() const { return FPauseMobUpdate; }
   void SetPauseMobUpdate(bool value);
   TEpisodeStopwatch& Timer() { return FTimer; }
+  // Starts the stopwatch on the first call, with an event that runs onTimeOut once the limit has
+  // passed while the episode is not cleared; answers the whole seconds left (0 once past).
+  int32_t StartTimeLimit(int32_t seconds, std::function<void()> onTimeOut);
   // An episode's text under key (the env's texts of this episode).
   std::string Line(const std::string& key) const;
 
