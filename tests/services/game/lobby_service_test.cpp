@@ -9,6 +9,7 @@
 #include "protocol/messages/item_requests.h"
 #include "protocol/messages/lobby_requests.h"
 #include "protocol/messages/login_requests.h"
+#include "protocol/messages/world_requests.h"
 #include "services/game/item_players.h"
 #include "world/field.h"
 #include "world/field_list.h"
@@ -329,6 +330,33 @@ TEST_F(LobbyService, APartyLostBetweenTheStartAndTheAttractionServiceLeavesNoRoo
   a->School->Send(TMsgObjectUseReq(GateID()));
   Sync(*a);
   EXPECT_NE(Reserve(*a), 0);
+}
+
+// The chat lines each player heard.
+std::vector<std::string> Heard(const std::vector<TFrame>& frames) {
+  std::vector<std::string> texts;
+  for (const TFrame& f : frames)
+    if (f.ID == idTMsgGameChatNtf) texts.push_back(ReadChatNtf(f).Text);
+  return texts;
+}
+
+TEST_F(LobbyService, ChatInTheLobbyAndInARoomReachesOnlyThatPlacesMembers) {
+  auto owner = InLobby("Aki");
+  uint16_t room = MakeRoom(*owner);
+  auto member = InLobby("Ben");
+  JoinRoom(*member, room);
+  auto lobby1 = InLobby("Cho");
+  auto lobby2 = InLobby("Dan");
+  auto town = InTown("Eri");
+  for (auto* p : {owner.get(), member.get(), lobby1.get(), lobby2.get(), town.get()}) Sync(*p);
+
+  owner->School->Send(TMsgGameChatReq("in the room"));
+  lobby1->School->Send(TMsgGameChatReq("in the lobby"));
+  Sync(*owner);
+  Sync(*lobby1);
+  EXPECT_EQ(Heard(Sync(*member)), std::vector<std::string>{"in the room"});
+  EXPECT_EQ(Heard(Sync(*lobby2)), std::vector<std::string>{"in the lobby"});
+  EXPECT_TRUE(Heard(Sync(*town)).empty());
 }
 
 TEST_F(LobbyService, RoomRequestsFromOutsideARoomChangeNothing) {
