@@ -299,30 +299,46 @@ struct TOnlooker {
   std::vector<TFrame>* Seen;
 };
 
-// The hunter strikes at the monsters of the type it has been told of, within reach of where it
-// stands, until it has killed `kills`; every frame it received meanwhile.
-std::vector<TFrame> Hunt(TWorldClient& hunter, TMapPoint stand, int32_t type, int kills,
-                         const std::vector<TOnlooker>& onlookers = {}) {
+// One who strikes, and where it stands.
+struct THunter {
+  TWorldClient* Player;
+  TMapPoint Stand;
+};
+
+// The hunters strike in turn at the monsters of the types they have been told of, each within
+// reach of its stand, until `kills` have died by their blows; every frame each received
+// meanwhile, in the hunters' order.
+std::vector<std::vector<TFrame>> Hunt(const std::vector<THunter>& hunters, std::set<int32_t> types, int kills,
+                                      const std::vector<TOnlooker>& onlookers = {}) {
   TGhosts monsters;
-  std::vector<TFrame> all;
+  std::vector<std::vector<TFrame>> all(hunters.size());
+  auto note = [&](const std::vector<TFrame>& frames) {
+    for (const TFrame& f : OfID(frames, idTMsgGameMonSpawnNtf)) {
+      TMonsterInfo m = ReadMonSpawnNtf(f);
+      if (types.count(m.MonsterType)) monsters[m.ID] = m.Point;
+    }
+  };
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (kills > 0) {
     if (std::chrono::steady_clock::now() > deadline) {
       ADD_FAILURE() << kills << " left to kill";
       break;
     }
-    size_t known = monsters.size();
-    std::vector<TFrame> frames = Strike(hunter, monsters, all, stand);
-    for (const TFrame& f : OfID(frames, idTMsgGameAttackAns)) {
-      auto answer = ReadAttackAns(f);
-      if (answer.CharaID != hunter.CharaID()) continue;
-      for (const TAttackTargetRec& t : answer.Targets)
-        if (t.HitType != kInvalidHit && t.Damage > 0 && monsters.erase(t.ID)) --kills;
+    size_t known = monsters.size(), received = 0;
+    for (size_t h = 0; h < hunters.size() && kills > 0; ++h) {
+      std::vector<TFrame> frames = Strike(*hunters[h].Player, monsters, all[h], hunters[h].Stand);
+      received += frames.size();
+      for (const TFrame& f : OfID(frames, idTMsgGameAttackAns)) {
+        auto answer = ReadAttackAns(f);
+        if (answer.CharaID != hunters[h].Player->CharaID()) continue;  // each counts its own blows
+        for (const TAttackTargetRec& t : answer.Targets)
+          if (t.HitType != kInvalidHit && t.Damage > 0 && monsters.erase(t.ID)) --kills;
+      }
+      note(frames);
     }
-    NoteFrames(frames, monsters, type);
     for (const TOnlooker& o : onlookers)
       while (auto frame = o.Player->Attraction.Receive(std::chrono::milliseconds(0))) o.Seen->push_back(std::move(*frame));
-    if (monsters.size() <= known && frames.size() <= 1) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (monsters.size() <= known && received <= hunters.size()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return all;
 }
@@ -359,7 +375,7 @@ TEST_F(EpisodeWalkthrough, Episode61TheGymsBallsAreCaughtByAttacksAndThePartyCom
   for (TMapPoint hop : std::vector<TMapPoint>{{21, 44}, {21, 37}, {21, 31}, {29, 31}, {37, 31}, {45, 31}, {52, 31}, stand})
     Players[0].Attraction.Send(TMsgGameSetPosReq(hop));
   std::vector<TFrame> seen[2];
-  seen[0] = Hunt(Players[0], stand, kBall, 150, {{&Players[1], &seen[1]}});
+  seen[0] = Hunt({{&Players[0], stand}}, {kBall}, 150, {{&Players[1], &seen[1]}})[0];
   if (HasFailure()) return;
 
   // Thirty frames after the last ball the teacher thanks them; the answer ends the episode.
