@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <thread>
@@ -26,49 +28,62 @@ using namespace client;
 
 constexpr int32_t kEpisode = 41;
 
-// Three players in one started room, inside the episode's field. One room on the whole server
-// (MaxWaitRooms=1): a new one can only be made once the first is gone.
+// Up to three players in one started room of an episode, inside the episode's field. One room
+// on the whole server (MaxWaitRooms=1): a new one can only be made once the first is gone.
 class EpisodeWalkthrough : public testing::Test {
  protected:
   TTestServer Server{TTestServer::TSettingsMap{{"MaxWaitRooms", "1"}}};
   TWorldClient Players[3];
   const char* Names[3] = {"aki", "ben", "cho"};
+  int PartySize = 3;
   int32_t Gate = 0;
   uint16_t Room = 0;
   // Every frame of each player's entry into the attraction service and the episode's field.
   std::vector<TFrame> Entries[3];
 
-  // Starts the server (the test may change its root first) and takes the party from the town's
-  // gate through the lobby and the room into the episode.
-  void StartParty() {
+  // Starts the server (the test may change its root first) and takes the first `size` players
+  // from the town's gate offering the episode through the lobby and the room into the episode;
+  // those named in `secondTeam` play on the room's second team.
+  void StartParty(int32_t episode = kEpisode, int size = 3, uint8_t teams = 1, std::vector<int> secondTeam = {}) {
+    PartySize = size;
     Server.Start();
-    for (int i = 0; i < 3; ++i) {
+    std::vector<int32_t> gates;
+    for (int i = 0; i < size; ++i) {
       Players[i].Join(Server.Port("Login"), Names[i]);
       Players[i].EnterSchool();
-      Gate = FindEpisodeGate(Players[i].LoadField());
-      ASSERT_NE(Gate, 0);
+      gates = FindEpisodeGates(Players[i].LoadField());
     }
-    TRoomClient owner(Players[0]), second(Players[1]), third(Players[2]);
-    EXPECT_EQ(owner.EnterLobby(Gate), std::vector<int32_t>{kEpisode});
-    Room = owner.MakeRoom("ghost hunt", kEpisode, 1);
-    second.EnterLobby(Gate);
-    third.EnterLobby(Gate);
-    auto shown = second.Rooms();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].ID, Room);
-    EXPECT_EQ(shown[0].Title, "ghost hunt");
-    second.JoinRoom(Room);
-    third.JoinRoom(Room);
-    second.Ready(true);
-    third.Ready(true);
+    TRoomClient owner(Players[0]);
+    for (int32_t gate : gates) {
+      std::vector<int32_t> offered = owner.EnterLobby(gate);
+      if (std::find(offered.begin(), offered.end(), episode) != offered.end()) {
+        Gate = gate;
+        break;
+      }
+      owner.LeaveLobby();
+    }
+    ASSERT_NE(Gate, 0) << "no gate of the town offers episode " << episode;
+    Room = owner.MakeRoom("ghost hunt", episode, teams);
+    std::vector<TRoomClient> members;
+    for (int i = 1; i < size; ++i) {
+      TRoomClient& member = members.emplace_back(Players[i]);
+      member.EnterLobby(Gate);
+      auto shown = member.Rooms();
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_EQ(shown[0].ID, Room);
+      EXPECT_EQ(shown[0].Title, "ghost hunt");
+      member.JoinRoom(Room);
+      if (std::find(secondTeam.begin(), secondTeam.end(), i) != secondTeam.end()) member.SelectTeam(2);
+      member.Ready(true);
+    }
 
     owner.Start();
-    TRoomClient* rooms[] = {&owner, &second, &third};
-    for (int i = 0; i < 3; ++i) {
-      TGotoSvr to = rooms[i]->AwaitGotoSvr();
+    for (int i = 0; i < size; ++i) {
+      TRoomClient room(Players[i]);
+      TGotoSvr to = room.AwaitGotoSvr();
       EXPECT_EQ(to.Port, Server.Port("Attraction"));
       EXPECT_EQ(to.Address, 0x0100007Fu);
-      Entries[i] = rooms[i]->EnterEpisode(to);
+      Entries[i] = room.EnterEpisode(to);
       EXPECT_EQ(OfID(Entries[i], idTMsgGameEpisodeInfoNtf).size(), 1u);
     }
   }
@@ -124,27 +139,29 @@ const std::vector<TMapPoint> kWays[3] = {
     {{62, 33}, {66, 39}},
 };
 
-// The root's ghost row at level 0, which gives it one HP, so any blow catches it. The row's
-// monster damage follows its HP: one point at most per two seconds.
-void MakeGhostsFrail(const TTestServer& server) {
+// The root's rows of the given episode monsters at level 0, which gives each one HP, so any
+// blow kills it. A row's monster damage follows its HP: one point at most per two seconds.
+void MakeMonstersFrail(const TTestServer& server, std::initializer_list<int32_t> types) {
   std::string table = ReadFile(server.Root() / "db" / "EpisodeMonster.txt");
-  size_t row = table.find("\n141,");
-  ASSERT_NE(row, std::string::npos) << "the sample ghost's row changed";
-  size_t end = table.find("\r\n", row + 1);
-  size_t level = table.rfind(',', end);
-  ASSERT_LT(row, level);
-  table.replace(level + 1, end - level - 1, "0");
+  for (int32_t type : types) {
+    size_t row = table.find("\n" + std::to_string(type) + ",");
+    ASSERT_NE(row, std::string::npos) << "the sample monster " << type << "'s row changed";
+    size_t end = table.find("\r\n", row + 1);
+    size_t level = table.rfind(',', end);
+    ASSERT_LT(row, level);
+    table.replace(level + 1, end - level - 1, "0");
+  }
   WriteFile(server.Root() / "db" / "EpisodeMonster.txt", table);
 }
 
 // Ghosts known to be about (from spawn notices) and not yet caught, with where they came.
 using TGhosts = std::map<int32_t, TMapPoint>;
 
-void NoteFrames(const std::vector<TFrame>& frames, TGhosts& ghosts) {
+void NoteFrames(const std::vector<TFrame>& frames, TGhosts& ghosts, int32_t type = kGhost) {
   for (const TFrame& f : frames) {
     if (f.ID == idTMsgGameMonSpawnNtf) {
       TMonsterInfo m = ReadMonSpawnNtf(f);
-      if (m.MonsterType == kGhost) ghosts[m.ID] = m.Point;
+      if (m.MonsterType == type) ghosts[m.ID] = m.Point;
     } else if (f.ID == idTMsgGameAttackAns) {
       for (const TAttackTargetRec& t : ReadAttackAns(f).Targets)
         if (t.HitType != kInvalidHit && t.Damage > 0) ghosts.erase(t.ID);
@@ -154,10 +171,13 @@ void NoteFrames(const std::vector<TFrame>& frames, TGhosts& ghosts) {
 
 // One attack on up to sixteen known ghosts (any number, none included); every attraction frame
 // up to the player's own answer, which is appended to `all`.
-std::vector<TFrame> Strike(TWorldClient& player, const TGhosts& ghosts, std::vector<TFrame>& all) {
+// With a stand, only those within `reach` cells of it are named.
+std::vector<TFrame> Strike(TWorldClient& player, const TGhosts& ghosts, std::vector<TFrame>& all,
+                           std::optional<TMapPoint> stand = std::nullopt, int reach = 10) {
   std::vector<TAttackTargetRec> targets;
   for (auto [id, at] : ghosts) {
     if (targets.size() == kTargetsPerAttack) break;
+    if (stand && std::hypot(at.X - stand->X, at.Y - stand->Y) > reach) continue;
     targets.push_back({2, id, at.X, at.Y});
   }
   TAttackTargetRec main = targets.empty() ? TAttackTargetRec{32, 0, 0, 0} : targets[0];
@@ -173,7 +193,7 @@ std::vector<TFrame> Strike(TWorldClient& player, const TGhosts& ghosts, std::vec
 }
 
 TEST_F(EpisodeWalkthrough, APartyOfThreeCatchesTheGhostsByAttacksAndComesBackWithTheResult) {
-  MakeGhostsFrail(Server);
+  MakeMonstersFrail(Server, {kGhost});
   if (HasFatalFailure()) return;
   StartParty();
   if (HasFatalFailure()) return;
@@ -257,6 +277,125 @@ TEST_F(EpisodeWalkthrough, APartyOfThreeCatchesTheGhostsByAttacksAndComesBackWit
   }
   uint16_t made = ReserveRoomWhenFree(Players[0]);
   EXPECT_NE(made, 0);
+}
+
+// --- The other episodes of the town's second gate, played to their results ---
+
+bool HasDialog(const std::vector<TFrame>& frames, int32_t npc, int32_t dialog) {
+  for (const TFrame& f : OfID(frames, idTMsgGameNpcDialogExResponseNtf))
+    if (ReadNpcDialog(f).NpcID == npc && ReadNpcDialog(f).DialogID == dialog) return true;
+  return false;
+}
+
+bool HasKind(const std::vector<TFrame>& frames, int32_t kind) {
+  for (const TFrame& f : OfID(frames, idTMsgGameTriggerActionNtf))
+    if (ReadTriggerActionKind(f) == kind) return true;
+  return false;
+}
+
+// The others of the party, whose frames are read as they come (into `Seen`) while one hunts.
+struct TOnlooker {
+  TWorldClient* Player;
+  std::vector<TFrame>* Seen;
+};
+
+// One who strikes, and where it stands.
+struct THunter {
+  TWorldClient* Player;
+  TMapPoint Stand;
+};
+
+// The hunters strike in turn at the monsters of the types they have been told of, each within
+// reach of its stand, until `kills` have died by their blows; every frame each received
+// meanwhile, in the hunters' order.
+std::vector<std::vector<TFrame>> Hunt(const std::vector<THunter>& hunters, std::set<int32_t> types, int kills,
+                                      const std::vector<TOnlooker>& onlookers = {}) {
+  TGhosts monsters;
+  std::vector<std::vector<TFrame>> all(hunters.size());
+  auto note = [&](const std::vector<TFrame>& frames) {
+    for (const TFrame& f : OfID(frames, idTMsgGameMonSpawnNtf)) {
+      TMonsterInfo m = ReadMonSpawnNtf(f);
+      if (types.count(m.MonsterType)) monsters[m.ID] = m.Point;
+    }
+  };
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (kills > 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << kills << " left to kill";
+      break;
+    }
+    size_t known = monsters.size(), received = 0;
+    for (size_t h = 0; h < hunters.size() && kills > 0; ++h) {
+      std::vector<TFrame> frames = Strike(*hunters[h].Player, monsters, all[h], hunters[h].Stand);
+      received += frames.size();
+      for (const TFrame& f : OfID(frames, idTMsgGameAttackAns)) {
+        auto answer = ReadAttackAns(f);
+        if (answer.CharaID != hunters[h].Player->CharaID()) continue;  // each counts its own blows
+        for (const TAttackTargetRec& t : answer.Targets)
+          if (t.HitType != kInvalidHit && t.Damage > 0 && monsters.erase(t.ID)) --kills;
+      }
+      note(frames);
+    }
+    for (const TOnlooker& o : onlookers)
+      while (auto frame = o.Player->Attraction.Receive(std::chrono::milliseconds(0))) o.Seen->push_back(std::move(*frame));
+    if (monsters.size() <= known && received <= hunters.size()) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return all;
+}
+
+// Waits for a frame unless it is among those already seen; every frame received meanwhile is
+// added to `seen`.
+void AwaitUnlessSeen(TWorldClient& player, std::vector<TFrame>& seen, uint16_t id, const char* step) {
+  if (!OfID(seen, id).empty()) return;
+  auto rest = player.AwaitAttraction(id, step);
+  seen.insert(seen.end(), rest.begin(), rest.end());
+}
+
+// The one-team result, read with our client, names every member of the party.
+void ExpectResultNaming(const std::vector<TFrame>& frames, const std::set<int32_t>& party) {
+  std::vector<TFrame> results = OfID(frames, idTMsgGameEpisodeResultNtf);
+  ASSERT_EQ(results.size(), 1u);
+  std::set<int32_t> named;
+  for (const TEpisodeResultLine& line : ReadEpisodeResultNtf(results[0])) named.insert(line.ID);
+  EXPECT_EQ(named, party);
+}
+
+TEST_F(EpisodeWalkthrough, Episode61TheGymsBallsAreCaughtByAttacksAndThePartyComesBackWithTheResult) {
+  constexpr int32_t kTeacher = 196, kBall = 247;
+  MakeMonstersFrail(Server, {kBall});
+  if (HasFatalFailure()) return;
+  StartParty(61, 2);
+  if (HasFatalFailure()) return;
+  for (int i = 0; i < 2; ++i) {
+    ASSERT_TRUE(HasDialog(Entries[i], kTeacher, 1)) << Names[i];
+    Players[i].Attraction.Send(TMsgGameNpcDialogSelectReq(1, 0));
+  }
+  // Along the west and north passages into the hall, where the balls come without end.
+  const TMapPoint stand{58, 38};
+  for (TMapPoint hop : std::vector<TMapPoint>{{21, 44}, {21, 37}, {21, 31}, {29, 31}, {37, 31}, {45, 31}, {52, 31}, stand})
+    Players[0].Attraction.Send(TMsgGameSetPosReq(hop));
+  std::vector<TFrame> seen[2];
+  seen[0] = Hunt({{&Players[0], stand}}, {kBall}, 150, {{&Players[1], &seen[1]}})[0];
+  if (HasFailure()) return;
+
+  // Thirty frames after the last ball the teacher thanks them; the answer ends the episode.
+  for (int i = 0; i < 2; ++i) {
+    AwaitUnlessSeen(Players[i], seen[i], idTMsgGameNpcDialogExResponseNtf, "the thanks");
+    ASSERT_TRUE(HasDialog(seen[i], kTeacher, 2)) << Names[i];
+  }
+  for (int i = 0; i < 2; ++i) Players[i].Attraction.Send(TMsgGameNpcDialogSelectReq(2, 0));
+  for (int i = 0; i < 2; ++i) {
+    AwaitUnlessSeen(Players[i], seen[i], idTMsgGameEpisodeResultNtf, "the result");
+    EXPECT_TRUE(HasKind(seen[i], kCleared)) << Names[i];
+    ExpectResultNaming(seen[i], {Players[0].CharaID(), Players[1].CharaID()});
+  }
+  for (int i = 0; i < 2; ++i) {
+    TRoomClient player(Players[i]);
+    player.ReturnToSchool();
+    std::vector<int32_t> offered = player.EnterLobby(Gate);
+    EXPECT_NE(std::find(offered.begin(), offered.end(), 61), offered.end()) << Names[i];
+  }
+  EXPECT_NE(ReserveRoomWhenFree(Players[0]), 0);
 }
 
 }  // namespace
