@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -183,7 +184,11 @@ std::vector<TFrame> Strike(TWorldClient& player, const TGhosts& ghosts, std::vec
   TAttackTargetRec main = targets.empty() ? TAttackTargetRec{32, 0, 0, 0} : targets[0];
   player.Attraction.Send(TMsgGameAttackReq(0, main, targets));
   std::vector<TFrame> frames;
-  while (auto frame = player.Attraction.Receive()) {
+  // The episode's own notices keep coming, so the wait for the answer has a deadline of its own.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::optional<TFrame> frame = player.Attraction.Receive();
+    if (!frame) break;
     frames.push_back(*frame);
     all.push_back(std::move(*frame));
     if (frames.back().ID == idTMsgGameAttackAns && ReadAttackAns(frames.back()).CharaID == player.CharaID())
