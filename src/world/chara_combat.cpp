@@ -76,6 +76,18 @@ TMonster* ReachableMonster(const TChara& chara, TAttackTargetRec& t) {
   }
   return monster;
 }
+
+// The living character online on the same field, within reach, that an entry names and may be
+// hit here, or null with the entry answered as a miss.
+TChara* ReachableChara(const TChara& chara, TAttackTargetRec& t) {
+  TChara* other = chara.Owner().TryGetByCharaID(t.ID);
+  if (!other || other == &chara || !other->CharaLogin() || other->Field != chara.Field ||
+      other->CurrentHP() <= 0 || PeacefulEpisode(chara) || !InReach(chara.Point(), other->Point())) {
+    Invalidate(t);
+    return nullptr;
+  }
+  return other;
+}
 }  // namespace
 
 void TChara::AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec& mainTarget,
@@ -110,13 +122,7 @@ void TChara::AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec
         break;
       }
       case atChara: {
-        TChara* other = Owner().TryGetByCharaID(t.ID);
-        if (!other || other == this || !other->CharaLogin() || other->Field != Field ||
-            other->CurrentHP() <= 0 || PeacefulEpisode(*this) ||
-            !InReach(FPoint, other->Point())) {
-          Invalidate(t);
-          break;
-        }
+        if (!ReachableChara(*this, t)) break;
         rollDamage();
         hitSomething = true;
         break;
@@ -193,13 +199,7 @@ bool TChara::SkillTo(int32_t skillID, int32_t seqNum, bool skillInTable, int32_t
         break;
       }
       case atChara: {
-        TChara* other = Owner().TryGetByCharaID(t.ID);
-        if (!other || other == this || !other->CharaLogin() || other->Field != Field ||
-            other->CurrentHP() <= 0 || PeacefulEpisode(*this) ||
-            !InReach(FPoint, other->Point())) {
-          Invalidate(t);
-          break;
-        }
+        if (!ReachableChara(*this, t)) break;
         t.Damage = WorldRandom(range) + int32_t(ratio * (power + FAtk) / 10000);
         break;
       }
