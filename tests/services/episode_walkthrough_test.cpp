@@ -53,16 +53,12 @@ const std::vector<TMapPoint> kWays[3] = {
     {{62, 33}, {66, 39}},
 };
 
-void NoteFrames(const std::vector<TFrame>& frames, TKnownMonsters& ghosts, int32_t type = kGhost) {
-  for (const TFrame& f : frames) {
-    if (f.ID == idTMsgGameMonSpawnNtf) {
-      TMonsterInfo m = ReadMonSpawnNtf(f);
-      if (m.MonsterType == type) ghosts[m.ID] = m.Point;
-    } else if (f.ID == idTMsgGameAttackAns) {
-      for (const TAttackTargetRec& t : ReadAttackAns(f).Targets)
-        if (t.HitType != kInvalidHit && t.Damage > 0) ghosts.erase(t.ID);
-    }
-  }
+// Notes the ghosts spawned and forgets those the frames' attack answers say were hit.
+void NoteFrames(const std::vector<TFrame>& frames, TKnownMonsters& ghosts) {
+  NoteSpawns(frames, {kGhost}, ghosts);
+  for (const TFrame& f : OfID(frames, idTMsgGameAttackAns))
+    for (const TAttackTargetRec& t : ReadAttackAns(f).Targets)
+      if (t.HitType != kInvalidHit && t.Damage > 0) ghosts.erase(t.ID);
 }
 
 TEST_F(EpisodeWalkthrough, APartyOfThreeCatchesTheGhostsByAttacksAndComesBackWithTheResult) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <stdexcept>
 #include <thread>
 
@@ -11,12 +10,6 @@
 #include "protocol/packet_reader.h"
 
 using namespace client;
-
-namespace {
-
-constexpr size_t kTargetsPerAttack = 16;  // the most one attack request may name
-
-}  // namespace
 
 void EpisodeWalkthrough::StartParty(int32_t episode, int size, uint8_t teams, std::vector<int> secondTeam) {
   PartySize = size;
@@ -86,30 +79,6 @@ void MakeMonstersFrail(const TTestServer& server, std::initializer_list<int32_t>
   WriteFile(server.Root() / "db" / "EpisodeMonster.txt", table);
 }
 
-std::vector<TFrame> Strike(TWorldClient& player, const TKnownMonsters& monsters, std::vector<TFrame>& all,
-                           std::optional<TMapPoint> stand, int reach) {
-  std::vector<TAttackTargetRec> targets;
-  for (auto [id, at] : monsters) {
-    if (targets.size() == kTargetsPerAttack) break;
-    if (stand && std::hypot(at.X - stand->X, at.Y - stand->Y) > reach) continue;
-    targets.push_back({2, id, at.X, at.Y});
-  }
-  TAttackTargetRec main = targets.empty() ? TAttackTargetRec{32, 0, 0, 0} : targets[0];
-  player.Attraction.Send(TMsgGameAttackReq(0, main, targets));
-  std::vector<TFrame> frames;
-  // The episode's own notices keep coming, so the wait for the answer has a deadline of its own.
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (std::chrono::steady_clock::now() < deadline) {
-    std::optional<TFrame> frame = player.Attraction.Receive();
-    if (!frame) break;
-    frames.push_back(*frame);
-    all.push_back(std::move(*frame));
-    if (frames.back().ID == idTMsgGameAttackAns && ReadAttackAns(frames.back()).CharaID == player.CharaID())
-      return frames;
-  }
-  throw std::runtime_error("no answer to an attack");
-}
-
 bool HasDialog(const std::vector<TFrame>& frames, int32_t npc, int32_t dialog) {
   for (const TFrame& f : OfID(frames, idTMsgGameNpcDialogExResponseNtf))
     if (ReadNpcDialog(f).NpcID == npc && ReadNpcDialog(f).DialogID == dialog) return true;
@@ -128,12 +97,6 @@ std::vector<std::vector<TFrame>> Hunt(const std::vector<THunter>& hunters, std::
                                       const std::vector<TOnlooker>& onlookers) {
   TKnownMonsters monsters;
   std::vector<std::vector<TFrame>> all(hunters.size());
-  auto note = [&](const std::vector<TFrame>& frames) {
-    for (const TFrame& f : OfID(frames, idTMsgGameMonSpawnNtf)) {
-      TMonsterInfo m = ReadMonSpawnNtf(f);
-      if (types.count(m.MonsterType)) monsters[m.ID] = m.Point;
-    }
-  };
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (kills > 0) {
     if (std::chrono::steady_clock::now() > deadline) {
@@ -144,13 +107,9 @@ std::vector<std::vector<TFrame>> Hunt(const std::vector<THunter>& hunters, std::
     for (size_t h = 0; h < hunters.size() && kills > 0; ++h) {
       std::vector<TFrame> frames = Strike(*hunters[h].Player, monsters, all[h], hunters[h].Stand);
       received += frames.size();
-      for (const TFrame& f : OfID(frames, idTMsgGameAttackAns)) {
-        auto answer = ReadAttackAns(f);
-        if (answer.CharaID != hunters[h].Player->CharaID()) continue;  // each counts its own blows
-        for (const TAttackTargetRec& t : answer.Targets)
-          if (t.HitType != kInvalidHit && t.Damage > 0 && monsters.erase(t.ID)) --kills;
-      }
-      note(frames);
+      for (int32_t id : HitByOwnAttacks(*hunters[h].Player, frames))  // each counts its own blows
+        if (monsters.erase(id)) --kills;
+      NoteSpawns(frames, types, monsters);
     }
     for (const TOnlooker& o : onlookers)
       while (auto frame = o.Player->Attraction.Receive(std::chrono::milliseconds(0))) o.Seen->push_back(std::move(*frame));

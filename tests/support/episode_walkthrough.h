@@ -8,11 +8,10 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <map>
-#include <optional>
 #include <set>
 #include <vector>
 
+#include "client/episode_strikes.h"
 #include "client/room_client.h"
 #include "client/world_client.h"
 #include "support/frame_lists.h"
@@ -43,21 +42,11 @@ class EpisodeWalkthrough : public testing::Test {
   uint16_t ReserveRoomWhenFree(client::TWorldClient& player);
 };
 
-constexpr uint8_t kInvalidHit = 3;
 constexpr int32_t kClearedKind = 25, kFailedKind = 26;  // trigger action kinds
 
 // The root's rows of the given episode monsters at level 0, which gives each one HP, so any
 // blow kills it. A row's monster damage follows its HP: one point at most per two seconds.
 void MakeMonstersFrail(const TTestServer& server, std::initializer_list<int32_t> types);
-
-// Monsters known to be about (from spawn notices) and not yet killed, with where they came.
-using TKnownMonsters = std::map<int32_t, TMapPoint>;
-
-// One attack on up to sixteen known monsters (any number, none included); every attraction
-// frame up to the player's own answer, which is appended to `all`. With a stand, only those
-// within `reach` cells of it are named. Throws when no answer comes within ten seconds.
-std::vector<TFrame> Strike(client::TWorldClient& player, const TKnownMonsters& monsters, std::vector<TFrame>& all,
-                           std::optional<TMapPoint> stand = std::nullopt, int reach = 10);
 
 // The others of the party, whose frames are read as they come (into `Seen`) while one hunts.
 struct TOnlooker {

@@ -1,0 +1,56 @@
+#include "client/episode_strikes.h"
+
+#include <chrono>
+#include <cmath>
+#include <stdexcept>
+
+#include "protocol/message_ids.h"
+#include "protocol/messages/world_requests.h"
+
+namespace client {
+
+void NoteSpawns(const std::vector<TFrame>& frames, const std::set<int32_t>& types, TKnownMonsters& monsters) {
+  for (const TFrame& f : frames) {
+    if (f.ID != idTMsgGameMonSpawnNtf) continue;
+    TMonsterInfo m = ReadMonSpawnNtf(f);
+    if (types.count(m.MonsterType)) monsters[m.ID] = m.Point;
+  }
+}
+
+std::vector<TFrame> Strike(TWorldClient& player, const TKnownMonsters& monsters, std::vector<TFrame>& all,
+                           std::optional<TMapPoint> stand, int reach, uint8_t attackNumber) {
+  std::vector<TAttackTargetRec> targets;
+  for (auto [id, at] : monsters) {
+    if (targets.size() == kTargetsPerAttack) break;
+    if (stand && std::hypot(at.X - stand->X, at.Y - stand->Y) > reach) continue;
+    targets.push_back({2, id, at.X, at.Y});
+  }
+  TAttackTargetRec main = targets.empty() ? TAttackTargetRec{32, 0, 0, 0} : targets[0];
+  player.Attraction.Send(TMsgGameAttackReq(attackNumber, main, targets));
+  std::vector<TFrame> frames;
+  // The episode's own notices keep coming, so the wait for the answer has a deadline of its own.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::optional<TFrame> frame = player.Attraction.Receive();
+    if (!frame) break;
+    frames.push_back(*frame);
+    all.push_back(std::move(*frame));
+    if (frames.back().ID == idTMsgGameAttackAns && ReadAttackAns(frames.back()).CharaID == player.CharaID())
+      return frames;
+  }
+  throw std::runtime_error("no answer to an attack");
+}
+
+std::vector<int32_t> HitByOwnAttacks(const TWorldClient& player, const std::vector<TFrame>& frames) {
+  std::vector<int32_t> hit;
+  for (const TFrame& f : frames) {
+    if (f.ID != idTMsgGameAttackAns) continue;
+    TAttackResult answer = ReadAttackAns(f);
+    if (answer.CharaID != player.CharaID()) continue;
+    for (const TAttackTargetRec& t : answer.Targets)
+      if (t.HitType != kInvalidHit && t.Damage > 0) hit.push_back(t.ID);
+  }
+  return hit;
+}
+
+}  // namespace client
