@@ -42,9 +42,10 @@ void Invalidate(TAttackTargetRec& t) {
   t.HitType = kInvalid;
 }
 
-bool InReach(TMapPoint from, TMapPoint to) {
-  return std::abs(int(from.X) - int(to.X)) <= kAttackReach && std::abs(int(from.Y) - int(to.Y)) <= kAttackReach;
+bool InReach(TMapPoint from, int32_t x, int32_t y) {
+  return std::abs(int(from.X) - x) <= kAttackReach && std::abs(int(from.Y) - y) <= kAttackReach;
 }
+bool InReach(TMapPoint from, TMapPoint to) { return InReach(from, to.X, to.Y); }
 
 TMonster* FindMonster(TField* field, int32_t id) {
   if (!field) return nullptr;
@@ -88,6 +89,18 @@ TChara* ReachableChara(const TChara& chara, TAttackTargetRec& t) {
   }
   return other;
 }
+
+// The breakable episode object of the character's field within reach that an entry names, or
+// null with the entry answered as a miss.
+TEpisodeObject* ReachableObject(const TChara& chara, TAttackTargetRec& t) {
+  auto it = chara.Field->EpisodeObjectList().find(t.ID);
+  if (it == chara.Field->EpisodeObjectList().end() || !it->second->CanDestroy ||
+      !InReach(chara.Point(), it->second->CellX(), it->second->CellY())) {
+    Invalidate(t);
+    return nullptr;
+  }
+  return it->second.get();
+}
 }  // namespace
 
 void TChara::AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec& mainTarget,
@@ -128,11 +141,7 @@ void TChara::AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec
         break;
       }
       case atEpisodeObj: {
-        auto it = Field->EpisodeObjectList().find(t.ID);
-        if (it == Field->EpisodeObjectList().end() || !it->second->CanDestroy) {
-          Invalidate(t);
-          break;
-        }
+        if (!ReachableObject(*this, t)) break;
         t.Damage = 1;
         t.HitType = kHit;
         break;
@@ -215,11 +224,7 @@ bool TChara::SkillTo(int32_t skillID, int32_t seqNum, bool skillInTable, int32_t
         break;
       }
       case atEpisodeObj: {
-        auto it = Field->EpisodeObjectList().find(t.ID);
-        if (it == Field->EpisodeObjectList().end() || !it->second->CanDestroy) {
-          Invalidate(t);
-          break;
-        }
+        if (!ReachableObject(*this, t)) break;
         t.Damage = 1;
         break;
       }

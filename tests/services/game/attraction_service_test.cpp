@@ -333,6 +333,30 @@ TEST_F(AttractionService, ObjectRequestsAreAnsweredFromTheSendersOwnField) {
   other.reset();
 }
 
+TEST_F(AttractionService, AnAttackBreaksOnlyObjectsWithinReach) {
+  auto players = InLibrary({"eve"});
+  TInProcessPlayer& eve = *players[0];
+  {
+    // Eve stands at the start (55, 27); a pile 12 cells away and one 13 cells away.
+    std::lock_guard guard(World().Lock());
+    Episode->FieldList()[0].AddDestroyableEpisodeObj(41, 67, 27, 5);
+    Episode->FieldList()[0].AddDestroyableEpisodeObj(42, 55, 40, 5);
+  }
+  TAttackTargetRec near{16, 41, 67, 27}, far{16, 42, 55, 40};
+  eve.Attraction->Send(TMsgGameAttackReq(0, near, {near, far}));
+  std::vector<TFrame> answers = OfID(Drain(eve), idTMsgGameAttackAns);
+  ASSERT_EQ(answers.size(), 1u);
+  std::vector<TAttackTargetRec> targets = ReadAttackAns(answers[0]).Targets;
+  ASSERT_EQ(targets.size(), 2u);
+  EXPECT_EQ(targets[0].HitType, 0);
+  EXPECT_EQ(targets[0].Damage, 1);
+  EXPECT_EQ(targets[1].HitType, 3) << "out of reach";
+  EXPECT_EQ(targets[1].Damage, 0);
+  std::lock_guard guard(World().Lock());
+  EXPECT_EQ(Episode->FieldList()[0].EpisodeObjectList().at(41)->FCurrentHp, 4);
+  EXPECT_EQ(Episode->FieldList()[0].EpisodeObjectList().at(42)->FCurrentHp, 5);
+}
+
 TEST_F(AttractionService, ADisconnectInTheMiddleOfTheEpisodeLeavesNothingBehind) {
   auto players = InLibrary({"eve", "fay"});
   TInProcessPlayer& eve = *players[0];
