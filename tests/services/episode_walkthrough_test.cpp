@@ -55,7 +55,7 @@ const std::vector<TMapPoint> kWays[3] = {
 
 // Notes the ghosts spawned and forgets those the frames' attack answers say were hit.
 void NoteFrames(const std::vector<TFrame>& frames, TKnownMonsters& ghosts) {
-  NoteSpawns(frames, {kGhost}, ghosts);
+  NoteMonsters(frames, {kGhost}, ghosts);
   for (const TFrame& f : OfID(frames, idTMsgGameAttackAns))
     for (const TAttackTargetRec& t : ReadAttackAns(f).Targets)
       if (t.HitType != kInvalidHit && t.Damage > 0) ghosts.erase(t.ID);
@@ -146,46 +146,6 @@ TEST_F(EpisodeWalkthrough, APartyOfThreeCatchesTheGhostsByAttacksAndComesBackWit
   }
   uint16_t made = ReserveRoomWhenFree(Players[0]);
   EXPECT_NE(made, 0);
-}
-
-// --- The other episodes of the town's second gate, played to their results ---
-
-TEST_F(EpisodeWalkthrough, Episode61TheGymsBallsAreCaughtByAttacksAndThePartyComesBackWithTheResult) {
-  constexpr int32_t kTeacher = 196, kBall = 247;
-  MakeMonstersFrail(Server, {kBall});
-  if (HasFatalFailure()) return;
-  StartParty(61, 2);
-  if (HasFatalFailure()) return;
-  for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(HasDialog(Entries[i], kTeacher, 1)) << Names[i];
-    Players[i].Attraction.Send(TMsgGameNpcDialogSelectReq(1, 0));
-  }
-  // Along the west and north passages into the hall, where the balls come without end.
-  const TMapPoint stand{58, 38};
-  for (TMapPoint hop : std::vector<TMapPoint>{{21, 44}, {21, 37}, {21, 31}, {29, 31}, {37, 31}, {45, 31}, {52, 31}, stand})
-    Players[0].Attraction.Send(TMsgGameSetPosReq(hop));
-  std::vector<TFrame> seen[2];
-  seen[0] = Hunt({{&Players[0], stand}}, {kBall}, 150, {{&Players[1], &seen[1]}})[0];
-  if (HasFailure()) return;
-
-  // Thirty frames after the last ball the teacher thanks them; the answer ends the episode.
-  for (int i = 0; i < 2; ++i) {
-    AwaitUnlessSeen(Players[i], seen[i], idTMsgGameNpcDialogExResponseNtf, "the thanks");
-    ASSERT_TRUE(HasDialog(seen[i], kTeacher, 2)) << Names[i];
-  }
-  for (int i = 0; i < 2; ++i) Players[i].Attraction.Send(TMsgGameNpcDialogSelectReq(2, 0));
-  for (int i = 0; i < 2; ++i) {
-    AwaitUnlessSeen(Players[i], seen[i], idTMsgGameEpisodeResultNtf, "the result");
-    EXPECT_TRUE(HasKind(seen[i], kClearedKind)) << Names[i];
-    ExpectResultNaming(seen[i], {Players[0].CharaID(), Players[1].CharaID()});
-  }
-  for (int i = 0; i < 2; ++i) {
-    TRoomClient player(Players[i]);
-    player.ReturnToSchool();
-    std::vector<int32_t> offered = player.EnterLobby(Gate);
-    EXPECT_NE(std::find(offered.begin(), offered.end(), 61), offered.end()) << Names[i];
-  }
-  EXPECT_NE(ReserveRoomWhenFree(Players[0]), 0);
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "protocol/messages/episode_requests.h"
 #include "protocol/messages/npc_requests.h"
 #include "protocol/messages/world_requests.h"
 #include "protocol/packet_reader.h"
@@ -94,8 +95,8 @@ bool HasKind(const std::vector<TFrame>& frames, int32_t kind) {
 
 
 std::vector<std::vector<TFrame>> Hunt(const std::vector<THunter>& hunters, std::set<int32_t> types, int kills,
-                                      const std::vector<TOnlooker>& onlookers) {
-  TKnownMonsters monsters;
+                                      const std::vector<TOnlooker>& onlookers, TKnownMonsters known) {
+  TKnownMonsters monsters = std::move(known);
   std::vector<std::vector<TFrame>> all(hunters.size());
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   while (kills > 0) {
@@ -109,7 +110,13 @@ std::vector<std::vector<TFrame>> Hunt(const std::vector<THunter>& hunters, std::
       received += frames.size();
       for (int32_t id : HitByOwnAttacks(*hunters[h].Player, frames))  // each counts its own blows
         if (monsters.erase(id)) --kills;
-      NoteSpawns(frames, types, monsters);
+      NoteMonsters(frames, types, monsters);
+      // The monsters hit back; a fallen hunter gets up where it fell.
+      if (TellsOwnDeath(*hunters[h].Player, frames)) {
+        hunters[h].Player->Attraction.Send(TMsgGameRevivalChar119Req());
+        auto revived = hunters[h].Player->AwaitAttraction(idTMsgGameRevivalChar119Ans, "the revival");
+        all[h].insert(all[h].end(), revived.begin(), revived.end());
+      }
     }
     for (const TOnlooker& o : onlookers)
       while (auto frame = o.Player->Attraction.Receive(std::chrono::milliseconds(0))) o.Seen->push_back(std::move(*frame));

@@ -61,10 +61,12 @@ struct THunter {
 };
 
 // The hunters strike in turn at the monsters of the types they have been told of, each within
-// reach of its stand, until `kills` have died by their blows; every frame each received
-// meanwhile, in the hunters' order. A failure of the test when a minute passes first.
+// reach of its stand, getting up when they fall, until `kills` have died by their blows; every frame each received
+// meanwhile, in the hunters' order. `known`: those told of before the hunt began. A failure of
+// the test when a minute passes first.
 std::vector<std::vector<TFrame>> Hunt(const std::vector<THunter>& hunters, std::set<int32_t> types, int kills,
-                                      const std::vector<TOnlooker>& onlookers = {});
+                                      const std::vector<TOnlooker>& onlookers = {},
+                                      client::TKnownMonsters known = {});
 
 // Whether the frames hold that NPC's dialog, or a trigger action of that kind.
 bool HasDialog(const std::vector<TFrame>& frames, int32_t npc, int32_t dialog);

@@ -6,26 +6,30 @@
 
 #include "protocol/message_ids.h"
 #include "protocol/messages/world_requests.h"
+#include "protocol/packet_reader.h"
 
 namespace client {
 
-void NoteSpawns(const std::vector<TFrame>& frames, const std::set<int32_t>& types, TKnownMonsters& monsters) {
+void NoteMonsters(const std::vector<TFrame>& frames, const std::set<int32_t>& types, TKnownMonsters& monsters) {
   for (const TFrame& f : frames) {
-    if (f.ID != idTMsgGameMonSpawnNtf) continue;
-    TMonsterInfo m = ReadMonSpawnNtf(f);
-    if (types.count(m.MonsterType)) monsters[m.ID] = m.Point;
+    if (f.ID == idTMsgGameMonSpawnNtf) {
+      TMonsterInfo m = ReadMonSpawnNtf(f);
+      if (types.count(m.MonsterType)) monsters[m.ID] = m.Point;
+    } else if (f.ID == idTMsgGameMonDeadNtf) {
+      monsters.erase(BodyReader(f).ReadInt32());
+    }
   }
 }
 
-std::vector<TFrame> Strike(TWorldClient& player, const TKnownMonsters& monsters, std::vector<TFrame>& all,
-                           std::optional<TMapPoint> stand, int reach, uint8_t attackNumber) {
-  std::vector<TAttackTargetRec> targets;
-  for (auto [id, at] : monsters) {
-    if (targets.size() == kTargetsPerAttack) break;
-    if (stand && std::hypot(at.X - stand->X, at.Y - stand->Y) > reach) continue;
-    targets.push_back({2, id, at.X, at.Y});
-  }
-  TAttackTargetRec main = targets.empty() ? TAttackTargetRec{32, 0, 0, 0} : targets[0];
+bool TellsOwnDeath(const TWorldClient& player, const std::vector<TFrame>& frames) {
+  for (const TFrame& f : frames)
+    if (f.ID == idTMsgGameDieCharNtf && BodyReader(f).ReadInt32() == player.CharaID()) return true;
+  return false;
+}
+
+std::vector<TFrame> AttackAndAwait(TWorldClient& player, const TAttackTargetRec& main,
+                                   const std::vector<TAttackTargetRec>& targets, std::vector<TFrame>& all,
+                                   uint8_t attackNumber) {
   player.Attraction.Send(TMsgGameAttackReq(attackNumber, main, targets));
   std::vector<TFrame> frames;
   // The episode's own notices keep coming, so the wait for the answer has a deadline of its own.
@@ -37,8 +41,21 @@ std::vector<TFrame> Strike(TWorldClient& player, const TKnownMonsters& monsters,
     all.push_back(std::move(*frame));
     if (frames.back().ID == idTMsgGameAttackAns && ReadAttackAns(frames.back()).CharaID == player.CharaID())
       return frames;
+    if (TellsOwnDeath(player, {frames.back()})) return frames;
   }
   throw std::runtime_error("no answer to an attack");
+}
+
+std::vector<TFrame> Strike(TWorldClient& player, const TKnownMonsters& monsters, std::vector<TFrame>& all,
+                           std::optional<TMapPoint> stand, int reach, uint8_t attackNumber) {
+  std::vector<TAttackTargetRec> targets;
+  for (auto [id, at] : monsters) {
+    if (targets.size() == kTargetsPerAttack) break;
+    if (stand && std::hypot(at.X - stand->X, at.Y - stand->Y) > reach) continue;
+    targets.push_back({2, id, at.X, at.Y});
+  }
+  TAttackTargetRec main = targets.empty() ? TAttackTargetRec{32, 0, 0, 0} : targets[0];
+  return AttackAndAwait(player, main, targets, all, attackNumber);
 }
 
 std::vector<int32_t> HitByOwnAttacks(const TWorldClient& player, const std::vector<TFrame>& frames) {

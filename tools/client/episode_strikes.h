@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "client/world_client.h"
+#include "protocol/messages/combat_packets.h"
 
 namespace client {
 
@@ -22,12 +23,23 @@ constexpr size_t kTargetsPerAttack = 16;
 // The hit type of a target the server refused (out of reach, unknown, named twice).
 constexpr uint8_t kInvalidHit = 3;
 
-// Notes the monsters of the given types spawned among the frames.
-void NoteSpawns(const std::vector<TFrame>& frames, const std::set<int32_t>& types, TKnownMonsters& monsters);
+// Notes the monsters of the given types spawned among the frames, and forgets those whose death
+// the frames tell.
+void NoteMonsters(const std::vector<TFrame>& frames, const std::set<int32_t>& types, TKnownMonsters& monsters);
+
+// Whether the frames tell of the player's own death.
+bool TellsOwnDeath(const TWorldClient& player, const std::vector<TFrame>& frames);
+
+// Sends one attack with these targets; every attraction frame up to the player's own answer, or
+// up to its own death notice (a fallen character's attack is not answered), which is appended
+// to `all`. Throws when neither comes within ten seconds.
+std::vector<TFrame> AttackAndAwait(TWorldClient& player, const TAttackTargetRec& main,
+                                   const std::vector<TAttackTargetRec>& targets, std::vector<TFrame>& all,
+                                   uint8_t attackNumber = 0);
 
 // One attack on up to sixteen known monsters (any number, none included); every attraction
-// frame up to the player's own answer, which is appended to `all`. With a stand, only those
-// within `reach` cells of it are named. Throws when no answer comes within ten seconds.
+// frame up to the player's own answer, as AttackAndAwait. With a stand, only those within
+// `reach` cells of it are named.
 std::vector<TFrame> Strike(TWorldClient& player, const TKnownMonsters& monsters, std::vector<TFrame>& all,
                            std::optional<TMapPoint> stand = std::nullopt, int reach = 10, uint8_t attackNumber = 0);
 
