@@ -69,12 +69,17 @@ class SecondGateWalkthrough : public EpisodeWalkthrough {
     for (TMapPoint hop : hops) Players[i].Attraction.Send(TMsgGameSetPosReq(hop));
   }
 
-  // Each goes home, where the gate offers the episode again, and the room is gone.
+  // Each asks to go home; see BackInTown.
   void ComeHome(int32_t episode) {
+    for (int i = 0; i < PartySize; ++i) TRoomClient(Players[i]).ReturnToSchool();
+    BackInTown(episode);
+  }
+
+  // Every member, back in the town, may use the gate, which offers the episode again, and the
+  // room is gone, so a new one may be made.
+  void BackInTown(int32_t episode) {
     for (int i = 0; i < PartySize; ++i) {
-      TRoomClient player(Players[i]);
-      player.ReturnToSchool();
-      std::vector<int32_t> offered = player.EnterLobby(Gate);
+      std::vector<int32_t> offered = TRoomClient(Players[i]).EnterLobby(Gate);
       EXPECT_NE(std::find(offered.begin(), offered.end(), episode), offered.end()) << Names[i];
     }
     EXPECT_NE(ReserveRoomWhenFree(Players[0]), 0);
@@ -246,12 +251,15 @@ TEST_F(SecondGateWalkthrough, Episode69TwoTeamsFightUntilTheTimeIsUpAndAreRanked
   // Aki walks within reach and strikes until Ben falls: a point for Aki's team, told to both.
   Walk(0, {{49, 48}});
   const TAttackTargetRec ben{4, Players[1].CharaID(), 49, 56};
-  for (int blow = 0; blow < 300 && OfID(Seen[0], idTMsgGameTeamPointNtf).empty(); ++blow)
+  size_t entered = Seen[0].size(), benEntered = Seen[1].size();
+  for (int blow = 0; blow < 300 && Since(0, entered, idTMsgGameTeamPointNtf).empty(); ++blow)
     AttackAndAwait(Players[0], ben, {ben}, Seen[0]);
-  std::vector<TFrame> points = OfID(Seen[0], idTMsgGameTeamPointNtf);
+  std::vector<TFrame> points = Since(0, entered, idTMsgGameTeamPointNtf);
   ASSERT_EQ(points.size(), 1u) << "Ben never fell";
   EXPECT_EQ(points[0].Body, (TExpectedBytes{}.U8(0).Fill(0xCC, 3).I32(1).Bytes()));
   ASSERT_TRUE(AwaitNew(1, idTMsgGameTeamRankingNtf));
+  EXPECT_EQ(Since(1, benEntered, idTMsgGameTeamPointNtf).size(), 1u);
+  EXPECT_TRUE(TellsOwnDeath(Players[1], Seen[1]));
   // Ben gets up where he fell and plays on.
   Players[1].Attraction.Send(TMsgGameRevivalChar119Req());
   ASSERT_TRUE(AwaitNew(1, idTMsgGameRevivalChar119Ans));
@@ -284,7 +292,7 @@ TEST_F(SecondGateWalkthrough, Episode69TwoTeamsFightUntilTheTimeIsUpAndAreRanked
     Players[i].LoadField();
     Players[i].Attraction.Close();
   }
-  EXPECT_NE(ReserveRoomWhenFree(Players[0]), 0);
+  BackInTown(69);
 }
 
 }  // namespace
