@@ -23,9 +23,14 @@ std::vector<TFrame> Strike(TWorldClient& player, const TKnownMonsters& monsters,
   for (auto [id, at] : monsters) {
     if (targets.size() == kTargetsPerAttack) break;
     if (stand && std::hypot(at.X - stand->X, at.Y - stand->Y) > reach) continue;
-    targets.push_back({2, id, at.X, at.Y});
+    targets.push_back({kTargetMonster, id, at.X, at.Y});
   }
-  TAttackTargetRec main = targets.empty() ? TAttackTargetRec{32, 0, 0, 0} : targets[0];
+  return StrikeAt(player, targets, all, attackNumber);
+}
+
+std::vector<TFrame> StrikeAt(TWorldClient& player, const std::vector<TAttackTargetRec>& targets,
+                             std::vector<TFrame>& all, uint8_t attackNumber) {
+  TAttackTargetRec main = targets.empty() ? TAttackTargetRec{kTargetNothing, 0, 0, 0} : targets[0];
   player.Attraction.Send(TMsgGameAttackReq(attackNumber, main, targets));
   std::vector<TFrame> frames;
   // The episode's own notices keep coming, so the wait for the answer has a deadline of its own.
@@ -35,8 +40,9 @@ std::vector<TFrame> Strike(TWorldClient& player, const TKnownMonsters& monsters,
     if (!frame) break;
     frames.push_back(*frame);
     all.push_back(std::move(*frame));
-    if (frames.back().ID == idTMsgGameAttackAns && ReadAttackAns(frames.back()).CharaID == player.CharaID())
-      return frames;
+    const TFrame& last = frames.back();
+    if (last.ID == idTMsgGameAttackAns && ReadAttackAns(last).CharaID == player.CharaID()) return frames;
+    if (last.ID == idTMsgGameDieCharNtf && ReadLeadingCharaID(last) == player.CharaID()) return frames;
   }
   throw std::runtime_error("no answer to an attack");
 }
