@@ -110,7 +110,6 @@ void TEpisodeParty::Play() {
   auto start = TClock::now();
   double resultAt = -1;
   const TEpisodePlayer* stuck = nullptr;
-  auto debugAt = start;
   for (;;) {
     auto now = TClock::now();
     bool finished = true;
@@ -121,14 +120,6 @@ void TEpisodeParty::Play() {
         resultAt = std::chrono::duration<double>(now - start).count();
     }
     if (finished) break;
-    if (getenv("BOTS_DEBUG") && now >= debugAt) {
-      debugAt = now + std::chrono::seconds(5);
-      for (auto& p : players)
-        std::fprintf(stderr, "[%d] %.0fs %s pos %d,%d field %d mons %zu died %zu dead %d deaths %d res %d\n", p->CharaID(),
-                     std::chrono::duration<double>(now - start).count(), p->StepName(), p->Sight().Position.X,
-                     p->Sight().Position.Y, p->Sight().FieldID, p->Sight().Monsters.size(), p->Sight().Died.size(),
-                     int(p->Sight().Dead), p->Sight().Deaths, int(p->Sight().Result));
-    }
     if (now - start > FConfig.RoundLimit) {
       for (auto& player : players)
         if (!stuck && !player->Finished()) stuck = player.get();
@@ -156,6 +147,8 @@ void TEpisodeParty::Play() {
     // In a match every fall is a kill by the other side.
     outcome.Kills = plan->Rivals ? outcome.Deaths : int(killed.size());
     FTally.Add(FConfig.EpisodeID, outcome);
+    std::fprintf(stderr, "party %d: episode %d %s in %.1f s, %d kills, %d deaths\n", FIndex, int(FConfig.EpisodeID),
+                 outcome.Cleared ? "cleared" : "failed", outcome.Seconds, outcome.Kills, outcome.Deaths);
   }
   for (auto& player : players) player->GoBack();
 }
