@@ -28,9 +28,8 @@ constexpr int32_t kTargetMonster = 2, kTargetChara = 4, kTargetEpisodeObject = 1
 // Notes the monsters of the given types spawned among the frames.
 void NoteSpawns(const std::vector<TFrame>& frames, const std::set<int32_t>& types, TKnownMonsters& monsters);
 
-// One attack on up to sixteen known monsters (any number, none included); every attraction
-// frame up to the player's own answer, which is appended to `all`. With a stand, only those
-// within `reach` cells of it are named. Throws when no answer comes within ten seconds.
+// One attack on up to sixteen known monsters (any number, none included), as StrikeAt. With a
+// stand, only those within `reach` cells of it are named.
 std::vector<TFrame> Strike(TWorldClient& player, const TKnownMonsters& monsters, std::vector<TFrame>& all,
                            std::optional<TMapPoint> stand = std::nullopt, int reach = 10, uint8_t attackNumber = 0);
 
