@@ -10,6 +10,26 @@
 
 namespace {
 constexpr int32_t kClearedKind = 25, kFailedKind = 26;  // trigger actions: the episode cleared, failed
+
+// What the party's members saw of a round that came to its result `seconds` after they entered.
+TRoundOutcome OutcomeOf(const std::vector<std::unique_ptr<TEpisodePlayer>>& players, const TEpisodePlan& plan,
+                        double seconds) {
+  TRoundOutcome outcome;
+  outcome.Seconds = seconds;
+  bool cleared = false, failed = false;
+  std::set<int32_t> killed;
+  for (const auto& player : players) {
+    const client::TEpisodeSight& sight = player->Sight();
+    cleared = cleared || sight.Saw(kClearedKind);
+    failed = failed || sight.Saw(kFailedKind);
+    killed.insert(sight.Died.begin(), sight.Died.end());
+    outcome.Deaths += sight.Deaths;
+  }
+  outcome.Cleared = cleared && !failed;
+  // In a match every fall is a kill by the other side.
+  outcome.Kills = plan.Rivals ? outcome.Deaths : int(killed.size());
+  return outcome;
+}
 }  // namespace
 
 TEpisodeParty::TEpisodeParty(const TEpisodePartyConfig& config, int index) : FConfig(config), FIndex(index) {}
@@ -132,20 +152,7 @@ void TEpisodeParty::Play() {
     FStats.Errors["round of episode " + std::to_string(FConfig.EpisodeID) + " stuck beyond " +
                   std::to_string(FConfig.RoundLimit.count()) + " s at: " + stuck->StepName()]++;
   } else {
-    TRoundOutcome outcome;
-    outcome.Seconds = resultAt;
-    bool cleared = false, failed = false;
-    std::set<int32_t> killed;
-    for (auto& player : players) {
-      const client::TEpisodeSight& sight = player->Sight();
-      cleared = cleared || sight.Saw(kClearedKind);
-      failed = failed || sight.Saw(kFailedKind);
-      killed.insert(sight.Died.begin(), sight.Died.end());
-      outcome.Deaths += sight.Deaths;
-    }
-    outcome.Cleared = cleared && !failed;
-    // In a match every fall is a kill by the other side.
-    outcome.Kills = plan->Rivals ? outcome.Deaths : int(killed.size());
+    TRoundOutcome outcome = OutcomeOf(players, *plan, resultAt);
     FTally.Add(FConfig.EpisodeID, outcome);
     std::fprintf(stderr, "party %d: episode %d %s in %.1f s, %d kills, %d deaths\n", FIndex, int(FConfig.EpisodeID),
                  outcome.Cleared ? "cleared" : "failed", outcome.Seconds, outcome.Kills, outcome.Deaths);
