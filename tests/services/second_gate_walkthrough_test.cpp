@@ -56,7 +56,7 @@ class SecondGateWalkthrough : public EpisodeWalkthrough {
 
   // Everything the server sent player i before it answered an empty attack sent now, so
   // everything any request that reached the server earlier caused.
-  void Sync(int i) { AttackAndAwait(Players[i], {32, 0, 0, 0}, {}, Seen[i]); }
+  void Sync(int i) { StrikeAt(Players[i], {}, Seen[i]); }
 
   // The monsters of these types announced to the party so far.
   TKnownMonsters Announced(const std::set<int32_t>& types) {
@@ -222,10 +222,10 @@ TEST_F(SecondGateWalkthrough, Episode80BoxesBundlesAndPilesReleaseTheMonstersUnt
   if (HasFailure()) return;
 
   // Ben breaks a pile by the cabinets, one point a blow: the last group, without end.
-  const TAttackTargetRec pile{16, kPile, 31, 39};
-  for (int blow = 0; blow < 9; ++blow) AttackAndAwait(Players[1], pile, {pile}, Seen[1]);
+  const TAttackTargetRec pile{kTargetEpisodeObject, kPile, 31, 39};
+  for (int blow = 0; blow < 9; ++blow) StrikeAt(Players[1], {pile}, Seen[1]);
   EXPECT_TRUE(OfID(Seen[1], idTMsgGameDestroyObjectNtf).empty()) << "the pile has ten points";
-  AttackAndAwait(Players[1], pile, {pile}, Seen[1]);
+  StrikeAt(Players[1], {pile}, Seen[1]);
   ASSERT_TRUE(!OfID(Seen[1], idTMsgGameDestroyObjectNtf).empty() || AwaitNew(1, idTMsgGameDestroyObjectNtf));
   const TMapPoint cabinets[2] = {{25, 44}, {29, 40}};
   Walk(0, {cabinets[0]});
@@ -250,10 +250,10 @@ TEST_F(SecondGateWalkthrough, Episode69TwoTeamsFightUntilTheTimeIsUpAndAreRanked
 
   // Aki walks within reach and strikes until Ben falls: a point for Aki's team, told to both.
   Walk(0, {{49, 48}});
-  const TAttackTargetRec ben{4, Players[1].CharaID(), 49, 56};
+  const TAttackTargetRec ben{kTargetChara, Players[1].CharaID(), 49, 56};
   size_t entered = Seen[0].size(), benEntered = Seen[1].size();
   for (int blow = 0; blow < 300 && Since(0, entered, idTMsgGameTeamPointNtf).empty(); ++blow)
-    AttackAndAwait(Players[0], ben, {ben}, Seen[0]);
+    StrikeAt(Players[0], {ben}, Seen[0]);
   std::vector<TFrame> points = Since(0, entered, idTMsgGameTeamPointNtf);
   ASSERT_EQ(points.size(), 1u) << "Ben never fell";
   EXPECT_EQ(points[0].Body, (TExpectedBytes{}.U8(0).Fill(0xCC, 3).I32(1).Bytes()));

@@ -20,6 +20,7 @@
 #include "bot_loop.h"
 #include "data/map_db.h"
 #include "episode_party.h"
+#include "episode_plans.h"
 #include "hostile.h"
 
 namespace {
@@ -46,6 +47,13 @@ constexpr const char* kUsage =
     "  --party N         bots in a party, 1..4 (default 4)\n"
     "  --stay-ms N       how long a party stays in its episode, 0 (leave at the start) ..600000\n"
     "                    (default 5000)\n"
+    "  --play            instead of staying, every member plays the episode to its result (41, 44,\n"
+    "                    61, 69, 80): answers the dialogs, talks, walks, warps, pushes and carries\n"
+    "                    where the episode needs it, fights by attack requests and revives; then\n"
+    "                    back to school and again. Reports per episode the rounds cleared and\n"
+    "                    failed, seconds to the result, kills and deaths; a round without a result\n"
+    "                    after --round-s seconds is an error with the step it was stuck at\n"
+    "  --round-s N       that limit, 60..3600 (default 600)\n"
     "  --trade           bots stand in pairs and hand a strawberry milk back and forth in trades\n"
     "  --move-ms N       one step every N ms (default 400)\n"
     "  --chat-ms N       one chat line every N ms (default 5000)\n"
@@ -124,7 +132,8 @@ int main(int argc, char** argv) {
   std::vector<uint16_t> hostilePorts;
   int area[4] = {0, 0, 0, 0};
   bool hasArea = false, spread = false, hunt = false, episode = false, trade = false;
-  int partySize = 4, stayMs = 5000, episodeID = 41, teams = 1;
+  int partySize = 4, stayMs = 5000, episodeID = 41, teams = 1, roundSeconds = 600;
+  bool play = false;
   std::string prefix = RandomPrefix();
 
   for (int i = 1; i < argc; ++i) {
@@ -146,6 +155,9 @@ int main(int argc, char** argv) {
     } else if (arg == "--episode") {
       episode = true;
       continue;
+    } else if (arg == "--play") {
+      play = true;
+      continue;
     } else if (!value) {
       ok = false;
     } else if (arg == "--root") root = value;
@@ -155,6 +167,7 @@ int main(int argc, char** argv) {
     else if (arg == "--bots") ok = ParseInt(value, 1, kMaxBots, botCount);
     else if (arg == "--party") ok = ParseInt(value, 1, 4, partySize);
     else if (arg == "--stay-ms") ok = ParseInt(value, 0, 600000, stayMs);
+    else if (arg == "--round-s") ok = ParseInt(value, 60, 3600, roundSeconds);
     else if (arg == "--episode-id") ok = ParseInt(value, 1, 1000000, episodeID);
     else if (arg == "--teams") ok = ParseInt(value, 1, 2, teams);
     else if (arg == "--seconds") ok = ParseInt(value, 1, kMaxSeconds, seconds);
@@ -188,8 +201,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morvane-bots: --root is required\n\n%s", kUsage);
     return 2;
   }
+  TMapDB maps;
+  try {
+    if (!episode || play) maps.LoadData(std::filesystem::path(root) / "db" / "map.db");
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "morvane-bots: %s\n", e.what());
+    return 1;
+  }
   if (episode) {
+    if (play && !FindPlan(episodeID)) {
+      std::fprintf(stderr, "morvane-bots: no way to play episode %d (these are played: %s)\n", episodeID,
+                   PlannedEpisodes().c_str());
+      return 2;
+    }
     TEpisodePartyConfig party;
+    party.Play = play;
+    party.Maps = &maps;
+    party.RoundLimit = std::chrono::seconds(roundSeconds);
     party.LoginPort = uint16_t(port);
     party.Prefix = prefix;
     party.Size = partySize;
@@ -199,13 +227,6 @@ int main(int argc, char** argv) {
     std::function<long()> resident;
     if (serverPid) resident = [serverPid] { return SampleProcess(serverPid).RssKiB; };
     return RunEpisodeBots(party, std::max(1, botCount / partySize), seconds, resident);
-  }
-  TMapDB maps;
-  try {
-    maps.LoadData(std::filesystem::path(root) / "db" / "map.db");
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "morvane-bots: %s\n", e.what());
-    return 1;
   }
   const TMapData* map = maps.GetMap(mapCode);
   if (!map) {

@@ -2,8 +2,35 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <set>
 #include <stdexcept>
 #include <thread>
+
+#include "episode_player.h"
+
+namespace {
+constexpr int32_t kClearedKind = 25, kFailedKind = 26;  // trigger actions: the episode cleared, failed
+
+// What the party's members saw of a round that came to its result `seconds` after they entered.
+TRoundOutcome OutcomeOf(const std::vector<std::unique_ptr<TEpisodePlayer>>& players, const TEpisodePlan& plan,
+                        double seconds) {
+  TRoundOutcome outcome;
+  outcome.Seconds = seconds;
+  bool cleared = false, failed = false;
+  std::set<int32_t> killed;
+  for (const auto& player : players) {
+    const client::TEpisodeSight& sight = player->Sight();
+    cleared = cleared || sight.Saw(kClearedKind);
+    failed = failed || sight.Saw(kFailedKind);
+    killed.insert(sight.Died.begin(), sight.Died.end());
+    outcome.Deaths += sight.Deaths;
+  }
+  outcome.Cleared = cleared && !failed;
+  // In a match every fall is a kill by the other side.
+  outcome.Kills = plan.Rivals ? outcome.Deaths : int(killed.size());
+  return outcome;
+}
+}  // namespace
 
 TEpisodeParty::TEpisodeParty(const TEpisodePartyConfig& config, int index) : FConfig(config), FIndex(index) {}
 
@@ -44,6 +71,11 @@ void TEpisodeParty::Round() {
     joiner.Ready(true);
   }
   ownerRoom.Start();
+  if (FConfig.Play) {
+    Play();
+    ++FRooms;
+    return;
+  }
   if (FConfig.Stay.count() > 0) {
     std::vector<std::unique_ptr<client::TRoomClient>> playing;
     for (auto& member : FMembers) {
@@ -79,6 +111,55 @@ void TEpisodeParty::Round() {
   ++FRooms;
 }
 
+void TEpisodeParty::Play() {
+  using TClock = TEpisodePlayer::TClock;
+  const TEpisodePlan* plan = FindPlan(FConfig.EpisodeID);
+  if (!plan || !FConfig.Maps) throw std::runtime_error("no plan for the episode");
+  std::vector<std::unique_ptr<TEpisodePlayer>> players;
+  std::vector<const TEpisodePlayer*> party;
+  for (size_t m = 0; m < FMembers.size(); ++m) {
+    uint8_t team = FConfig.Teams > 1 && m % 2 == 1 ? 1 : 0;  // as the room was joined
+    players.push_back(std::make_unique<TEpisodePlayer>(*FMembers[m], *plan, *FConfig.Maps, m == 0, int(m), team));
+    party.push_back(players.back().get());
+  }
+  for (size_t m = 0; m < FMembers.size(); ++m) {
+    client::TRoomClient room(*FMembers[m]);
+    players[m]->Begin(room.EnterEpisode(room.AwaitGotoSvr()));
+  }
+
+  auto start = TClock::now();
+  double resultAt = -1;
+  const TEpisodePlayer* stuck = nullptr;
+  for (;;) {
+    auto now = TClock::now();
+    bool finished = true;
+    for (auto& player : players) {
+      player->Turn(party, now);
+      finished = finished && player->Finished();
+      if (resultAt < 0 && (player->Sight().Result || player->Sight().RaceResult))
+        resultAt = std::chrono::duration<double>(now - start).count();
+    }
+    if (finished) break;
+    if (now - start > FConfig.RoundLimit) {
+      for (auto& player : players)
+        if (!stuck && !player->Finished()) stuck = player.get();
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+
+  if (stuck) {
+    FStats.Errors["round of episode " + std::to_string(FConfig.EpisodeID) + " stuck beyond " +
+                  std::to_string(FConfig.RoundLimit.count()) + " s at: " + stuck->StepName()]++;
+  } else {
+    TRoundOutcome outcome = OutcomeOf(players, *plan, resultAt);
+    FTally.Add(FConfig.EpisodeID, outcome);
+    std::fprintf(stderr, "party %d: episode %d %s in %.1f s, %d kills, %d deaths\n", FIndex, int(FConfig.EpisodeID),
+                 outcome.Cleared ? "cleared" : "failed", outcome.Seconds, outcome.Kills, outcome.Deaths);
+  }
+  for (auto& player : players) player->GoBack();
+}
+
 void TEpisodeParty::Run(TBotClock::time_point until, const std::atomic<bool>& stop) {
   while (!stop && TBotClock::now() < until) {
     try {
@@ -110,15 +191,18 @@ int RunEpisodeBots(const TEpisodePartyConfig& config, int parties, int seconds,
   double runSeconds = std::chrono::duration<double>(TBotClock::now() - start).count();
 
   TBotStats run;
+  TRoundTally rounds;
   uint64_t rooms = 0;
   for (auto& party : all) {
     run.Merge(party->Stats());
+    rounds.Merge(party->Tally());
     rooms += party->RoomsPlayed();
   }
   std::printf("parties: %d requested of %d bots, %zu entered in %.1f s\n", parties, config.Size,
               all.size(), setupSeconds);
   std::printf("rooms: %llu started and ended in %.1f s (%.1f per minute)\n", (unsigned long long)rooms,
               runSeconds, 60.0 * double(rooms) / runSeconds);
+  if (config.Play) rounds.Print(stdout);
   std::printf("errors: %llu in set-up, %llu in the run\n", (unsigned long long)setup.ErrorCount(),
               (unsigned long long)run.ErrorCount());
   for (const auto& [kind, n] : setup.Errors) std::printf("  %s: %llu\n", kind.c_str(), (unsigned long long)n);

@@ -23,13 +23,24 @@ void NoteMonsters(const std::vector<TFrame>& frames, const std::set<int32_t>& ty
 
 bool TellsOwnDeath(const TWorldClient& player, const std::vector<TFrame>& frames) {
   for (const TFrame& f : frames)
-    if (f.ID == idTMsgGameDieCharNtf && BodyReader(f).ReadInt32() == player.CharaID()) return true;
+    if (f.ID == idTMsgGameDieCharNtf && ReadLeadingCharaID(f) == player.CharaID()) return true;
   return false;
 }
 
-std::vector<TFrame> AttackAndAwait(TWorldClient& player, const TAttackTargetRec& main,
-                                   const std::vector<TAttackTargetRec>& targets, std::vector<TFrame>& all,
-                                   uint8_t attackNumber) {
+std::vector<TFrame> Strike(TWorldClient& player, const TKnownMonsters& monsters, std::vector<TFrame>& all,
+                           std::optional<TMapPoint> stand, int reach, uint8_t attackNumber) {
+  std::vector<TAttackTargetRec> targets;
+  for (auto [id, at] : monsters) {
+    if (targets.size() == kTargetsPerAttack) break;
+    if (stand && std::hypot(at.X - stand->X, at.Y - stand->Y) > reach) continue;
+    targets.push_back({kTargetMonster, id, at.X, at.Y});
+  }
+  return StrikeAt(player, targets, all, attackNumber);
+}
+
+std::vector<TFrame> StrikeAt(TWorldClient& player, const std::vector<TAttackTargetRec>& targets,
+                             std::vector<TFrame>& all, uint8_t attackNumber) {
+  TAttackTargetRec main = targets.empty() ? TAttackTargetRec{kTargetNothing, 0, 0, 0} : targets[0];
   player.Attraction.Send(TMsgGameAttackReq(attackNumber, main, targets));
   std::vector<TFrame> frames;
   // The episode's own notices keep coming, so the wait for the answer has a deadline of its own.
@@ -39,23 +50,11 @@ std::vector<TFrame> AttackAndAwait(TWorldClient& player, const TAttackTargetRec&
     if (!frame) break;
     frames.push_back(*frame);
     all.push_back(std::move(*frame));
-    if (frames.back().ID == idTMsgGameAttackAns && ReadAttackAns(frames.back()).CharaID == player.CharaID())
-      return frames;
-    if (TellsOwnDeath(player, {frames.back()})) return frames;
+    const TFrame& last = frames.back();
+    if (last.ID == idTMsgGameAttackAns && ReadAttackAns(last).CharaID == player.CharaID()) return frames;
+    if (TellsOwnDeath(player, {last})) return frames;
   }
   throw std::runtime_error("no answer to an attack");
-}
-
-std::vector<TFrame> Strike(TWorldClient& player, const TKnownMonsters& monsters, std::vector<TFrame>& all,
-                           std::optional<TMapPoint> stand, int reach, uint8_t attackNumber) {
-  std::vector<TAttackTargetRec> targets;
-  for (auto [id, at] : monsters) {
-    if (targets.size() == kTargetsPerAttack) break;
-    if (stand && std::hypot(at.X - stand->X, at.Y - stand->Y) > reach) continue;
-    targets.push_back({2, id, at.X, at.Y});
-  }
-  TAttackTargetRec main = targets.empty() ? TAttackTargetRec{32, 0, 0, 0} : targets[0];
-  return AttackAndAwait(player, main, targets, all, attackNumber);
 }
 
 std::vector<int32_t> HitByOwnAttacks(const TWorldClient& player, const std::vector<TFrame>& frames) {

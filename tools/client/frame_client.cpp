@@ -75,8 +75,9 @@ bool TFrameClient::ReadExact(uint8_t* dst, size_t count, std::chrono::steady_clo
   while (done < count) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     if (left.count() <= 0) {
-      if (done == 0) return false;
-      left = std::chrono::milliseconds(1000);  // a frame begun is finished
+      // Time is up: only what has come already is read (a zero timeout still looks once); a
+      // frame begun is finished.
+      left = std::chrono::milliseconds(done == 0 ? 0 : 1000);
     }
     pollfd p{FSocket, POLLIN, 0};
     int r = poll(&p, 1, int(left.count()));
