@@ -64,7 +64,8 @@ std::optional<TMapPoint> EscapeHop(const TMapData& map, TMapPoint from, const st
   std::vector<bool> seen(size_t(map.Width()) * size_t(map.Height()), false);
   seen[size_t(from.Y) * size_t(map.Width()) + from.X] = true;
   for (size_t i = 0; i < reached.size(); ++i) {
-    auto [cell, depth] = reached[i];
+    TMapPoint cell = reached[i].first;
+    int depth = reached[i].second;
     if (depth == kHopCells) continue;
     ForEachStep(map, cell.X, cell.Y, [&](int nx, int ny) {
       size_t at = size_t(ny) * size_t(map.Width()) + size_t(nx);
@@ -75,7 +76,7 @@ std::optional<TMapPoint> EscapeHop(const TMapData& map, TMapPoint from, const st
   }
   std::optional<TMapPoint> best;
   int bestClearance = clearance(from);
-  for (auto [cell, depth] : reached)
-    if (int c = clearance(cell); c > bestClearance) best = cell, bestClearance = c;
+  for (const auto& entry : reached)
+    if (int c = clearance(entry.first); c > bestClearance) best = entry.first, bestClearance = c;
   return best;
 }
