@@ -30,7 +30,6 @@ namespace {
 
 using namespace client;
 
-constexpr int32_t kTownID = 90;
 using TParty = std::vector<std::unique_ptr<TInProcessPlayer>>;
 
 class ScriptedEpisodePlay : public ItemPlayers {
