@@ -1,17 +1,14 @@
 // The attraction session's handlers of playing an episode: the field-loaded sequence, warps,
 // revival, the episode's NPCs and objects, movement, chat and combat. Every ID the client names
 // is looked up in its own episode and field; positions are checked as on the school service.
-#include "base/log.h"
 #include "protocol/messages/chat_packets.h"
 #include "protocol/messages/combat_packets.h"
 #include "protocol/messages/entry_packets.h"
 #include "protocol/messages/episode_packets.h"
-#include "protocol/messages/move_packets.h"
-#include "protocol/messages/social_packets.h"
 #include "services/game/attraction_session.h"
 #include "services/game/combat_requests.h"
 #include "services/game/episode_field_loading.h"
-#include "services/game/movement_rules.h"
+#include "services/game/movement_requests.h"
 #include "world/chara.h"
 #include "world/episode/episode_instance.h"
 #include "world/episode/episode_object_actions.h"
@@ -22,7 +19,6 @@
 
 namespace {
 constexpr uint16_t kOK = 1, kRefused = 0;
-constexpr int32_t kStanding = 0, kSitting = 5, kSittingSecond = 6;
 
 // The live episode object of that ID on the character's field, when that field is the episode's.
 TEpisodeObject* FindObject(const TEpisodeInstance& instance, const TChara& chara, int32_t objectID) {
@@ -41,16 +37,9 @@ void TAttractionSession::MsgGameFieldLoadingDoneReq() {
 
 void TAttractionSession::MsgGameWarpReq() {
   TChara& chara = Chara();
-  FRecvBuf.ReadInt32();
-  uint8_t key = FRecvBuf.ReadByte();
   if (!Episode()) return;
-  const TWarpGate* gate = nullptr;
-  if (chara.Field) {
-    auto it = chara.Field->WarpGateList.find(key);
-    if (it != chara.Field->WarpGateList.end()) gate = it->second.get();
-  }
+  const TWarpGate* gate = ReadRequestedWarpGate(FRecvBuf, chara);
   if (!gate) {
-    LogErrorFormat("存在しないワープゲートです. (GateID=%d)", int(key));
     chara.Disconnect();
     return;
   }
@@ -148,52 +137,27 @@ void TAttractionSession::MsgGamePushObjectReq() {
 // --- Movement (checked as on the school service) ---
 
 void TAttractionSession::MsgGameMoveExReq() {
-  TChara& chara = Chara();
-  FRecvBuf.ReadInt32();
-  TNextPoint step = FRecvBuf.ReadNextPoint();
-  if (!Episode() || !IsAcceptableStep(chara, step)) return;
-  chara.SetNextPoint(step);
-  chara.IsMoving = true;
+  if (Episode()) HandleMoveExReq(FRecvBuf, Chara());
 }
 
 void TAttractionSession::MsgGameMoveEndReq() {
-  TChara& chara = Chara();
-  FRecvBuf.ReadInt32();
-  TMapPoint cell = FRecvBuf.ReadMapPoint();
-  if (!Episode() || !IsAcceptableCell(chara, cell)) return;
-  chara.SetPoint(cell);
-  chara.SetDir({chara.NextPoint().NextX, chara.NextPoint().NextY});
-  chara.IsMoving = false;
+  if (Episode()) HandleMoveEndReq(FRecvBuf, Chara());
 }
 
 void TAttractionSession::MsgGameSetPosReq() {
-  TChara& chara = Chara();
-  TMapPoint cell = FRecvBuf.ReadMapPoint();
-  if (!Episode() || !IsAcceptableCell(chara, cell)) return;
-  chara.SetPoint(cell);
+  if (Episode()) HandleSetPosReq(FRecvBuf, Chara());
 }
 
 void TAttractionSession::MsgGameCharDirectReq() {
-  TChara& chara = Chara();
-  FRecvBuf.ReadInt32();
-  TPoint dir = FRecvBuf.ReadPoint();
-  if (!Episode()) return;
-  chara.SetDir(dir);
-  chara.SendPacketToArea(MakePacket<TMsgGameCharDirectNtf>(chara.ID, chara.Dir()), &chara);
+  if (Episode()) HandleCharDirectReq(FRecvBuf, Chara());
 }
 
 void TAttractionSession::MsgGameCharSitReq() {
-  TChara& chara = Chara();
-  TMapPoint cell = FRecvBuf.ReadMapPoint();
-  bool second = FRecvBuf.ReadLongBool();
-  if (!Episode() || !IsAcceptableCell(chara, cell)) return;
-  chara.IsMoving = false;
-  chara.SetPoint(cell);
-  chara.SetState(second ? kSittingSecond : kSitting);
+  if (Episode()) HandleCharSitReq(FRecvBuf, Chara());
 }
 
 void TAttractionSession::MsgGameCharStandReq() {
-  if (Episode()) Chara().SetState(kStanding);
+  if (Episode()) HandleCharStandReq(Chara());
 }
 
 // --- Chat: no commands here ---

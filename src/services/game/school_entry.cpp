@@ -1,10 +1,10 @@
 // The school session's handlers of entering the world, loading fields, warps, the revival at
 // school and the use of fixed objects.
-#include "base/log.h"
 #include "world/game_world.h"
 #include "base/tick.h"
 #include "services/game/field_loading.h"
 #include "services/game/login_hooks.h"
+#include "services/game/movement_requests.h"
 #include "protocol/messages/combat_packets.h"
 #include "protocol/messages/entry_packets.h"
 #include "protocol/messages/field_packets.h"
@@ -86,18 +86,8 @@ void TSchoolSession::MsgObjectUseReq() {
 
 void TSchoolSession::MsgGameWarpReq() {
   TChara& chara = Chara();
-  FRecvBuf.ReadInt32();
-  uint8_t key = FRecvBuf.ReadByte();
-  const TWarpGate* gate = nullptr;
-  if (chara.Field) {
-    auto it = chara.Field->WarpGateList.find(key);
-    if (it != chara.Field->WarpGateList.end()) gate = it->second.get();
-  }
-  if (!gate) {
-    LogErrorFormat("存在しないワープゲートです. (GateID=%d)", int(key));
-    return;
-  }
-  chara.StartMoveToField(gate->DestFieldID, gate->DestX, gate->DestY, TMoveMethod::mmWarp);
+  if (const TWarpGate* gate = ReadRequestedWarpGate(FRecvBuf, chara))
+    chara.StartMoveToField(gate->DestFieldID, gate->DestX, gate->DestY, TMoveMethod::mmWarp);
 }
 
 void TSchoolSession::MsgGameWarpDoneReq() {
