@@ -107,6 +107,27 @@ TEST(Catalogue, IdsUsedInBothDirectionsAreExactlyTheListedPairs) {
   for (uint16_t id : both) EXPECT_TRUE(expected.contains(id)) << id << " is listed in both directions";
 }
 
+// The other direction: a request the catalogue lets through to a service must reach a handler
+// there, or the client waits on an answer that never comes. The version notice is handled by
+// the session base of every game service; the login service overrides it.
+template <class TSession>
+void ExpectEveryAcceptedRequestHandled(TServiceKind service, bool handlesVersion) {
+  SCOPED_TRACE(ServiceKindName(service));
+  const auto& handlers = TSession::Handlers();
+  for (const TMessageInfo& m : MessageCatalogue()) {
+    if (m.Direction != TMessageDirection::mdClientToServer || !ServiceAccepts(service, m.ID)) continue;
+    if (m.ID == kCheckVersion && !handlesVersion) continue;
+    EXPECT_TRUE(handlers.contains(m.ID)) << m.Name << " (" << m.ID << ") has no handler";
+  }
+}
+
+TEST(Catalogue, EveryRequestAServiceAcceptsHasAHandler) {
+  ExpectEveryAcceptedRequestHandled<TLoginSession>(skLogin, true);
+  ExpectEveryAcceptedRequestHandled<TSchoolSession>(skSchool, false);
+  ExpectEveryAcceptedRequestHandled<TAttractionSession>(skAttraction, false);
+  ExpectEveryAcceptedRequestHandled<TCommSession>(skComm, false);
+}
+
 TEST(Catalogue, DispatchTablesHoldOnlyRequestsOfTheirService) {
   // Building a table checks it; a wrong one throws.
   EXPECT_NO_THROW(TLoginSession::Handlers());
