@@ -407,18 +407,22 @@ bool TChara::LeaveFieldState(TFieldState next) {
       FPoint = PrevPoint;
       if (places && !places->LeaveRoom(*this, next)) return false;
       break;
-    case TFieldState::fsEpisode:
-      // The instance lets the character go first (its lists, a carried object, the others
-      // told); the place rules then free a deserted room.
-      if (EpisodeInstance) EpisodeInstance->LeaveCharacter(*this);
-      if (places) places->LeaveEpisode(*this);
+    case TFieldState::fsEpisode: {
+      // Off the instance's lists first, a carried object dropped where the character stands; the
+      // field's area sees the character go before the instance tells the party it left and runs
+      // its hook. The place rules then free a deserted room.
+      TEpisodeInstance* episode = EpisodeInstance;
+      bool wasInside = episode && episode->ReleaseCharacter(*this);
       SendPacketToArea(MakePacket<TMsgGameOtherCharDisappearNtf>(ID, false), this);
       if (Field) Field->Remove(*this);
       // The stored position: written after the character left the episode field, so the
       // area-of-interest grid of that field is not touched again.
       Field = PrevField;
       FPoint = PrevPoint;
+      if (wasInside) episode->AnnounceLeave(*this);
+      if (places) places->LeaveEpisode(*this);
       break;
+    }
     case TFieldState::fsNone:
       break;
   }

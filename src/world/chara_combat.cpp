@@ -31,10 +31,12 @@ bool CanFight(const TChara& chara) {
          (chara.FieldState() == TFieldState::fsNormal || chara.FieldState() == TFieldState::fsEpisode);
 }
 
-// Characters may hit each other in an episode only where its room allows it.
+// Characters may hit each other in an episode only where its room allows it, and only until the
+// episode is cleared: the fight is over once the party has won.
 bool PeacefulEpisode(const TChara& chara) {
-  return chara.FieldState() == TFieldState::fsEpisode &&
-         !(chara.EpisodeInstance && chara.EpisodeInstance->RoomInfo().CanPK);
+  if (chara.FieldState() != TFieldState::fsEpisode) return false;
+  const TEpisodeInstance* episode = chara.EpisodeInstance;
+  return !episode || !episode->RoomInfo().CanPK || episode->Cleared();
 }
 
 void Invalidate(TAttackTargetRec& t) {

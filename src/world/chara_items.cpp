@@ -7,6 +7,7 @@
 #include "protocol/messages/combat_packets.h"
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/item_packets.h"
+#include "protocol/messages/lobby_packets.h"
 #include "world/chara.h"
 #include "world/field.h"
 #include "world/wire_records.h"
@@ -122,12 +123,10 @@ void TChara::SendStatusToSelf() {
 }
 
 void TChara::SendEquipNotices(bool stripped, TEquippableItem& item) {
-  if (!stripped) {
-    if (item.GetWeaponType() != 0 && Field && Field->IsHuntField()) {
-      // In a hunt field the client first reports the weapon's frames; the answer shows it.
-      SendPacket(MakePacket<TMsgGameWeaponFrameInfoReq>(EquipItemInfoOf(item)));
-      return;
-    }
+  if (!stripped && item.GetWeaponType() != 0 && Field && Field->IsHuntField()) {
+    // In a hunt field the client first reports the weapon's frames; the answer shows it.
+    SendPacket(MakePacket<TMsgGameWeaponFrameInfoReq>(EquipItemInfoOf(item)));
+  } else if (!stripped) {
     if (item.IsStar())
       SendPacketToArea(MakePacket<TMsgGameEquipByulBeItemAns>(0, ID, EquipItemInfoOf(item)), nullptr);
     else
@@ -142,6 +141,10 @@ void TChara::SendEquipNotices(bool stripped, TEquippableItem& item) {
     else
       SendPacketToArea(MakePacket<TMsgGameStripBeItemAns>(ID, EquipItemInfoOf(item)), nullptr);
   }
+  // The room's member list shows each member with the weapon it holds.
+  if (FFieldState == TFieldState::fsRoom)
+    SendPacketToArea(MakePacket<TMsgWaitRoomItemChangeNtf>(ID, uint8_t(Weapon ? Weapon->GetWeaponType() : 0)),
+                     nullptr);
 }
 
 void TChara::EquipBeItem(int64_t itemID) {

@@ -96,8 +96,8 @@ bool TEpisodeInstance::OwnsField(const TField* field) const {
   return false;
 }
 
-void TEpisodeInstance::LeaveCharacter(TChara& chara) {
-  if (!Contains(chara)) return;
+bool TEpisodeInstance::ReleaseCharacter(TChara& chara) {
+  if (!Contains(chara)) return false;
   bool wasInside = Has(FCharaList, &chara);
   Erase(FCharaList, &chara);
   Erase(FTempCharaList, &chara);
@@ -108,7 +108,10 @@ void TEpisodeInstance::LeaveCharacter(TChara& chara) {
     if (OwnsField(object.FField)) TakeDownObject(*this, object, chara, chara.Point().X, chara.Point().Y, true);
     chara.KeepObject = nullptr;
   }
-  if (!wasInside) return;
+  return wasInside;
+}
+
+void TEpisodeInstance::AnnounceLeave(TChara& chara) {
   SendPacket(MakePacket<TMsgGameEpisodeCharLeaveNtf>(chara.ID), &chara);
   SendPacket(MakePacket<TMsgGameChatNtf>(TChatSpeaker{}, TChatTextColor::ctcBlue, 0, kLeaveChatLine,
                                          std::vector<std::string>{chara.Name}, std::string()),

@@ -75,7 +75,14 @@ class TEpisodeInstance {
   void EnterCharacter(TChara& chara);
   // Leaves the episode: off both lists, a carried object dropped where the character stands, the
   // others told, then OnCharacterLeave. Nothing for a character that is not inside.
-  void LeaveCharacter(TChara& chara);
+  void LeaveCharacter(TChara& chara) {
+    if (ReleaseCharacter(chara)) AnnounceLeave(chara);
+  }
+  // The two halves of a leave, for a leaver that steps off its field in between: off both lists
+  // with a carried object dropped (true when the character was inside, not only arriving), then
+  // the others told and OnCharacterLeave.
+  bool ReleaseCharacter(TChara& chara);
+  void AnnounceLeave(TChara& chara);
   bool Contains(const TChara& chara) const;
   bool Empty() const { return FCharaList.empty() && FTempCharaList.empty(); }
   // The field of this instance with that ID, or null.

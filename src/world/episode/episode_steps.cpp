@@ -9,6 +9,9 @@
 
 namespace {
 constexpr int32_t kCloseEvent = 1;
+// A scripted dialog stays until it is answered: no time-out (the first answer stands should one
+// ever run out), no close button and no closing by a click beside the window.
+constexpr int32_t kTimeOut = 0, kChoiceOnTimeOut = 1, kShowCloseButton = 0, kEnableBgFrameClick = 0;
 std::string DialogKey(int32_t npcID, int32_t dialogID) {
   return "npc" + std::to_string(npcID) + ".dialog" + std::to_string(dialogID);
 }
@@ -17,8 +20,8 @@ std::string DialogKey(int32_t npcID, int32_t dialogID) {
 IKelPacket DialogPacket(const TEpisodeInstance& instance, int32_t npcID, int32_t dialogID) {
   std::string key = DialogKey(npcID, dialogID);
   return MakePacket<TMsgGameNpcDialogExResponseNtf>(npcID, dialogID, 0, instance.Line(key),
-                                                    std::vector<std::string>{instance.Line(key + ".answer")}, 0, 0,
-                                                    0, 0);
+                                                    std::vector<std::string>{instance.Line(key + ".answer")},
+                                                    kTimeOut, kChoiceOnTimeOut, kShowCloseButton, kEnableBgFrameClick);
 }
 
 void DialogTo(TEpisodeInstance& instance, TChara& chara, int32_t npcID, int32_t dialogID) {

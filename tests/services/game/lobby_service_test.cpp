@@ -11,6 +11,7 @@
 #include "protocol/messages/login_requests.h"
 #include "protocol/messages/world_requests.h"
 #include "services/game/item_players.h"
+#include "support/expected_bytes.h"
 #include "world/field.h"
 #include "world/field_list.h"
 #include "world/field_object.h"
@@ -330,6 +331,53 @@ TEST_F(LobbyService, APartyLostBetweenTheStartAndTheAttractionServiceLeavesNoRoo
   a->School->Send(TMsgObjectUseReq(GateID()));
   Sync(*a);
   EXPECT_NE(Reserve(*a), 0);
+}
+
+TEST_F(LobbyService, EquipAndStripInARoomShowEveryMemberTheWeaponHeld) {
+  auto lobby = InLobby("Cho");
+  auto town = InTown("Dan");
+  auto a = InLobby("Aki");
+  auto b = InLobby("Ben");
+  JoinRoom(*b, MakeRoom(*a));
+  int64_t sword, jersey, townSword;
+  {
+    auto held = Held();
+    TChara& c = CharaOf(*a);
+    sword = c.BeItemList[c.BeItemList.Add(110001)].ID;           // weapon type 1
+    jersey = c.StarBeItemList[c.StarBeItemList.Add(3001, 1)].ID;  // star clothes, no weapon
+    TChara& t = CharaOf(*town);
+    townSword = t.BeItemList[t.BeItemList.Add(110001)].ID;
+  }
+  for (auto* p : {a.get(), b.get(), lobby.get(), town.get()}) Sync(*p);
+
+  a->School->Send(TMsgGameEquipBeItemReq(sword));
+  a->School->Send(TStarItemRequest(idTMsgGameEquipByulBeItemReq, jersey));
+  a->School->Send(TStarItemRequest(idTMsgGameStripByulBeItemReq, jersey));
+  a->School->Send(TMsgGameStripBeItemReq(sword));
+  town->School->Send(TMsgGameEquipBeItemReq(townSword));
+  auto weaponNotices = [](const std::vector<TFrame>& frames) {
+    std::vector<std::vector<uint8_t>> bodies;
+    for (const TFrame& f : OfID(frames, idTMsgWaitRoomItemChangeNtf)) bodies.push_back(f.Body);
+    return bodies;
+  };
+  auto notice = [&](uint8_t weaponType) {
+    return TExpectedBytes().I32(a->CharaID()).U8(weaponType).Fill(0xCC, 3).Bytes();
+  };
+  std::vector<std::vector<uint8_t>> expected = {notice(1), notice(1), notice(1), notice(0)};
+  EXPECT_EQ(weaponNotices(Sync(*a)), expected);
+  auto seen = Sync(*b);
+  EXPECT_EQ(weaponNotices(seen), expected);
+  // Each notice follows the change it reports.
+  const std::vector<uint16_t> changes = {idTMsgGameEquipBeItemAns,    idTMsgWaitRoomItemChangeNtf,
+                                         idTMsgGameEquipByulBeItemAns, idTMsgWaitRoomItemChangeNtf,
+                                         idTMsgGameStripByulBeItemAns, idTMsgWaitRoomItemChangeNtf,
+                                         idTMsgGameStripBeItemAns,    idTMsgWaitRoomItemChangeNtf};
+  std::vector<uint16_t> ids;
+  for (uint16_t id : IDs(seen))
+    if (std::find(changes.begin(), changes.end(), id) != changes.end()) ids.push_back(id);
+  EXPECT_EQ(ids, changes);
+  EXPECT_TRUE(weaponNotices(Sync(*lobby)).empty());
+  EXPECT_TRUE(weaponNotices(Sync(*town)).empty());
 }
 
 // The chat lines each player heard.

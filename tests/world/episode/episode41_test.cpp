@@ -1,8 +1,11 @@
 // Episode 41 on its own: what a character loading the library late is shown, and the time-out.
-// Characters hitting each other in an episode only where its room allows it.
+// Characters hitting each other in an episode only where its room allows it, and not once it
+// is cleared.
 #include <gtest/gtest.h>
 
 #include "protocol/message_ids.h"
+#include "protocol/messages/combat_packets.h"
+#include "support/expected_bytes.h"
 #include "world/episode/episode41.h"
 #include "world/episode/episode_registry.h"
 #include "world/episode/episode_fixture.h"
@@ -102,20 +105,33 @@ TEST_F(Episode41Test, TimeRunningOutFailsTheEpisodeAndSendsTheResult) {
   EXPECT_NE(FirstValue(player, idTMsgGameEpisodeResultNtf), -1);
 }
 
-TEST_F(Episode41Test, CharactersHitEachOtherOnlyInARoomThatAllowsIt) {
-  for (bool canPK : {false, true}) {
-    SCOPED_TRACE(canPK);
+TEST_F(Episode41Test, CharactersHitEachOtherOnlyInARoomThatAllowsItUntilTheEpisodeIsCleared) {
+  struct TCase {
+    const char* Name;
+    bool CanPK, Cleared, Hits;
+  };
+  for (TCase c : {TCase{"peace", false, false, false}, TCase{"pk", true, false, true},
+                  TCase{"pkcleared", true, true, false}}) {
+    SCOPED_TRACE(c.Name);
     TEpisodeRoomInfo info;
-    info.CanPK = canPK;
+    info.CanPK = c.CanPK;
     auto episode = MakeEpisode(info);
-    std::string suffix = canPK ? "pk" : "peace";
-    TChara& attacker = Join(*episode, "a" + suffix, 10, 10);
-    TChara& victim = Join(*episode, "v" + suffix, 11, 10);
+    episode->SetCleared(c.Cleared);
+    TChara& attacker = Join(*episode, std::string("a") + c.Name, 10, 10);
+    TChara& victim = Join(*episode, std::string("v") + c.Name, 11, 10);
+    ConnectionOf(victim).Clear();
     TAttackTargetRec target{4, victim.ID, 11, 10};
     std::vector<TAttackTargetRec> targets{target};
     attacker.AttackTo(1, 10000, target, targets);
-    EXPECT_EQ(targets[0].HitType == 3, !canPK);
-    attacker.DamageTo(targets);
-    EXPECT_EQ(victim.CurrentHP() < victim.MaxHP(), canPK);
+    EXPECT_EQ(victim.CurrentHP() < victim.MaxHP(), c.Hits);
+    if (c.Hits) continue;
+    // Answered as a target that may not be hit: no damage, hit type 3, no weapon skill gained.
+    TAttackTargetRec refused = target;
+    refused.Damage = 0;
+    refused.HitType = 3;
+    auto answer = MakePacket<TMsgGameAttackAns>(attacker.ID, target, std::vector<TAttackTargetRec>{refused}, 1,
+                                                attacker.ComboCount, 0, false);
+    ASSERT_EQ(ConnectionOf(victim).IDs(), std::vector<uint16_t>{idTMsgGameAttackAns});
+    EXPECT_EQ(BodyBytes(*ConnectionOf(victim).Sent[0]), BodyBytes(*answer));
   }
 }

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -33,13 +34,17 @@ class TTestEpisode : public TEpisodeInstance {
   void OnPushObject(TChara&, TEpisodeObject& object) override { Pushed.push_back(object.FObjectID); }
   void OnTakeUpObject(TChara&, TEpisodeObject& object) override { TakenUp.push_back(object.FObjectID); }
   void OnDestroyObject(TChara&, TEpisodeObject& object) override { Destroyed.push_back(object.FObjectID); }
-  void OnCharacterLeave(TChara& chara) override { Left.push_back(chara.ID); }
+  void OnCharacterLeave(TChara& chara) override {
+    Left.push_back(chara.ID);
+    if (OnLeave) OnLeave(chara);
+  }
 
   TField* A = nullptr;
   TField* B = nullptr;
   int Deaths = 0;
   int ResultCalculations = 0;
   std::vector<int32_t> Pushed, TakenUp, Destroyed, Left;
+  std::function<void(TChara&)> OnLeave;  // what the test looks at when the hook runs
 };
 
 class TEpisodeFixture : public TWorldFixture {

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "protocol/message_ids.h"
+#include "protocol/messages/chat_packets.h"
+#include "protocol/messages/episode_packets.h"
+#include "protocol/messages/field_packets.h"
 #include "world/episode/episode_monster.h"
 #include "world/episode/spawner.h"
 #include "world/episode/episode_fixture.h"
@@ -199,6 +202,46 @@ TEST_F(EpisodeInstanceTest, LeavingDropsTheCarriedObjectAndTellsTheOthers) {
   EXPECT_NE(std::find(ids.begin(), ids.end(), idTMsgGameEpisodeCharLeaveNtf), ids.end());
   episode->LeaveCharacter(go);
   EXPECT_EQ(episode->Left.size(), 1u) << "a second leave is nothing";
+}
+
+TEST_F(EpisodeInstanceTest, ALeaverVanishesFromTheFieldBeforeTheInstanceAnnouncesItsDeparture) {
+  auto episode = MakeEpisode();
+  TChara& stay = Join(*episode, "stay", 5, 5);
+  TChara& go = Join(*episode, "go", 10, 10);
+  TField* world = &AddField(90, 20, 20);
+  go.PrevField = world;
+  TEpisodeObject& box = episode->A->AddTakeableEpisodeObj(7, 11, 10);
+  go.KeepObject = &box;
+  box.FKeeper = &go;
+  ConnectionOf(stay).Clear();
+  ConnectionOf(go).Clear();
+  std::vector<uint16_t> toStayAtHook;
+  TField* leaverFieldAtHook = nullptr;
+  episode->OnLeave = [&](TChara& chara) {
+    toStayAtHook = ConnectionOf(stay).IDs();
+    leaverFieldAtHook = chara.Field;
+  };
+  go.SetFieldState(TFieldState::fsNone);
+
+  auto dropped = MakePacket<TMsgGameTakeDownObjectAns>(go.ID, box.FObjectID, 1, uint16_t(10), uint16_t(10));
+  std::vector<IKelPacket> toStay = {
+      dropped,
+      MakePacket<TMsgGameOtherCharDisappearNtf>(go.ID, false),
+      MakePacket<TMsgGameEpisodeCharLeaveNtf>(go.ID),
+      MakePacket<TMsgGameChatNtf>(TChatSpeaker{}, TChatTextColor::ctcBlue, 0, 3002, std::vector<std::string>{"go"},
+                                  std::string()),
+  };
+  auto frames = [](const std::vector<IKelPacket>& packets) {
+    std::vector<std::vector<uint8_t>> out;
+    for (const IKelPacket& p : packets) out.emplace_back(p->Frame().begin(), p->Frame().end());
+    return out;
+  };
+  EXPECT_EQ(frames(ConnectionOf(stay).Sent), frames(toStay));
+  EXPECT_EQ(frames(ConnectionOf(go).Sent), frames({dropped}));
+  // The hook runs last, with the leaver already back where it came from.
+  EXPECT_EQ(toStayAtHook, ConnectionOf(stay).IDs());
+  EXPECT_EQ(leaverFieldAtHook, world);
+  EXPECT_EQ(episode->A->CharaList().count(go.ID), 0u);
 }
 
 TEST_F(EpisodeInstanceTest, AnEndingInstanceLetsGoOfEverythingItHeld) {

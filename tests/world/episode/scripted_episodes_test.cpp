@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "base/code_page.h"
 #include "protocol/message_ids.h"
 #include "protocol/messages/episode_packets.h"
 #include "protocol/messages/notice_packets.h"
@@ -20,6 +21,7 @@
 #include "world/episode_object.h"
 #include "world/field.h"
 #include "world/episode/episode_stage.h"
+#include "support/expected_bytes.h"
 
 namespace {
 
@@ -367,6 +369,21 @@ TEST_P(ScriptedEpisode, PlaysAsScripted) {
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, ScriptedEpisode, ::testing::ValuesIn(kScenarios),
                          [](const auto& info) { return std::string(info.param.Name); });
+
+// A scripted dialog waits for its one answer: no time-out, the answer chosen should one run out,
+// no close button and no closing by a click beside it.
+TEST(ScriptedEpisodeDialog, CarriesItsTextItsAnswerAndFixedOptions) {
+  TEpisodeStage s(44);
+  TChara& aki = s.Join("aki");
+  std::vector<std::vector<uint8_t>> shown;
+  for (const IKelPacket& p : s.Connection(aki).Sent)
+    if (p->ID() == idTMsgGameNpcDialogExResponseNtf) shown.push_back(BodyBytes(*p));
+  TExpectedBytes expected;
+  expected.I32(102).I32(10).I32(0).CountedText(Utf8ToUtf16(s.Instance().Line("npc102.dialog10")));
+  expected.U16(1).CountedText(Utf8ToUtf16(s.Instance().Line("npc102.dialog10.answer")));
+  expected.I32(0).I32(1).I32(0).I32(0);
+  EXPECT_EQ(shown, std::vector<std::vector<uint8_t>>{expected.Bytes()});
+}
 
 // Every scripted episode runs on the sample world: its fields have maps, each team starts on a
 // walkable cell of its own field, and every line it speaks is in the texts.
