@@ -152,7 +152,7 @@
   X(31003, TMsgGameDieCharNtf, mdServerToClient, skSchool | skAttraction) \
   X(31004, TMsgGameUpdateChargePointNtf, mdServerToClient, skSchool | skAttraction) \
   X(31006, TMsgGameMoveEndReq, mdClientToServer, skSchool | skAttraction) \
-  X(31007, TMsgGamePosCorrectNtf, mdServerToClient, skSchool) \
+  X(31007, TMsgGamePosCorrectNtf, mdServerToClient, skSchool | skAttraction) \
   X(31009, TMsgGameSetPosReq, mdClientToServer, skSchool | skAttraction) \
   X(31010, TMsgGameSetPos2Req, mdClientToServer, skSchool | skAttraction) \
   X(31011, TMsgGameSkillActiveReq, mdClientToServer, skSchool | skAttraction) \

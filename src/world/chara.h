@@ -171,6 +171,8 @@ class TChara {
   uint8_t TeamID = 0;
   bool IsFieldLoading = false;
   int32_t MoveInterval = 400;
+  // When the last position correction went to the client (none yet: empty).
+  std::optional<uint32_t> LastPosCorrection;
   int32_t SaveFieldId = kStartFieldID;
   TMapPoint SavePoint = kStartPoint;
   std::array<TMemoPoint, kMemoPointCount> MemoPoints{};
@@ -337,12 +339,14 @@ class TChara {
 
   // --- Combat (chara_combat.cpp) ---
   // A plain or weapon attack; atkRatio is the attack row's ratio (1 without one). Sends the
-  // answer to the area and applies the damage. A dead character's request changes nothing.
+  // answer to the area and applies the damage. A character that cannot fight (fallen, or in no
+  // field) changes nothing and alone gets the answer, every target missed.
   void AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec& mainTarget,
                 std::vector<TAttackTargetRec>& targets);
   // A skill: skillInTable tells whether the ID is a row of the skill table; such a skill must be
   // learned, and an ID outside the table is a charge attack that needs a charge point. False when
-  // the request was refused (nothing changed, nothing sent).
+  // the request was refused: nothing changed, and the character alone gets the answer with every
+  // target missed, so that its client ends the action.
   bool SkillTo(int32_t skillID, int32_t seqNum, bool skillInTable, int32_t atkRatio,
                const TAttackTargetRec& mainTarget, std::vector<TAttackTargetRec>& targets);
   // Applies the entries' damage; every entry is looked up again, so a monster killed by an

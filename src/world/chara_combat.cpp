@@ -55,6 +55,11 @@ TMonster* FindMonster(TField* field, int32_t id) {
   return it == field->MonsterList().end() ? nullptr : it->second.get();
 }
 
+// A refused action still ends on the client: every entry is answered as a miss.
+void InvalidateAll(std::vector<TAttackTargetRec>& targets) {
+  for (TAttackTargetRec& t : targets) Invalidate(t);
+}
+
 // A second entry naming the same target as an earlier one counts nothing.
 void InvalidateRepeats(std::vector<TAttackTargetRec>& targets) {
   std::set<std::pair<int32_t, int32_t>> seen;
@@ -107,7 +112,12 @@ TEpisodeObject* ReachableObject(const TChara& chara, TAttackTargetRec& t) {
 
 void TChara::AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec& mainTarget,
                       std::vector<TAttackTargetRec>& targets) {
-  if (!CanFight(*this)) return;
+  int32_t weaponType = Weapon ? Weapon->GetWeaponType() : 0;
+  if (!CanFight(*this)) {
+    InvalidateAll(targets);
+    SendPacket(MakePacket<TMsgGameAttackAns>(ID, mainTarget, targets, attackID, ComboCount, weaponType, false));
+    return;
+  }
   uint32_t now = TickCount();
   if (now - LastAttackTime > kComboWindowMs) ComboCount = 0;
   else ++ComboCount;
@@ -163,7 +173,6 @@ void TChara::AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec
     }
   }
   bool dexGained = false;
-  int32_t weaponType = Weapon ? Weapon->GetWeaponType() : 0;
   if (hitSomething && weaponType >= 1 && weaponType <= 4) {
     ++DexExp[weaponType];
     CheckDexLevelUp();
@@ -178,13 +187,18 @@ void TChara::AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec
 
 bool TChara::SkillTo(int32_t skillID, int32_t seqNum, bool skillInTable, int32_t atkRatio,
                      const TAttackTargetRec& mainTarget, std::vector<TAttackTargetRec>& targets) {
-  if (!CanFight(*this)) return false;
   const TSkillDesc2Data* skill = nullptr;
   for (const TSkillDesc2Data* learned : SkillList)
     if (learned->ItemType == skillID) skill = learned;
-  if (skillInTable && !skill) return false;  // not learned
   bool charge = !skillInTable;
-  if (charge && ChargePoint < 1) return false;
+  int32_t weaponType = Weapon ? Weapon->GetWeaponType() : 0;
+  // A skill not learned, or a charge attack without a charge point.
+  if (!CanFight(*this) || (skillInTable && !skill) || (charge && ChargePoint < 1)) {
+    InvalidateAll(targets);
+    SendPacket(MakePacket<TMsgGameSkillActiveAns>(ID, skillID, seqNum, mainTarget, targets, skillInTable,
+                                                  weaponType, false));
+    return false;
+  }
   int64_t ratio = charge ? int64_t(atkRatio) * 2 : atkRatio;
   int64_t power = skill ? int64_t(skill->Power) * 100 : 0;
   int32_t range = std::max(std::max(1, FLevel), 5);
@@ -242,7 +256,6 @@ bool TChara::SkillTo(int32_t skillID, int32_t seqNum, bool skillInTable, int32_t
     SendPacket(MakePacket<TMsgGameUpdateChargePointNtf>(ChargePoint, GaugeMax, GaugeCurrent));
   }
   bool dexGained = false;
-  int32_t weaponType = Weapon ? Weapon->GetWeaponType() : 0;
   if (weaponType >= 1 && weaponType <= 4) {
     ++DexExp[weaponType];
     CheckDexLevelUp();

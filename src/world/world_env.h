@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 
+#include "base/tick.h"
 #include "data/status_table.h"
 #include "world/chara.h"
 
@@ -46,4 +47,6 @@ struct TWorldEnv {
   // The script hook "system.onmakechar": true when the script has equipped the new character.
   std::function<bool(TChara&)> OnMakeChara;
   IPlaceRules* Places = nullptr;
+  // The millisecond clock of the rules that pace a character (tests drive their own).
+  std::function<uint32_t()> Now = TickCount;
 };

@@ -67,8 +67,12 @@ void TAttractionSession::MsgGameRevivalCharStartPointReq() {
 void TAttractionSession::MsgGameRevivalChar119Req() {
   TChara& chara = Chara();
   TEpisodeInstance* instance = Episode();
-  // Only the fallen get up here: for a living character it would be a free heal.
-  if (!instance || chara.CurrentHP() > 0) return;
+  // Only the fallen get up here: for a living character it would be a free heal. The refused
+  // request is answered with the values unchanged.
+  if (!instance || chara.CurrentHP() > 0) {
+    SendPacket(MakePacket<TMsgGameRevivalChar119Ans>(kRefused, chara.ID, chara.CurrentHP(), chara.Taff));
+    return;
+  }
   chara.SetCurrentHP(chara.MaxHP() / 2);
   chara.SetIsBasicRegain(true);
   chara.ChargePoint = 0;

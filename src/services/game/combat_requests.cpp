@@ -27,7 +27,9 @@ int32_t Toward(int32_t to, uint16_t from) {
   return int32_t(std::clamp<int64_t>(int64_t(to) - from, -kMapSide, kMapSide));
 }
 
+// The fallen do not turn.
 void FaceTarget(TChara& chara, const TAttackTargetRec& main) {
+  if (chara.CurrentHP() <= 0) return;
   chara.SetDir({Toward(main.X, chara.Point().X), Toward(main.Y, chara.Point().Y)});
 }
 }  // namespace
@@ -49,7 +51,7 @@ void HandleAttackReq(TPacketReader& body, TChara& chara, const TGameData& data) 
   TAttackTargetRec mainTarget;
   std::vector<TAttackTargetRec> targets;
   ReadAttackTargets(body, mainTarget, targets);
-  if (!chara.Weapon || chara.CurrentHP() <= 0) return;
+  if (!chara.Weapon) return;
   int32_t attackID = attackNumber + chara.Weapon->GetAttack() * 100 + 1;
   FaceTarget(chara, mainTarget);
   chara.AttackTo(attackID, AtkRatioOf(data, attackID), mainTarget, targets);
@@ -61,7 +63,6 @@ void HandleSkillActiveReq(TPacketReader& body, TChara& chara, const TGameData& d
   TAttackTargetRec mainTarget;
   std::vector<TAttackTargetRec> targets;
   ReadAttackTargets(body, mainTarget, targets);
-  if (chara.CurrentHP() <= 0) return;
   FaceTarget(chara, mainTarget);
   chara.SkillTo(skillID, seqNum, data.SkillLevels.Find(skillID) != nullptr, AtkRatioOf(data, skillID),
                 mainTarget, targets);

@@ -2,7 +2,7 @@
 // (movement_requests, shared with the attraction service), and the relay of motions. Every
 // reported cell is checked before it is taken: a cell outside the map, a blocked cell, a cell
 // farther than a walk from where the server has the character, or a step vector beyond one cell
-// is ignored and the character keeps the server's position.
+// is refused: the character keeps the server's position and the client is put back on it.
 #include "services/game/movement_requests.h"
 #include "protocol/messages/social_packets.h"
 #include "services/game/school_session.h"

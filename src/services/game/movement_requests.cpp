@@ -1,23 +1,33 @@
 #include "services/game/movement_requests.h"
 
 #include "base/log.h"
+#include "protocol/messages/entry_packets.h"
 #include "protocol/messages/social_packets.h"
 #include "services/game/movement_rules.h"
 #include "world/chara.h"
 #include "world/field.h"
 #include "world/warp_gate.h"
+#include "world/world_env.h"
 #include "world/wire_records.h"
 
 namespace {
 constexpr int32_t kStanding = 0;
 constexpr int32_t kSitting = 5;
 constexpr int32_t kSittingSecond = 6;
+
+// A refused report leaves the client on a cell the server does not hold, and every later step
+// it reports from there is refused too: the client is put back on the server's cell so the two
+// agree again.
+void CorrectPosition(TChara& chara) {
+  if (!TakePosCorrectionTurn(chara, chara.Env().Now())) return;
+  chara.SendPacket(MakePacket<TMsgGamePosCorrectNtf>(chara.ID, chara.Point()));
+}
 }  // namespace
 
 void HandleMoveExReq(TPacketReader& body, TChara& chara) {
   body.ReadInt32();
   TNextPoint step = body.ReadNextPoint();
-  if (!IsAcceptableStep(chara, step)) return;
+  if (!IsAcceptableStep(chara, step)) return CorrectPosition(chara);
   chara.SetNextPoint(step);
   chara.IsMoving = true;
 }
@@ -25,7 +35,7 @@ void HandleMoveExReq(TPacketReader& body, TChara& chara) {
 void HandleMoveEndReq(TPacketReader& body, TChara& chara) {
   body.ReadInt32();
   TMapPoint cell = body.ReadMapPoint();
-  if (!IsAcceptableCell(chara, cell)) return;
+  if (!IsAcceptableCell(chara, cell)) return CorrectPosition(chara);
   chara.SetPoint(cell);
   chara.SetDir({chara.NextPoint().NextX, chara.NextPoint().NextY});
   chara.IsMoving = false;
@@ -33,7 +43,7 @@ void HandleMoveEndReq(TPacketReader& body, TChara& chara) {
 
 void HandleSetPosReq(TPacketReader& body, TChara& chara) {
   TMapPoint cell = body.ReadMapPoint();
-  if (!IsAcceptableCell(chara, cell)) return;
+  if (!IsAcceptableCell(chara, cell)) return CorrectPosition(chara);
   chara.SetPoint(cell);
 }
 
@@ -46,7 +56,7 @@ void HandleCharDirectReq(TPacketReader& body, TChara& chara) {
 void HandleCharSitReq(TPacketReader& body, TChara& chara) {
   TMapPoint cell = body.ReadMapPoint();
   bool second = body.ReadLongBool();
-  if (!IsAcceptableCell(chara, cell)) return;
+  if (!IsAcceptableCell(chara, cell)) return CorrectPosition(chara);
   chara.IsMoving = false;
   chara.SetPoint(cell);
   chara.SetState(second ? kSittingSecond : kSitting);

@@ -1,6 +1,7 @@
 // The movement requests as the school and the attraction service both handle them: walking,
 // stopping, placing, facing, sitting, standing, and the warp gate a warp request names. The body
-// is read here; every reported cell passes movement_rules before the character takes it.
+// is read here; every reported cell passes movement_rules before the character takes it, and a
+// refused one puts the client back on the server's cell.
 // Free functions over the message being handled; under the global lock.
 #pragma once
 

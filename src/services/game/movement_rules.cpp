@@ -19,3 +19,10 @@ bool IsAcceptableStep(const TChara& chara, const TNextPoint& step) {
   return step.NextX >= -1 && step.NextX <= 1 && step.NextY >= -1 && step.NextY <= 1 &&
          IsAcceptableCell(chara, step.CurPoint);
 }
+
+bool TakePosCorrectionTurn(TChara& chara, uint32_t now) {
+  // Unsigned difference: the millisecond clock wraps.
+  if (chara.LastPosCorrection && now - *chara.LastPosCorrection < kPosCorrectionIntervalMs) return false;
+  chara.LastPosCorrection = now;
+  return true;
+}

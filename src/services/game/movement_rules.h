@@ -1,7 +1,9 @@
 // The checks a reported position must pass before the server takes it: inside the map, walkable,
 // and within a walk of the cell the server holds; a step vector of at most one cell each way.
-// Pure functions of the character's state; called under the global lock.
+// And how often a refused client may be put back on the server's cell. Under the global lock.
 #pragma once
+
+#include <cstdint>
 
 #include "base/points.h"
 
@@ -18,3 +20,12 @@ constexpr int kMaxReportDistance = 8;
 bool IsAcceptableCell(const TChara& chara, TMapPoint cell);
 // The step's start cell is acceptable and its vector is -1..1 on both axes.
 bool IsAcceptableStep(const TChara& chara, const TNextPoint& step);
+
+// The least time between two position corrections to one character: a client that keeps
+// reporting refused cells (a wall it walks into, a lagging connection) is put back once per
+// interval, not once per report.
+constexpr uint32_t kPosCorrectionIntervalMs = 500;
+
+// Whether a correction may go to the character at `now` (milliseconds); when it may, `now`
+// becomes the time of its last correction.
+bool TakePosCorrectionTurn(TChara& chara, uint32_t now);

@@ -88,8 +88,9 @@ void TSchoolSession::OpenFieldObject(TFieldObject& object) {
 void TSchoolSession::MsgGameChangeHairReq() {
   TChara& chara = Chara();
   int32_t hair = FRecvBuf.ReadInt32();
-  if (!IsListedHairStyle(hair)) return;
-  if (chara.Taff < kHairPrice) {
+  // A style the dresser does not offer is refused as a lack of money is: the window resets to
+  // the hair the character has.
+  if (!IsListedHairStyle(hair) || chara.Taff < kHairPrice) {
     SendPacket(MakePacket<TMsgGameChangeHairAns>(kNotEnoughMoneyForHair, chara.ID, chara.Sex, chara.Hair, 0));
     return;
   }
@@ -184,14 +185,13 @@ void TSchoolSession::MsgVMachineBuyReq() {
   TChara& chara = Chara();
   int32_t subID = FRecvBuf.ReadInt32();
   TVMachine* machine = EnteredVMachine(chara, subID);
-  if (!machine || machine->Price < 0) return;
-  if (chara.Taff < machine->Price) {
-    SendPacket(MakePacket<TMsgVMachineBuyAns>(kNotEnoughMoneyForMachine, 0, 0, 0, 0, 0));
-    return;
-  }
+  if (!machine) return;
+  auto refuse = [this] { SendPacket(MakePacket<TMsgVMachineBuyAns>(kNotEnoughMoneyForMachine, 0, 0, 0, 0, 0)); };
+  if (machine->Price < 0 || chara.Taff < machine->Price) return refuse();
   const TVMachineProduct* product = machine->RandomOne();
-  // A machine with nothing to give, or a product the bag cannot take, charges nothing.
-  if (!product || !CanAddCoItem(chara.CoItemList, product->ItemType, product->Amount)) return;
+  // A machine with nothing to give, or a product the bag cannot take, charges nothing; the
+  // buyer's window still gets its (failed) answer.
+  if (!product || !CanAddCoItem(chara.CoItemList, product->ItemType, product->Amount)) return refuse();
   int32_t itemType = product->ItemType, amount = product->Amount;
   chara.CoItemList.IncItem(itemType, amount);
   chara.Taff -= machine->Price;

@@ -23,6 +23,11 @@ TTradeBasketBytes BasketBytes(const TChara& chara) {
   return bytes;
 }
 
+// One side's basket and money as the other side is shown them.
+IKelPacket BasketInfoOf(const TChara& chara) {
+  return MakePacket<TMsgGameTradeOtherSideBasketInfoNtf>(BasketBytes(chara), chara.TradeTaff);
+}
+
 bool Confirmed(TTradeState state) { return state == TTradeState::tsOk || state == TTradeState::tsEnd; }
 
 // The partner of a running (accepted) trade, linked both ways.
@@ -66,8 +71,9 @@ bool CanOffer(const TChara& chara, const TTradeBasketLine& line) {
 void TSchoolSession::MsgGameTradeRequestReq() {
   TChara& chara = Chara();
   TChara* wanted = World().Charas().TryGetByCharaID(FRecvBuf.ReadInt32());
-  if (!wanted || wanted == &chara || !wanted->CharaLogin() || !InTradeSight(chara, *wanted)) return;
-  if (wanted->TradeTarget) {
+  if (!wanted) return;
+  // Oneself, or a player gone or out of sight, cannot trade now: the requester is not left waiting.
+  if (wanted == &chara || !wanted->CharaLogin() || !InTradeSight(chara, *wanted) || wanted->TradeTarget) {
     SendPacket(MakePacket<TMsgGameTradeFailedNtf>(tfrPartnerBusy));
     return;
   }
@@ -144,10 +150,14 @@ void TSchoolSession::MsgGameTradeBasketReq() {
       break;
     }
   }
-  // A changed basket must be looked at again: both confirmations are cleared.
+  // A changed basket must be looked at again: both confirmations are cleared. A window learns
+  // that from being shown the other side's basket: the partner sees the change, and when a
+  // confirmation was given the sender is shown the partner's basket again too.
+  bool confirmed = Confirmed(chara.TradeState) || Confirmed(partner->TradeState);
   chara.TradeState = TTradeState::tsTrade;
   partner->TradeState = TTradeState::tsTrade;
-  partner->SendPacket(MakePacket<TMsgGameTradeOtherSideBasketInfoNtf>(BasketBytes(chara), chara.TradeTaff));
+  partner->SendPacket(BasketInfoOf(chara));
+  if (confirmed) SendPacket(BasketInfoOf(*partner));
 }
 
 void TSchoolSession::MsgGameTradeCancelReq() {
@@ -166,8 +176,10 @@ void TSchoolSession::MsgGameTradeOkReq() {
 void TSchoolSession::MsgGameTradeCompleteReq() {
   TChara& chara = Chara();
   TChara* partner = AcceptedPartner(chara);
-  // Completion follows this side's confirmation of the baskets as they stand.
-  if (!partner || !Confirmed(chara.TradeState)) return;
+  if (!partner) return;
+  // Completion follows this side's confirmation of the baskets as they stand; without it the
+  // sender is shown the partner's basket again, to look at and confirm.
+  if (!Confirmed(chara.TradeState)) return SendPacket(BasketInfoOf(*partner));
   chara.TradeState = TTradeState::tsEnd;
   if (partner->TradeState != TTradeState::tsEnd) return;
   if (!InTradeSight(chara, *partner) || !chara.TradeTo(*partner)) {

@@ -11,7 +11,9 @@
 #include "protocol/messages/npc_requests.h"
 #include "protocol/messages/world_requests.h"
 #include "protocol/packet_reader.h"
+#include "services/game/movement_rules.h"
 #include "services/game/world_players.h"
+#include "support/expected_bytes.h"
 #include "world/chara.h"
 #include "world/chara_db.h"
 #include "world/episode/episode41.h"
@@ -263,11 +265,51 @@ TEST_F(AttractionService, ASecondFieldLoadSendsNoPlayStartAndAChatCommandReaches
   EXPECT_TRUE(OfID(Drain(ann), idTMsgGameChatNtf).empty()) << "the speaker hears nothing back";
 }
 
+TEST_F(AttractionService, ARefusedPositionPutsTheClientBackOnTheServersCell) {
+  DriveClock();
+  auto players = InLibrary({"eve"});
+  TInProcessPlayer& eve = *players[0];
+  TMapPoint held, blocked;
+  {
+    std::lock_guard guard(World().Lock());
+    TChara& chara = CharaOf(eve);
+    held = chara.Point();
+    bool found = false;
+    for (int dy = -kMaxReportDistance; dy <= kMaxReportDistance && !found; ++dy)
+      for (int dx = -kMaxReportDistance; dx <= kMaxReportDistance && !found; ++dx)
+        if (!chara.Field->CanMove(held.X + dx, held.Y + dy)) {
+          blocked = {uint16_t(held.X + dx), uint16_t(held.Y + dy)};
+          found = true;
+        }
+    ASSERT_TRUE(found) << "the library has a wall within a walk of the start";
+  }
+  TMapPoint far{held.X, uint16_t(held.Y + 2 * kMaxReportDistance)};
+  for (TMapPoint refused : {blocked, far}) {
+    for (const TPositionReport& report : PositionReportsOf(refused)) {
+      NowMs += 500;
+      eve.Attraction->Send(*report.Packet);
+      std::vector<TFrame> corrections = OfID(Drain(eve), idTMsgGamePosCorrectNtf);
+      ASSERT_EQ(corrections.size(), 1u) << report.What;
+      EXPECT_EQ(corrections[0].Body, PosCorrectionBody(eve.CharaID(), held)) << report.What;
+    }
+  }
+}
+
 TEST_F(AttractionService, RevivalInPlaceIsForTheFallenWithHalfTheMaximum) {
   auto players = InLibrary({"cai"});
   TInProcessPlayer& cai = *players[0];
+  int32_t standingHP = 0;
+  int64_t taff = 0;
+  {
+    std::lock_guard guard(World().Lock());
+    standingHP = CharaOf(cai).CurrentHP();
+    taff = CharaOf(cai).Taff;
+  }
   cai.Attraction->Send(TMsgGameRevivalChar119Req());
-  EXPECT_TRUE(OfID(Drain(cai), idTMsgGameRevivalChar119Ans).empty()) << "standing: no free heal";
+  std::vector<TFrame> refused = Drain(cai);
+  EXPECT_EQ(IDs(refused), std::vector<uint16_t>{idTMsgGameRevivalChar119Ans}) << "standing: no free heal";
+  EXPECT_EQ(refused.at(0).Body, TExpectedBytes().I32(0).I32(cai.CharaID()).I32(standingHP).I64(taff).Bytes())
+      << "answered with the values unchanged";
   int32_t maxHP = 0;
   {
     std::lock_guard guard(World().Lock());

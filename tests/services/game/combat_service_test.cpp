@@ -9,6 +9,7 @@
 #include "protocol/packet_reader.h"
 #include "protocol/message_ids.h"
 #include "services/game/world_players.h"
+#include "support/expected_bytes.h"
 #include "world/chara.h"
 #include "world/chara_db.h"
 #include "world/field.h"
@@ -126,9 +127,9 @@ TEST_F(CombatService, RepeatedAndFreedTargetsCountOnce) {
   ASSERT_EQ(OfID(frames, idTMsgGameAttackAns).size(), 1u);
   EXPECT_EQ(ReadAttackAns(OfID(frames, idTMsgGameAttackAns)[0]).Targets.size(), 16u);
 
-  // A skill that was never learned changes nothing and is not answered.
+  // A charge attack without a charge point changes nothing and is answered as a miss.
   hunter->School->Send(TMsgGameSkillActiveReq(1, 1, monster, {monster}));
-  EXPECT_TRUE(OfID(Sync(*hunter), idTMsgGameSkillActiveAns).empty());
+  EXPECT_EQ(ReadSkillActiveAns(OfID(Sync(*hunter), idTMsgGameSkillActiveAns).at(0)).Targets.at(0).HitType, 3);
 }
 
 TEST_F(CombatService, RequestsOutOfReachWithoutChargeOrFromTheDeadChangeNothing) {
@@ -145,9 +146,9 @@ TEST_F(CombatService, RequestsOutOfReachWithoutChargeOrFromTheDeadChangeNothing)
   EXPECT_EQ(ReadAttackAns(OfID(frames, idTMsgGameAttackAns)[0]).Targets[0].HitType, 3);
   EXPECT_EQ(Monster(monsterID)->Target(), nullptr) << "an unreachable monster is not provoked";
 
-  // A skill ID outside the skill table is a charge attack: without a charge point, nothing.
+  // A skill ID outside the skill table is a charge attack: without a charge point, a miss.
   hunter->School->Send(TMsgGameSkillActiveReq(987654, 1, monster, {monster}));
-  EXPECT_TRUE(OfID(Sync(*hunter), idTMsgGameSkillActiveAns).empty());
+  EXPECT_EQ(ReadSkillActiveAns(OfID(Sync(*hunter), idTMsgGameSkillActiveAns).at(0)).Targets.at(0).HitType, 3);
 
   {
     std::lock_guard guard(World().Lock());
@@ -156,7 +157,61 @@ TEST_F(CombatService, RequestsOutOfReachWithoutChargeOrFromTheDeadChangeNothing)
   }
   int32_t hp = Monster(monsterID)->CurrentHp();
   hunter->School->Send(TMsgGameAttackReq(0, monster, {monster}));
-  EXPECT_TRUE(OfID(Sync(*hunter), idTMsgGameAttackAns).empty()) << "the dead do not fight";
+  EXPECT_EQ(ReadAttackAns(OfID(Sync(*hunter), idTMsgGameAttackAns).at(0)).Targets.at(0).HitType, 3)
+      << "the dead do not fight";
+  EXPECT_EQ(Monster(monsterID)->CurrentHp(), hp);
+}
+
+TEST_F(CombatService, RefusedSkillsAndAttacksAreAnsweredToTheSenderWithEveryTargetMissed) {
+  int32_t monsterID = 0;
+  auto hunter = HunterWithMonster("refusals", monsterID);
+  TAttackTargetRec monster = MonsterTarget(monsterID);
+  int32_t weaponType = 0, attackRow = 0;
+  {
+    std::lock_guard guard(World().Lock());
+    TChara& chara = *World().World().Charas().TryGetByCharaID(hunter->CharaID());
+    weaponType = chara.Weapon->GetWeaponType();
+    attackRow = chara.Weapon->GetAttack();
+  }
+  // The main target and its one entry answered as a miss without damage.
+  auto missed = [&](TExpectedBytes& b) -> TExpectedBytes& {
+    for (int i = 0; i < 2; ++i) {
+      b.I32(2).I32(monsterID).I32(kHillSpot.X + 1).I32(kHillSpot.Y);
+      if (i == 0) b.U8(1).U16(1);
+    }
+    return b.U16(1).I32(0).U16(1).U8(3);
+  };
+  struct TCase {
+    const char* What;
+    bool Fallen;
+    int32_t SkillID;  // 0: a plain attack
+    bool InTable;
+  } cases[] = {
+      {"a skill not learned", false, 61011, true},
+      {"a charge attack without a charge point", false, 987654, false},
+      {"a skill from the fallen", true, 61011, true},
+      {"an attack from the fallen", true, 0, false},
+  };
+  int32_t hp = Monster(monsterID)->CurrentHp();
+  for (const TCase& c : cases) {
+    if (c.Fallen) {
+      std::lock_guard guard(World().Lock());
+      World().World().Charas().TryGetByCharaID(hunter->CharaID())->SetCurrentHP(0);
+    }
+    TExpectedBytes expected;
+    uint16_t answer = c.SkillID ? idTMsgGameSkillActiveAns : idTMsgGameAttackAns;
+    if (c.SkillID) {
+      hunter->School->Send(TMsgGameSkillActiveReq(c.SkillID, 7, monster, {monster}));
+      missed(expected.I32(hunter->CharaID()).I32(c.SkillID).I32(7)).I32(c.InTable).I32(weaponType).I32(0);
+    } else {
+      hunter->School->Send(TMsgGameAttackReq(2, monster, {monster}));
+      missed(expected.I32(hunter->CharaID()).I32(1))
+          .I32(2 + attackRow * 100 + 1).I32(0).I32(0).Fill(0xCC, 1).I32(0).I32(weaponType).I32(0);
+    }
+    std::vector<TFrame> frames = Sync(*hunter);
+    ASSERT_EQ(IDs(frames), std::vector<uint16_t>{answer}) << c.What;
+    EXPECT_EQ(frames[0].Body, expected.Bytes()) << c.What;
+  }
   EXPECT_EQ(Monster(monsterID)->CurrentHp(), hp);
 }
 

@@ -7,6 +7,7 @@
 #include "protocol/messages/item_requests.h"
 #include "protocol/packet_reader.h"
 #include "services/game/item_players.h"
+#include "support/expected_bytes.h"
 #include "world/field.h"
 #include "world/field_object.h"
 
@@ -23,17 +24,16 @@ TEST_F(ItemService, HairChangesOnlyToListedStylesForTheFullPrice) {
   struct Case {
     int64_t taff;
     int32_t hair;
-    bool answered;
     int16_t ec;
     int64_t taffAfter;
     const char* what;
   } cases[] = {
-      {100, 1603, true, 0, 0, "exactly the price leaves 0"},
-      {250, 5, true, 0, 150, "a plain style"},
-      {99, 101, true, 10067, 99, "short of money"},
-      {500, 1001, false, 0, 500, "style 10xx is not offered"},
-      {500, 6, false, 0, 500, "style 6 is not offered"},
-      {500, -1, false, 0, 500, "a negative style"},
+      {100, 1603, 0, 0, "exactly the price leaves 0"},
+      {250, 5, 0, 150, "a plain style"},
+      {99, 101, 10067, 99, "short of money"},
+      {500, 1001, 10067, 500, "style 10xx is not offered"},
+      {500, 6, 10067, 500, "style 6 is not offered"},
+      {500, -1, 10067, 500, "a negative style"},
   };
   auto a = InTown("alice");
   TChara& c = CharaOf(*a);
@@ -42,14 +42,13 @@ TEST_F(ItemService, HairChangesOnlyToListedStylesForTheFullPrice) {
     c.Taff = k.taff;
     a->School->Send(TMsgGameChangeHairReq(k.hair));
     std::vector<TFrame> answers = OfID(Sync(*a), idTMsgGameChangeHairAns);
-    ASSERT_EQ(answers.size(), k.answered ? 1u : 0u) << k.what;
+    ASSERT_EQ(answers.size(), 1u) << k.what;
     EXPECT_EQ(c.Taff, k.taffAfter) << k.what;
-    EXPECT_EQ(c.Hair, k.answered && k.ec == 0 ? k.hair : before) << k.what;
-    if (k.answered) {
-      THairAnswer ans = ReadChangeHairAns(answers[0]);
-      EXPECT_EQ(ans.EC, k.ec) << k.what;
-      EXPECT_EQ(ans.Price, k.ec == 0 ? 100 : 0) << k.what;
-    }
+    EXPECT_EQ(c.Hair, k.ec == 0 ? k.hair : before) << k.what;
+    THairAnswer ans = ReadChangeHairAns(answers[0]);
+    EXPECT_EQ(ans.EC, k.ec) << k.what;
+    EXPECT_EQ(ans.Hair, c.Hair) << k.what << ": a refusal shows the hair unchanged";
+    EXPECT_EQ(ans.Price, k.ec == 0 ? 100 : 0) << k.what;
   }
 }
 
@@ -269,7 +268,10 @@ TEST_F(VendingMachine, AMachineWithNothingToGiveChargesNothing) {
     a->School->Send(TMsgObjectUseReq(id));
     Sync(*a);
     Sync(*a);
-    EXPECT_TRUE(Buy(*a).empty()) << k.what;
+    std::vector<TFrame> refused = Buy(*a);
+    ASSERT_EQ(refused.size(), 1u) << k.what;
+    EXPECT_EQ(refused[0].Body, TExpectedBytes().I32(10190).I32(0).I32(0).U16(0).U16(0).I32(0).I64(0).I64(0).I64(0).Bytes())
+        << k.what << ": the failed purchase's answer";
     EXPECT_EQ(c.Taff, 1000) << k.what;
   }
 }

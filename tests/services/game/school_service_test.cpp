@@ -142,6 +142,41 @@ TEST_F(SchoolService, PositionsAClientMayNotTakeAreIgnored) {
   EXPECT_EQ(sat.ReadMapPoint(), (TMapPoint{124, 158}));
 }
 
+TEST_F(SchoolService, ARefusedPositionPutsTheClientBackOnTheServersCellTwiceASecondAtMost) {
+  DriveClock();
+  auto a = InTown("alice");
+  auto b = InTown("bob");
+  const TMapPoint held{124, 158};
+  b->School->Send(TMsgGameMoveExReq(held, 0, -1));
+  Sync(*b);
+  Sync(*a);
+  // (124, 152) lies in the town's wall; (124, 140) is farther than a walk from where Bob is.
+  for (TMapPoint refused : {TMapPoint{124, 152}, TMapPoint{124, 140}}) {
+    for (const TPositionReport& report : PositionReportsOf(refused)) {
+      NowMs += 500;
+      b->School->Send(*report.Packet);
+      std::vector<TFrame> corrections = OfID(Sync(*b), idTMsgGamePosCorrectNtf);
+      ASSERT_EQ(corrections.size(), 1u) << report.What << " to " << refused.Y;
+      EXPECT_EQ(corrections[0].Body, PosCorrectionBody(b->CharaID(), held)) << report.What;
+      EXPECT_TRUE(OfID(Sync(*a), idTMsgGamePosCorrectNtf).empty()) << "only the sender is corrected";
+    }
+  }
+
+  NowMs += 500;
+  b->School->Send(TMsgGameMoveEndReq({124, 152}));
+  NowMs += 499;
+  b->School->Send(TMsgGameMoveEndReq({124, 152}));
+  EXPECT_EQ(OfID(Sync(*b), idTMsgGamePosCorrectNtf).size(), 1u) << "a second refusal within 500 ms";
+  NowMs += 1;
+  b->School->Send(TMsgGameMoveEndReq({124, 152}));
+  EXPECT_EQ(OfID(Sync(*b), idTMsgGamePosCorrectNtf).size(), 1u) << "500 ms after the last correction";
+
+  // Back on the server's cell, Bob walks on and Alice sees it.
+  b->School->Send(TMsgGameMoveExReq(held, 0, 1));
+  EXPECT_TRUE(OfID(Sync(*b), idTMsgGamePosCorrectNtf).empty());
+  EXPECT_EQ(OfID(Sync(*a), idTMsgGameMoveExNtf).size(), 1u);
+}
+
 TEST_F(SchoolService, ChatReachesTheAreaAndAShoutTheWorldButNeverTheSpeaker) {
   auto a = InTown("alice");
   auto b = InTown("bob");

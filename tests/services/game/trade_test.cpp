@@ -8,6 +8,7 @@
 #include "protocol/messages/trade_packets.h"
 #include "protocol/packet_reader.h"
 #include "services/game/item_players.h"
+#include "support/expected_bytes.h"
 #include "world/field.h"
 
 namespace {
@@ -173,6 +174,59 @@ TEST_F(Trade, OnlyTheAskedPlayerAccepts) {
   B->School->Send(TMsgGameTradeResponseAns(0));
   EXPECT_EQ(FailReasons(*A), std::vector<int32_t>{tfrDeclined});
   EXPECT_EQ(CharaOf(*B).TradeTarget, nullptr);
+}
+
+TEST_F(Trade, ARequestToSomeoneWhoCannotTradeNowIsAnsweredBusy) {
+  auto c = InTown("carol");
+  {
+    auto held = Held();
+    TChara& far = CharaOf(*c);
+    far.StartMoveToField(far.Field->ID(), 20, 20, TMoveMethod::mmWarp);
+  }
+  c->LoadField();
+  A->School->Send(TMsgGameTradeRequestReq(A->CharaID()));
+  EXPECT_EQ(FailReasons(*A), std::vector<int32_t>{tfrPartnerBusy}) << "oneself";
+  A->School->Send(TMsgGameTradeRequestReq(c->CharaID()));
+  EXPECT_EQ(FailReasons(*A), std::vector<int32_t>{tfrPartnerBusy}) << "out of sight";
+  EXPECT_TRUE(OfID(Sync(*c), idTMsgGameTradeResponseReq).empty());
+  B->School->Close();
+  A->School->Send(TMsgGameTradeRequestReq(B->CharaID()));
+  EXPECT_EQ(FailReasons(*A), std::vector<int32_t>{tfrPartnerBusy}) << "gone";
+  EXPECT_EQ(CharaOf(*A).TradeTarget, nullptr);
+}
+
+// A basket and money as the other side is shown them: five 32-byte lines, then the money.
+std::vector<uint8_t> BasketBody(const std::vector<std::pair<uint32_t, int64_t>>& lines, int64_t taff) {
+  TExpectedBytes b;
+  for (auto [code, value] : lines) b.I32(int32_t(code)).I64(value).Fill(0, 20);
+  return b.Fill(0, 32 * (5 - lines.size())).I64(taff).Bytes();
+}
+
+TEST_F(Trade, AChangedBasketShowsBothSidesTheOtherBasketAndAnUnconfirmedCompletionIsAnswered) {
+  Open();
+  Offer(*A, kTaffItemCode, 300);
+  Confirm(*A);
+  Confirm(*B);
+  Sync(*A);
+  Sync(*B);
+  // Bob adds a line: both confirmations are cleared, and each side is shown the other's basket.
+  Offer(*B, Co(10001), 2);
+  std::vector<TFrame> toAlice = OfID(Sync(*A), idTMsgGameTradeOtherSideBasketInfoNtf);
+  std::vector<TFrame> toBob = OfID(Sync(*B), idTMsgGameTradeOtherSideBasketInfoNtf);
+  ASSERT_EQ(toAlice.size(), 1u);
+  ASSERT_EQ(toBob.size(), 1u);
+  EXPECT_EQ(toAlice[0].Body, BasketBody({{Co(10001), 2}}, 0));
+  EXPECT_EQ(toBob[0].Body, BasketBody({}, 300));
+
+  // Alice completes without confirming again: nothing moves, and she is shown Bob's basket again.
+  Complete(*A);
+  std::vector<TFrame> answer = Sync(*A);
+  ASSERT_EQ(IDs(answer), std::vector<uint16_t>{idTMsgGameTradeOtherSideBasketInfoNtf});
+  EXPECT_EQ(answer[0].Body, BasketBody({{Co(10001), 2}}, 0));
+  EXPECT_TRUE(Sync(*B).empty());
+  EXPECT_EQ(Total(), Before);
+  Finish();
+  EXPECT_EQ(OfID(Sync(*A), idTMsgGameTradeCompleteNtf).size(), 1u);
 }
 
 TEST_F(Trade, LeavingInTheMiddleCancelsForBoth) {

@@ -2,7 +2,29 @@
 
 #include <stdexcept>
 
+#include "support/expected_bytes.h"
+#include "world/chara_db.h"
+#include "world/game_world.h"
+#include "world/world_env.h"
+
 using namespace client;
+
+std::vector<TPositionReport> PositionReportsOf(TMapPoint cell) {
+  auto placing2 = std::make_shared<TKelPacket>(idTMsgGameSetPos2Req);
+  placing2->WriteMapPoint(cell);
+  return {{"a step", MakePacket<TMsgGameMoveExReq>(cell, 0, 1)},
+          {"a walk's end", MakePacket<TMsgGameMoveEndReq>(cell)},
+          {"a placing", MakePacket<TMsgGameSetPosReq>(cell)},
+          {"the second placing", placing2}};
+}
+
+std::vector<uint8_t> PosCorrectionBody(int32_t charaID, TMapPoint cell) {
+  return TExpectedBytes().I32(charaID).I32(3).U16(cell.X).U16(cell.Y).Bytes();
+}
+
+void WorldPlayers::DriveClock() {
+  World().World().Charas().Env().Now = [this] { return NowMs; };
+}
 
 std::vector<TFrame> WorldPlayers::SyncOn(TInProcessConnection& connection) {
   connection.Send(TMsgTimeReq());

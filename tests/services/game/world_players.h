@@ -16,6 +16,17 @@
 #include "support/in_process_clients.h"
 #include "support/in_process_world.h"
 
+// One request that reports the sender's cell, named for the test's messages.
+struct TPositionReport {
+  const char* What;
+  IKelPacket Packet;
+};
+// Every request that reports a cell, each carrying `cell`: a step from it (one cell down), a
+// walk's end on it and the two placings on it.
+std::vector<TPositionReport> PositionReportsOf(TMapPoint cell);
+// The body of the correction that puts the character back on `cell`.
+std::vector<uint8_t> PosCorrectionBody(int32_t charaID, TMapPoint cell);
+
 class WorldPlayers : public testing::Test {
  protected:
   // The town and where a new character stands in it.
@@ -31,6 +42,10 @@ class WorldPlayers : public testing::Test {
     if (!FWorld) FWorld = std::make_unique<TInProcessWorld>(Settings, RootFiles);
     return *FWorld;
   }
+  // The world's pacing rules read NowMs from here on, which the test moves on.
+  void DriveClock();
+  uint32_t NowMs = 100000;
+
   // A player that has joined (name is also its account ID) but entered nothing yet.
   std::unique_ptr<client::TInProcessPlayer> Joined(const std::string& name) {
     auto player = std::make_unique<client::TInProcessPlayer>(World());
