@@ -104,6 +104,59 @@ void TSchoolSession::MsgGameEnchantCrystallizeReq() {
   SendPacket(MakePacket<TMsgGameEnchantCrystallizeAns>(lines, product));
 }
 
+namespace {
+
+// The stone change a request asks for, checked before anything changes: false when refused
+// (materials not held, a slot that is taken or empty, no room for a returned stone).
+bool ChangeStoneSlot(TChara& chara, TEquippableItem& item, uint16_t requestID, const TReinforceStoneRequest& rec,
+                     std::optional<TItemLine>& returned) {
+  // The materials: each a held consumable or enhancement item with a count of 1..what is held
+  // (two lines of one type counted together); an empty line names nothing.
+  std::map<int32_t, int64_t> coTaken, enTaken;
+  for (const TItemLine& m : rec.Materials) {
+    int32_t type = ItemTypeOf(m.Code);
+    int64_t count = LineCount(m);
+    switch (ItemCategoryOf(m.Code)) {
+      case icConsumable:
+        coTaken[type] += count;
+        if (count < 1 || !CanTakeCount(chara.CoItemList, type, coTaken[type])) return false;
+        break;
+      case icEnhancement:
+        enTaken[type] += count;
+        if (count < 1 || !CanTakeCount(chara.EnItemList, type, enTaken[type])) return false;
+        break;
+      default:
+        break;
+    }
+  }
+  int32_t slotStone = item.ReinforceSlot.Get(rec.SlotIndex);
+  if (requestID == idTMsgGameReinforceBeItemAttachStoneReq) {
+    // The stone set is the second material, which must be a held stone; the slot must be free.
+    const TItemLine& stone = rec.Materials[1];
+    int32_t stoneType = ItemTypeOf(stone.Code);
+    if (ItemCategoryOf(stone.Code) != icConsumable || !ItemTables().ReinforceStones.Find(stoneType)) return false;
+    if (slotStone != 0) return false;
+    item.ReinforceSlot.Set(rec.SlotIndex, stoneType);
+  } else if (requestID == idTMsgGameReinforceBeItemDetachStoneReq) {
+    // The stone comes back: there must be one, and room for it, before the slot is emptied.
+    if (slotStone == 0) return false;
+    if (!CanAddCoItem(chara.CoItemList, slotStone, 1)) return false;
+    item.ReinforceSlot.Set(rec.SlotIndex, 0);
+    chara.CoItemList.IncItem(slotStone, 1);
+    returned = TItemLine{MakeItemCode(icConsumable, slotStone), 1};
+  } else {
+    if (slotStone == 0) return false;
+    item.ReinforceSlot.Set(rec.SlotIndex, 0);
+  }
+  for (auto [type, count] : coTaken) chara.CoItemList.DecItem(type, int32_t(count));
+  for (auto [type, count] : enTaken) chara.EnItemList.DecItem(type, int32_t(count));
+  if (IsEquipped(chara, item)) chara.CalcStatus(false);
+  chara.MarkModified();
+  return true;
+}
+
+}  // namespace
+
 void TSchoolSession::MsgGameReinforceAttachStoneReq() { ReinforceStone(idTMsgGameReinforceBeItemAttachStoneReq); }
 void TSchoolSession::MsgGameReinforceDetachStoneReq() { ReinforceStone(idTMsgGameReinforceBeItemDetachStoneReq); }
 void TSchoolSession::MsgGameReinforceBreakStoneReq() { ReinforceStone(idTMsgGameReinforceBeItemBreakStoneReq); }
@@ -122,53 +175,18 @@ void TSchoolSession::ReinforceStone(uint16_t requestID) {
   }
   if (!item) return;
 
-  // The materials: each a held consumable or enhancement item with a count of 1..what is held
-  // (two lines of one type counted together); an empty line names nothing.
-  std::map<int32_t, int64_t> coTaken, enTaken;
-  for (const TItemLine& m : rec.Materials) {
-    int32_t type = ItemTypeOf(m.Code);
-    int64_t count = LineCount(m);
-    switch (ItemCategoryOf(m.Code)) {
-      case icConsumable:
-        coTaken[type] += count;
-        if (count < 1 || !CanTakeCount(chara.CoItemList, type, coTaken[type])) return;
-        break;
-      case icEnhancement:
-        enTaken[type] += count;
-        if (count < 1 || !CanTakeCount(chara.EnItemList, type, enTaken[type])) return;
-        break;
-      default:
-        break;
-    }
-  }
-  int32_t slotStone = item->ReinforceSlot.Get(rec.SlotIndex);
-  std::optional<TItemLine> returned;
-  if (requestID == idTMsgGameReinforceBeItemAttachStoneReq) {
-    // The stone set is the second material, which must be a held stone; the slot must be free.
-    const TItemLine& stone = rec.Materials[1];
-    int32_t stoneType = ItemTypeOf(stone.Code);
-    if (ItemCategoryOf(stone.Code) != icConsumable || !ItemTables().ReinforceStones.Find(stoneType)) return;
-    if (slotStone != 0) return;
-    item->ReinforceSlot.Set(rec.SlotIndex, stoneType);
-  } else if (requestID == idTMsgGameReinforceBeItemDetachStoneReq) {
-    // The stone comes back: there must be one, and room for it, before the slot is emptied.
-    if (slotStone == 0) return;
-    if (!CanAddCoItem(chara.CoItemList, slotStone, 1)) return;
-    item->ReinforceSlot.Set(rec.SlotIndex, 0);
-    chara.CoItemList.IncItem(slotStone, 1);
-    returned = TItemLine{MakeItemCode(icConsumable, slotStone), 1};
-  } else {
-    if (slotStone == 0) return;
-    item->ReinforceSlot.Set(rec.SlotIndex, 0);
-  }
-  for (auto [type, count] : coTaken) chara.CoItemList.DecItem(type, int32_t(count));
-  for (auto [type, count] : enTaken) chara.EnItemList.DecItem(type, int32_t(count));
-  if (IsEquipped(chara, *item)) chara.CalcStatus(false);
-  chara.MarkModified();
-
   std::optional<int32_t> remain;
   if (auto* star = dynamic_cast<TStarBeItem*>(item)) remain = int32_t(star->RemainTimeInSecond());
   uint16_t answerID = uint16_t(requestID + 1);
+  std::optional<TItemLine> returned;
+  if (!ChangeStoneSlot(chara, *item, requestID, rec, returned)) {
+    // Refused: the sender's window still waits, so it is shown the slot as it stays; a detach
+    // returns an empty line.
+    if (requestID == idTMsgGameReinforceBeItemDetachStoneReq) returned = TItemLine{};
+    SendPacket(MakePacket<TMsgGameReinforceStoneAns>(answerID, chara.ID, rec, item->ReinforceSlot.Slots, returned,
+                                                     remain));
+    return;
+  }
   chara.SendPacketToArea(MakePacket<TMsgGameReinforceStoneAns>(answerID, chara.ID, rec,
                                                                item->ReinforceSlot.Slots, returned, remain),
                          nullptr);

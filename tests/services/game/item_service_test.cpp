@@ -363,19 +363,40 @@ TEST_F(ItemService, StonesAreSetFromTheBagAndNeverLost) {
     a->School->Send(TMsgGameReinforceStoneReq(id, rec));
     return Sync(*a);
   };
+  // A refusal still answers the sender alone, with the slot as it stays and, for a detach, an
+  // empty returned line; an unknown slot is not answered at all.
+  auto refusal = [&](uint16_t answerID, TItemLine stone) {
+    TExpectedBytes body;
+    body.I32(1).I32(c.ID).U16(2).I32(int32_t(En(1))).I64(1).I32(int32_t(stone.Code)).I64(stone.Value);
+    body.I32(int32_t(Be())).I64(sword);
+    for (int slot = 0; slot < 5; ++slot) body.I32(c.BeItemList[c.BeItemList.IndexOfItemID(sword)].ReinforceSlot.Get(slot));
+    if (answerID == idTMsgGameReinforceBeItemDetachStoneAns) body.Fill(0, 12);
+    return TFrame{answerID, body.Fill(0xCC, 4).Bytes()};
+  };
+  auto sameFrames = [](const std::vector<TFrame>& got, const TFrame& expected) {
+    return got.size() == 1 && got[0].ID == expected.ID && got[0].Body == expected.Body;
+  };
   Sync(*a);
   THoldings before = HoldingsOf(*a);
-  EXPECT_EQ(IDs(request(idTMsgGameReinforceBeItemAttachStoneReq, 0, {Co(39002), 1})), std::vector<uint16_t>{}) << "a stone not held";
-  EXPECT_TRUE(request(idTMsgGameReinforceBeItemAttachStoneReq, 0, {Co(39001), 0}).empty()) << "no stone given";
+  EXPECT_TRUE(sameFrames(request(idTMsgGameReinforceBeItemAttachStoneReq, 0, {Co(39002), 1}),
+                         refusal(idTMsgGameReinforceBeItemAttachStoneAns, {Co(39002), 1})))
+      << "a stone not held";
+  EXPECT_TRUE(sameFrames(request(idTMsgGameReinforceBeItemAttachStoneReq, 0, {Co(39001), 0}),
+                         refusal(idTMsgGameReinforceBeItemAttachStoneAns, {Co(39001), 0})))
+      << "no stone given";
   EXPECT_TRUE(request(idTMsgGameReinforceBeItemAttachStoneReq, 5, {Co(39001), 1}).empty()) << "slot 5";
-  EXPECT_TRUE(request(idTMsgGameReinforceBeItemDetachStoneReq, 0, {}).empty()) << "nothing to take out";
+  EXPECT_TRUE(sameFrames(request(idTMsgGameReinforceBeItemDetachStoneReq, 0, {}),
+                         refusal(idTMsgGameReinforceBeItemDetachStoneAns, {})))
+      << "nothing to take out";
   EXPECT_EQ(HoldingsOf(*a), before);
 
   std::vector<TFrame> set = request(idTMsgGameReinforceBeItemAttachStoneReq, 0, {Co(39001), 1});
   ASSERT_EQ(OfID(set, idTMsgGameReinforceBeItemAttachStoneAns).size(), 1u);
   EXPECT_EQ(c.BeItemList[c.BeItemList.IndexOfItemID(sword)].ReinforceSlot.Get(0), 39001);
   EXPECT_EQ(c.CoItemList.IndexOfItemType(39001), -1);
-  EXPECT_TRUE(request(idTMsgGameReinforceBeItemAttachStoneReq, 0, {Co(39001), 1}).empty()) << "the slot is taken";
+  EXPECT_TRUE(sameFrames(request(idTMsgGameReinforceBeItemAttachStoneReq, 0, {Co(39001), 1}),
+                         refusal(idTMsgGameReinforceBeItemAttachStoneAns, {Co(39001), 1})))
+      << "the slot is taken";
 
   std::vector<TFrame> out = request(idTMsgGameReinforceBeItemDetachStoneReq, 0, {});
   ASSERT_EQ(OfID(out, idTMsgGameReinforceBeItemDetachStoneAns).size(), 1u);
