@@ -4,6 +4,7 @@
 // handlers' answers are tested in one process (login, school and community service tests).
 #include <gtest/gtest.h>
 
+#include "client/login_client.h"
 #include "client/world_client.h"
 #include "protocol/messages/world_requests.h"
 #include "support/test_server.h"
@@ -42,6 +43,32 @@ TEST(WorldWalkthrough, PlayersJoinEnterMeetTalkAndLeaveOverSockets) {
   auto left = alice.School.ReceiveUntil(idTMsgGameOtherCharDisappearNtf);
   ASSERT_TRUE(left);
   EXPECT_EQ(ReadLeadingCharaID(*left), bob.CharaID());
+}
+
+TEST(WorldWalkthrough, ASecondLoginThrowsThePlayerOutAndLogsInAtOnce) {
+  TTestServer server;
+  server.Start();
+  TWorldClient alice, bob;
+  alice.Join(server.Port("Login"), "alice");
+  bob.Join(server.Port("Login"), "bob");
+  alice.EnterAndLoad();
+  bob.EnterAndLoad();
+
+  TLoginClient second;
+  second.Connect("127.0.0.1", server.Port("Login"));
+  second.CheckVersion();
+  ASSERT_EQ(second.Authenticate("alice", "pwalice").Result, 10005);
+  EXPECT_EQ(second.KickOut(), 1);
+  // No waiting for the old connection's end: the answer above already freed the account.
+  EXPECT_EQ(second.Authenticate("alice", "pwalice").Result, 1);
+
+  auto notice = alice.School.ReceiveUntil(idTMsgLoginKickOutNtf);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->Body, (std::vector<uint8_t>{1, 0, 0, 0}));
+  EXPECT_TRUE(alice.School.WaitClosed());
+  auto left = bob.School.ReceiveUntil(idTMsgGameOtherCharDisappearNtf);
+  ASSERT_TRUE(left);
+  EXPECT_EQ(ReadLeadingCharaID(*left), alice.CharaID());
 }
 
 }  // namespace

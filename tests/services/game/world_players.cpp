@@ -4,6 +4,12 @@
 
 using namespace client;
 
+std::unique_ptr<TInProcessLogin> WorldPlayers::NewLogin() {
+  auto login = std::make_unique<TInProcessLogin>(World());
+  if (!std::holds_alternative<int32_t>(login->CheckVersion())) throw std::runtime_error("version refused");
+  return login;
+}
+
 std::vector<TFrame> WorldPlayers::SyncOn(TInProcessConnection& connection) {
   connection.Send(TMsgTimeReq());
   std::vector<TFrame> frames;
