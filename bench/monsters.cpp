@@ -29,6 +29,7 @@ class TCountingConnection : public ICharaConnection {
  public:
   void SendPacket(const IKelPacket&) override { ++Sent; }
   void Disconnect() override {}
+  void ReleaseAndDisconnect() override {}
   int64_t Sent = 0;
 };
 

@@ -32,6 +32,7 @@ void TAdminSession::Dispatch(uint16_t id, TPacketReader& body) {
     case kDeleteAccountAns:
     case kAccountInfoAns:
     case kEditAccountAns:
+    case kDamagedMarkAns:
     case kPlayerCountAns: break;
     default: return;  // anything else (the keep-alive's echo) is ignored
   }
@@ -66,6 +67,11 @@ void TAdminSession::Dispatch(uint16_t id, TPacketReader& body) {
     case kEditAccountAns:
       if (result != kRcDone && result != kRcNoAccount && result != kRcBadCharaName && result != kRcNoChara) return;
       return Q_EMIT AccountEdited(result, ReadAccountInfo(body));
+    case kDamagedMarkAns: {
+      if (result != kRcDone && result != kRcNoAccount) return;
+      TDamagedMark mark = ReadDamagedMark(body);
+      return Q_EMIT DamagedMark(result, QString::fromStdString(mark.AccountID), mark.Damaged);
+    }
     case kPlayerCountAns:
       if (result != kRcDone) return;
       return Q_EMIT PlayerCount(body.ReadInt32());

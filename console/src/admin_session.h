@@ -32,6 +32,7 @@ class TAdminSession : public TSession {
   void AccountDeleted(int result, const QString& id);
   void AccountInfo(int result, const TAccountInfo& info);
   void AccountEdited(int result, const TAccountInfo& info);
+  void DamagedMark(int result, const QString& id, bool damaged);
   void PlayerCount(int count);
 
  protected:

@@ -37,6 +37,7 @@ void TClient::Connect(const QString& host, uint16_t port, const QString& passwor
   connect(session, &TAdminSession::AccountDeleted, this, &TClient::OnAccountDeleted);
   connect(session, &TAdminSession::AccountInfo, this, &TClient::OnAccountInfo);
   connect(session, &TAdminSession::AccountEdited, this, &TClient::OnAccountEdited);
+  connect(session, &TAdminSession::DamagedMark, this, &TClient::OnDamagedMark);
   connect(session, &TAdminSession::PlayerCount, this, &TClient::OnPlayerCount);
   session->Open(host, port);
 }
@@ -69,6 +70,8 @@ void TClient::DeleteAccount(const QString& id) { Send(TMsgAdminDeleteAccountReq(
 void TClient::RequestAccountInfo(const QString& id) {
   Send(TMsgAdminAccountInfoReq(id.toStdString(), kConsoleParts));
 }
+
+void TClient::RequestDamagedMark(const QString& id) { Send(TMsgAdminDamagedMarkReq(id.toStdString())); }
 
 void TClient::EditAccount(const TAccountInfo& info) { Send(TMsgAdminEditAccountReq(info)); }
 

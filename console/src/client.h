@@ -29,6 +29,8 @@ class TClient : public QObject {
   void CreateAccount(const QString& id, const QString& digest);
   void DeleteAccount(const QString& id);
   void RequestAccountInfo(const QString& id);
+  // Whether the account's stored document could not be read whole (our server's own request).
+  void RequestDamagedMark(const QString& id);
   void EditAccount(const TAccountInfo& info);
   void RequestPlayerCount();
   // False (with a line) when the text is too long to send; nothing happens for an empty text.
@@ -45,6 +47,7 @@ class TClient : public QObject {
   void OnAccountDeleted(int result, const QString& id);
   void OnAccountInfo(int result, const TAccountInfo& info);
   void OnAccountEdited(int result, const TAccountInfo& info);
+  void OnDamagedMark(int result, const QString& id, bool damaged);
   void OnPlayerCount(int count);
   void OnAnnounce(const QString& text);
 

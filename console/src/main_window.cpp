@@ -202,6 +202,10 @@ TfrmBrandel::TfrmBrandel(QWidget* parent) : QWidget(parent) {
   connect(FClient, &TClient::OnAccountDeleted, this, &TfrmBrandel::ClientAccountDeleted);
   connect(FClient, &TClient::OnAccountInfo, this, &TfrmBrandel::ClientAccountInfo);
   connect(FClient, &TClient::OnAccountEdited, this, &TfrmBrandel::ClientAccountEdited);
+  connect(FClient, &TClient::OnDamagedMark, this, [this](int result, const QString& id, bool damaged) {
+    // An answer about an account no longer shown changes nothing.
+    if (result == kRcDone && id == QString::fromStdString(FInfo.AccountID)) lblDamaged->setVisible(damaged);
+  });
   connect(FClient, &TClient::OnPlayerCount, this,
           [this](int count) { lblPlayerCount->setText(QString("Active: %1").arg(count)); });
   connect(FClient, &TClient::OnAnnounce, this, [this](const QString& text) { Log("> " + text); });
@@ -450,7 +454,6 @@ void TfrmBrandel::ShowAccount(const TAccountInfo& info) {
   edCharName->setText(QString::fromStdString(info.CharName));
   cbDenied->setCurrentIndex(info.Denied ? 1 : 0);
   cbAuthType->setCurrentIndex(info.AuthType == 1 || info.AuthType == 2 ? info.AuthType : 0);
-  lblDamaged->setVisible(info.Damaged);
 }
 
 void TfrmBrandel::ClientAccountInfo(int result, const TAccountInfo& info) {
@@ -459,7 +462,10 @@ void TfrmBrandel::ClientAccountInfo(int result, const TAccountInfo& info) {
     Log(QString("Account does not exists. (%1)").arg(QString::fromStdString(info.AccountID)));
     return gbAccountInfo->hide();
   }
+  // The damaged mark is not part of the account line: it is asked for once the account is shown.
+  lblDamaged->hide();
   ShowAccount(info);
+  FClient->RequestDamagedMark(QString::fromStdString(info.AccountID));
   for (QWidget* field : {static_cast<QWidget*>(edAccountID), static_cast<QWidget*>(edAccountPassword),
                          static_cast<QWidget*>(edCharName), static_cast<QWidget*>(cbDenied),
                          static_cast<QWidget*>(cbAuthType)})

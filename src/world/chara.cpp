@@ -127,6 +127,12 @@ void TChara::LeaveItemDealings() {
 }
 
 void TChara::Disconnect() {
+  // The world link is cleared by its release, so the community link is read only after it.
+  if (FContext) FContext->ReleaseAndDisconnect();
+  if (FCommContext) FCommContext->ReleaseAndDisconnect();
+}
+
+void TChara::CloseConnections() {
   if (FContext) FContext->Disconnect();
   if (FCommContext) FCommContext->Disconnect();
 }
@@ -373,7 +379,9 @@ void TChara::SetFieldState(TFieldState value) {
   } catch (const std::exception&) {
     if (Env().Places) Env().Places->DropRoom(*this);
     FFieldState = TFieldState::fsNone;
-    Disconnect();
+    // Not released here: this change may itself be part of a release (a logout leaves its
+    // place through here), which must not be entered a second time.
+    CloseConnections();
     return;
   }
   // Arrival at a started episode completes later, through fsNone -> fsEpisode.

@@ -310,6 +310,9 @@ class TChara {
   void CancelTrade();
   // Leaving a place ends what is only valid there: a trade and the vending machine link.
   void LeaveItemDealings();
+  // Throws the player out: each of the character's connections lets go of it at once, as its
+  // end would (out of the world and the community service, the login freed), and closes. A
+  // login right after it succeeds.
   void Disconnect();
 
   // --- Sending ---
@@ -378,6 +381,8 @@ class TChara {
   bool TradeTo(TChara& target);
 
  private:
+  // Closes the connections only; their ends let go of the character later, on their threads.
+  void CloseConnections();
   void ResetCharacter(const TMakeCharaRec& rec);
   void PlaceAtStart();
   // False when the place took the character over and the change stops here.

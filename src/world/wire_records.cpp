@@ -181,7 +181,6 @@ TAccountInfoRecord AccountInfoOf(const TChara& c) {
   info.CommLogin = c.CommLogin();
   info.FieldID = FieldIDOf(c.Field);
   info.Point = c.Point();
-  info.Damaged = c.Damaged;
   return info;
 }
 

@@ -15,6 +15,7 @@
 #include "client/world_client.h"
 #include "main_window.h"
 #include "password_digest.h"
+#include "protocol/messages/admin_messages.h"
 #include "support/test_server.h"
 
 namespace {
@@ -314,8 +315,18 @@ class BrandelTest : public QObject {
     info.WriteInt32(admin_layout::kConsoleParts);
     info.FillBuffer(0, admin_layout::kPasswordBytes);
     info.WriteWStr("ケイ", admin_layout::kCharaNameBytes);
-    for (uint8_t part : {0, 2, 0, 1}) info.WriteByte(part);  // allowed, GM, offline, damaged
+    for (uint8_t part : {0, 2, 0}) info.WriteByte(part);  // allowed, GM, offline
     send(info);
+    // Once the account is shown, the console asks for the mark with a request of its own.
+    TMsgAdminDamagedMarkReq asked("kept");
+    QByteArray sent, expected(reinterpret_cast<const char*>(asked.Frame().data()), qsizetype(asked.Frame().size()));
+    QTRY_VERIFY_WITH_TIMEOUT((sent += peer->readAll()).contains(expected), kWait);
+    QVERIFY(!Get<QLabel>("lblDamaged")->isVisible());
+    TKelPacket mark(admin_layout::kDamagedMarkAns);
+    mark.WriteRC(1);
+    mark.WriteWStr("kept", admin_layout::kAccountIDBytes);
+    mark.WriteByteBool(true);
+    send(mark);
     QTRY_VERIFY_WITH_TIMEOUT(Get<QLabel>("lblDamaged")->isVisible(), kWait);
     QCOMPARE(Edit("edCharName")->text(), QString("ケイ"));
     QCOMPARE(Get<QComboBox>("cbAuthType")->currentText(), QString("GM"));

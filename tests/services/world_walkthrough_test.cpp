@@ -1,11 +1,14 @@
 // The way from the login service into the world through the real binary and our client over
 // loopback sockets: the services' ports and advertised addresses, the session key handed from
-// one service to the next, and a closed socket taking its character out of the world. The
-// handlers' answers are tested in one process (login, school and community service tests).
+// one service to the next, a closed socket taking its character out of the world, and a second
+// login throwing a player out. The handlers' answers are tested in one process (login, school
+// and community service tests).
 #include <gtest/gtest.h>
 
+#include "client/login_client.h"
 #include "client/world_client.h"
 #include "protocol/messages/world_requests.h"
+#include "support/server_players.h"
 #include "support/test_server.h"
 
 namespace {
@@ -42,6 +45,28 @@ TEST(WorldWalkthrough, PlayersJoinEnterMeetTalkAndLeaveOverSockets) {
   auto left = alice.School.ReceiveUntil(idTMsgGameOtherCharDisappearNtf);
   ASSERT_TRUE(left);
   EXPECT_EQ(ReadLeadingCharaID(*left), bob.CharaID());
+}
+
+using KickOutOverSockets = ServerPlayers;
+
+TEST_F(KickOutOverSockets, ASecondLoginThrowsThePlayerOutAndLogsInAtOnce) {
+  auto alice = InTown("alice");
+  auto bob = InTown("bob");
+  TLoginClient second;
+  second.Connect("127.0.0.1", Server().Port("Login"));
+  second.CheckVersion();
+  ASSERT_EQ(second.Authenticate("alice", "pwalice").Result, 10005);
+  EXPECT_EQ(second.KickOut(), 1);
+  // No waiting for the old connection's end: the answer above already freed the account.
+  EXPECT_EQ(second.Authenticate("alice", "pwalice").Result, 1);
+
+  auto notice = alice->School.ReceiveUntil(idTMsgLoginKickOutNtf);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(notice->Body, (std::vector<uint8_t>{1, 0, 0, 0}));
+  EXPECT_TRUE(alice->School.WaitClosed());
+  auto left = bob->School.ReceiveUntil(idTMsgGameOtherCharDisappearNtf);
+  ASSERT_TRUE(left);
+  EXPECT_EQ(ReadLeadingCharaID(*left), alice->CharaID());
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ class TRecordingConnection : public ICharaConnection {
  public:
   void SendPacket(const IKelPacket& packet) override { Sent.push_back(packet); }
   void Disconnect() override { ++Disconnects; }
+  void ReleaseAndDisconnect() override { Disconnect(); }
 
   std::vector<uint16_t> IDs() const {
     std::vector<uint16_t> ids;

@@ -1,6 +1,5 @@
 #include "protocol/messages/account_records.h"
 
-
 namespace {
 constexpr int kAccountIDBytes = 50;
 constexpr int kPasswordBytes = 34;
@@ -20,5 +19,4 @@ void WriteAccountInfo(TKelPacket& packet, int32_t flag, const TAccountInfoRecord
     packet.WriteInt32(account.FieldID);
     packet.WriteMapPoint(account.Point);
   }
-  if (flag & aipDamaged) packet.WriteByteBool(account.Damaged);
 }

@@ -20,7 +20,6 @@ struct TAccountInfoRecord {
   bool CommLogin = false;
   int32_t FieldID = 0;
   TMapPoint Point;
-  bool Damaged = false;
 };
 
 // The parts of an account line, as bits of the flag.
@@ -31,12 +30,11 @@ enum TAccountInfoPart : int32_t {
   aipAuthType = 0x08,
   aipCommLogin = 0x10,
   aipLocation = 0x20,
-  // Ours: ByteBool, the account's stored document could not be read whole (read-only).
-  aipDamaged = 0x40,
-  aipAll = 0x7F,
+  // Every part: the record has no others, whatever bits a request sets.
+  aipAll = 0x3F,
 };
 
-// WStr(50) account ID, Int32 (flag and 0x7F), then the parts whose bits are set, in bit order.
+// WStr(50) account ID, Int32 (flag and 0x3F), then the parts whose bits are set, in bit order.
 // The password part keeps its 34 bytes but is always empty: the account holds only a hash,
 // which is a secret of the server and would not fit the field either.
 void WriteAccountInfo(TKelPacket& packet, int32_t flag, const TAccountInfoRecord& account);

@@ -31,3 +31,10 @@ TMsgAdminAccountInfoAns::TMsgAdminAccountInfoAns(uint16_t id, uint16_t result, c
   WriteWStr(accountID, kAccountIDBytes);
   WriteInt32(0);
 }
+
+TMsgAdminDamagedMarkAns::TMsgAdminDamagedMarkAns(uint16_t result, const std::string& accountID, bool damaged)
+    : TKelPacket(kDamagedMarkAns) {
+  WriteRC(result);
+  WriteWStr(accountID, kAccountIDBytes);
+  WriteByteBool(damaged);
+}

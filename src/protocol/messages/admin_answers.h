@@ -37,6 +37,13 @@ class TMsgAdminAccountInfoAns : public TKelPacket {
   TMsgAdminAccountInfoAns(uint16_t id, uint16_t result, const std::string& accountID);
 };
 
+// 10062: RC; the account ID (empty with 1000); ByteBool its stored document could not be read
+// whole (false with any result but 1).
+class TMsgAdminDamagedMarkAns : public TKelPacket {
+ public:
+  TMsgAdminDamagedMarkAns(uint16_t result, const std::string& accountID, bool damaged);
+};
+
 // 12002: the number of players online.
 class TMsgAdminPlayerCountAns : public TKelPacket {
  public:

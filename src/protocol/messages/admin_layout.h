@@ -24,6 +24,10 @@ constexpr uint16_t kPlayerCountReq = 12001;
 constexpr uint16_t kPlayerCountAns = 12002;
 constexpr uint16_t kAnnounceReq = 12011;
 constexpr uint16_t kKeepAlive = 19001;
+// Our console's own request, which no other console sends: whether an account's stored document
+// could not be read whole. The account line has no room for it.
+constexpr uint16_t kDamagedMarkReq = 10061;
+constexpr uint16_t kDamagedMarkAns = 10062;
 
 // Result codes of the answers.
 constexpr uint16_t kRcRefused = 0;  // wrong password; a deletion that failed
@@ -48,8 +52,7 @@ constexpr int32_t kPartDenied = 0x04;
 constexpr int32_t kPartAuthType = 0x08;
 constexpr int32_t kPartOnline = 0x10;
 constexpr int32_t kPartLocation = 0x20;
-constexpr int32_t kPartDamaged = 0x40;  // read-only: the stored document could not be read whole
 // What the console asks for when it shows an account.
-constexpr int32_t kConsoleParts = 0x1F | kPartDamaged;
+constexpr int32_t kConsoleParts = 0x1F;
 
 }  // namespace admin_layout

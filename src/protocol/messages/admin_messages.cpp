@@ -39,7 +39,6 @@ TAccountInfo ReadAccountInfo(TPacketReader& reader) {
     info.FieldID = reader.ReadInt32();
     info.Point = reader.ReadMapPoint();
   }
-  if (info.Flags & kPartDamaged) info.Damaged = reader.ReadByteBool();
   return info;
 }
 
@@ -55,6 +54,17 @@ TMsgAdminEditAccountReq::TMsgAdminEditAccountReq(const TAccountInfo& edit) : TKe
     WriteInt32(edit.FieldID);
     WriteMapPoint(edit.Point);
   }
+}
+
+TMsgAdminDamagedMarkReq::TMsgAdminDamagedMarkReq(const std::string& accountID) : TKelPacket(kDamagedMarkReq) {
+  WriteWStr(accountID, kAccountIDBytes);
+}
+
+TDamagedMark ReadDamagedMark(TPacketReader& reader) {
+  TDamagedMark mark;
+  mark.AccountID = reader.ReadWStr(kAccountIDBytes);
+  mark.Damaged = reader.ReadByteBool();
+  return mark;
 }
 
 TMsgAdminAnnounceReq::TMsgAdminAnnounceReq(const std::string& text) : TKelPacket(kAnnounceReq) {

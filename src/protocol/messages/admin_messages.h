@@ -52,18 +52,29 @@ struct TAccountInfo {
   bool Online = false;
   int32_t FieldID = 0;
   TMapPoint Point;
-  bool Damaged = false;
 };
 
 // Reads an account line: the ID, the flags, then the parts whose bits are set.
 TAccountInfo ReadAccountInfo(TPacketReader& reader);
 
-// 10051: an edit; the parts whose bits are set in Flags follow, in bit order (the damaged bit
-// carries no part).
+// 10051: an edit; the parts whose bits are set in Flags follow, in bit order.
 class TMsgAdminEditAccountReq : public TKelPacket {
  public:
   explicit TMsgAdminEditAccountReq(const TAccountInfo& edit);
 };
+
+// 10061: whether an account's stored document is damaged.
+class TMsgAdminDamagedMarkReq : public TKelPacket {
+ public:
+  explicit TMsgAdminDamagedMarkReq(const std::string& accountID);
+};
+
+// The answer 10062 after its result code: the account ID (empty with 1000) and the mark.
+struct TDamagedMark {
+  std::string AccountID;
+  bool Damaged = false;
+};
+TDamagedMark ReadDamagedMark(TPacketReader& reader);
 
 // 12011: an announcement to the world.
 class TMsgAdminAnnounceReq : public TKelPacket {

@@ -68,6 +68,7 @@ void TAdminSession::Dispatch(uint16_t id) {
       {kDeleteAccountReq, &TAdminSession::MsgDeleteAccountReq},
       {kAccountInfoReq, &TAdminSession::MsgAccountInfoReq},
       {kEditAccountReq, &TAdminSession::MsgEditAccountReq},
+      {kDamagedMarkReq, &TAdminSession::MsgDamagedMarkReq},
       {kPlayerCountReq, &TAdminSession::MsgPlayerCountReq},
       {kAnnounceReq, &TAdminSession::MsgAnnounceReq},
       {kKeepAlive, &TAdminSession::MsgKeepAlive},
@@ -248,6 +249,14 @@ void TAdminSession::EditAccount(const std::string& accountID) {
     }
   }
   SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kEditAccountAns, flags, AccountInfoOf(chara)));
+}
+
+void TAdminSession::MsgDamagedMarkReq() {
+  if (!FAuth) return SendPacket(MakePacket<TMsgAdminDamagedMarkAns>(kRcNotAuthenticated, "", false));
+  std::string accountID = FRecvBuf.ReadWStr(kAccountIDBytes);
+  TChara* chara = FindAccount(accountID);
+  if (!chara) return SendPacket(MakePacket<TMsgAdminDamagedMarkAns>(kRcNoAccount, accountID, false));
+  SendPacket(MakePacket<TMsgAdminDamagedMarkAns>(kRcDone, accountID, chara->Damaged));
 }
 
 void TAdminSession::MsgPlayerCountReq() {

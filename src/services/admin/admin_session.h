@@ -1,8 +1,9 @@
 // TAdminSession: the admin console's connection and its message handlers: the administration
 // password, the account list, creating, inspecting, editing, kicking and deleting accounts, the
-// player count, announcements and the keep-alive. Every request but the password is refused
-// until the right password came. Owned by its connection; every handler runs under the global
-// lock and works on what its TAdminServer was given.
+// player count, announcements, the keep-alive, and our console's damaged mark of an account.
+// Every request but the password is refused until the right password came. Owned by its
+// connection; every handler runs under the global lock and works on what its TAdminServer was
+// given.
 #pragma once
 
 #include <string>
@@ -36,6 +37,7 @@ class TAdminSession : public TSession {
   void MsgDeleteAccountReq();
   void MsgAccountInfoReq();
   void MsgEditAccountReq();
+  void MsgDamagedMarkReq();
   void MsgPlayerCountReq();
   void MsgAnnounceReq();
   void MsgKeepAlive();

@@ -1,20 +1,15 @@
-// TGameSession: the base of the world and community sessions: the connection as the character
-// sees it (ICharaConnection), and the entry check shared by the services a client enters with
-// its session key. Owned by its connection; used under the global lock.
+// TGameSession: the base of the world and community sessions: the entry check shared by the
+// services a client enters with its session key. Owned by its connection; used under the
+// global lock.
 #pragma once
 
 #include <cstdint>
 
 #include "services/chara_session.h"
-#include "world/chara_connection.h"
 
-class TGameSession : public TCharaSession, public ICharaConnection {
+class TGameSession : public TCharaSession {
  public:
   using TCharaSession::TCharaSession;
-
-  // ICharaConnection: what the character sends goes out on this connection.
-  void SendPacket(const IKelPacket& packet) override { TSession::SendPacket(packet); }
-  void Disconnect() override { TSession::Disconnect(); }
 
   // The connection a character's world or community link stands for (null for none).
   static const ISessionConnection* ConnectionOf(const ICharaConnection* link);

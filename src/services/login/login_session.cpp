@@ -121,26 +121,21 @@ void TLoginSession::MsgLoginJoinGameReq() {
 
 void TLoginSession::MsgLoginKickOutReq() {
   TChara& chara = Account();
-  // The game and the community connection are closed each on its own, so that a failure with
-  // one cannot leave the other open. Failures are of no concern to this client.
-  if (ICharaConnection* game = chara.Context()) {
-    try {
-      game->SendPacket(MakePacket<TMsgLoginKickOutNtf>(TMsgLoginKickOutNtf::kReasonOtherLogin));
-    } catch (const std::exception&) {
+  ICharaConnection* game = chara.Context();
+  // After an authentication that succeeded here this session is the account's link itself,
+  // which is not another session to throw out.
+  if (game != this) {
+    // The old client is told why it ends; a failure to tell it is of no concern to this one.
+    if (game) {
+      try {
+        game->SendPacket(MakePacket<TMsgLoginKickOutNtf>(TMsgLoginKickOutNtf::kReasonOtherLogin));
+      } catch (const std::exception&) {
+      }
     }
-    try {
-      game->Disconnect();
-    } catch (const std::exception&) {
-    }
+    // The character leaves the world now, not when the closed connections end on their own
+    // threads, so that the login that follows this answer succeeds.
+    chara.Disconnect();
   }
-  if (ICharaConnection* comm = chara.CommContext()) {
-    try {
-      comm->Disconnect();
-    } catch (const std::exception&) {
-    }
-  }
-  chara.SetContext(nullptr);
-  chara.SetCommContext(nullptr);
   SendPacket(MakePacket<TMsgLoginKickOutAns>(kRcSuccess));
 }
 

@@ -6,22 +6,18 @@
 #pragma once
 
 #include "services/chara_session.h"
-#include "world/chara_connection.h"
 
 class TCharaDB;
 
-class TLoginSession : public TCharaSession, public ICharaConnection {
+class TLoginSession : public TCharaSession {
  public:
   using TCharaSession::TCharaSession;
 
   // The dispatch table: message ID to handler.
   static const THandlerTable<TLoginSession>& Handlers();
 
-  void SendPacket(const IKelPacket& packet) override { TSession::SendPacket(packet); }
-  void Disconnect() override { TSession::Disconnect(); }
-  // Leaves the account: records that it came through the login service and lets it log in again.
-
  protected:
+  // Leaves the account: records that it came through the login service and lets it log in again.
   void ReleaseChara() override;
   void Dispatch(uint16_t id) override;
 

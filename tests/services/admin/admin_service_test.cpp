@@ -14,6 +14,7 @@
 #include "base/code_page.h"
 #include "store/account_db.h"
 #include "store/password.h"
+#include "support/expected_bytes.h"
 #include "support/test_server.h"
 
 namespace {
@@ -147,6 +148,7 @@ TEST_F(AdminService, EveryRequestBeforeThePasswordIsRefusedAndAnnouncementsReach
       {std::make_shared<TMsgAdminAccountInfoReq>("hinata", 31), kAccountInfoAns, emptyIDAndNoParts},
       {std::make_shared<TMsgAdminEditAccountReq>(TAccountInfo{.AccountID = "hinata", .Flags = kPartDenied, .Denied = true}),
        kEditAccountAns, emptyIDAndNoParts},
+      {std::make_shared<TMsgAdminDamagedMarkReq>("hinata"), kDamagedMarkAns, std::vector<uint8_t>(kAccountIDBytes + 1, 0)},
       {std::make_shared<TMsgAdminEmptyReq>(kPlayerCountReq), kPlayerCountAns, std::vector<uint8_t>(4, 0)},
   };
   for (const TCase& c : cases) {
@@ -177,7 +179,8 @@ TEST_F(AdminService, EveryRequestBeforeThePasswordIsRefusedAndAnnouncementsReach
 TEST_F(AdminService, CutAndGarbledRequestsChangeNothingAndTheConnectionGoesOn) {
   auto admin = Admin();
   ASSERT_EQ(admin->Create("keeper", "a"), kRcDone);
-  const uint16_t ids[] = {kLoginReq, kCreateAccountReq, kDeleteAccountReq, kAccountInfoReq, kEditAccountReq, kAnnounceReq};
+  const uint16_t ids[] = {kLoginReq,       kCreateAccountReq, kDeleteAccountReq, kAccountInfoReq,
+                          kEditAccountReq, kDamagedMarkReq,   kAnnounceReq};
   const std::vector<uint8_t> bodies[] = {{}, {0xFF}, {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}};
   for (uint16_t id : ids)
     for (const auto& body : bodies) {
@@ -266,7 +269,7 @@ TEST_F(AdminService, CreationChecksTheIDAndKeepsOnlyAHashOfTheDigest) {
   EXPECT_EQ(info.Flags, kConsoleParts);
   EXPECT_EQ(info.Password, "") << "the record never carries a password";
   EXPECT_EQ(info.CharName, "");
-  EXPECT_FALSE(info.Denied || info.Online || info.Damaged);
+  EXPECT_FALSE(info.Denied || info.Online);
 
   auto [missing, none] = admin->Show("nobody");
   EXPECT_EQ(missing, kRcNoAccount);
@@ -394,9 +397,27 @@ TEST_F(AdminService, AccountWhoseStoredDocumentIsDamagedIsShownSoAndMayNotLogIn)
   EXPECT_EQ(LoginResult(server, "kai", "umi"), 10016);
   TAdminLink admin(server);
   ASSERT_EQ(admin.Login(), kRcDone);
-  auto [rc, info] = admin.Show("kai");
-  EXPECT_EQ(rc, kRcDone);
-  EXPECT_TRUE(info.Damaged);
+  TPacketReader answer = TAdminLink::Reader(admin.Ask(TMsgAdminDamagedMarkReq("kai"), kDamagedMarkAns));
+  EXPECT_EQ(answer.ReadInt32(), kRcDone);
+  TDamagedMark mark = ReadDamagedMark(answer);
+  EXPECT_EQ(mark.AccountID, "kai");
+  EXPECT_TRUE(mark.Damaged);
+  // The account line carries none of it, whatever bits are asked for.
+  EXPECT_EQ(admin.Ask(TMsgAdminAccountInfoReq("kai", 0x7F), kAccountInfoAns).Body.size(), 4u + 50 + 4 + 34 + 26 + 1 + 1 + 1 + 8);
+}
+
+TEST_F(AdminService, AnAccountLineHasTheRequestsFlagsWithinItsSixPartsAndNothingMore) {
+  auto player = InTown("ren");
+  auto admin = Admin();
+  auto line = [](int32_t flags) { return TExpectedBytes().I32(kRcDone).Text(u"ren", 50).I32(flags); };
+  TExpectedBytes whole = line(0x3F).Fill(0, 34).Text(u"ren", 26).U8(0).U8(0).U8(0).I32(kTownID).U16(kStart.X).U16(kStart.Y);
+  for (int32_t flags : {0xFF, 0x7F, -1}) {
+    EXPECT_EQ(admin->Ask(TMsgAdminAccountInfoReq("ren", flags), kAccountInfoAns).Body, whole.Bytes()) << flags;
+  }
+  EXPECT_EQ(admin->Ask(TMsgAdminAccountInfoReq("ren", 0x40), kAccountInfoAns).Body, line(0).Bytes());
+  // An edit reads no part for the higher bits, and its answer has none either.
+  EXPECT_EQ(admin->Ask(TMsgAdminEditAccountReq({.AccountID = "ren", .Flags = 0xC4}), kEditAccountAns).Body,
+            line(0x04).U8(0).Bytes());
 }
 
 }  // namespace

@@ -422,4 +422,26 @@ TEST_F(AttractionService, ADisconnectInTheMiddleOfTheEpisodeLeavesNothingBehind)
   EXPECT_EQ(Episode->FieldList()[0].EpisodeObjectList().at(40)->FKeeper, nullptr);
 }
 
+TEST_F(AttractionService, ASecondLoginThrowsAPlayerOutOfItsEpisodeAtOnce) {
+  auto players = InLibrary({"gin", "hal"});
+  TInProcessPlayer& gin = *players[0];
+  auto second = NewLogin();
+  ASSERT_EQ(second->Authenticate("gin", "pwgin").Result, 10005);
+  EXPECT_EQ(second->KickOut(), 1);
+  auto notice = gin.Attraction->ReceiveUntil(idTMsgLoginKickOutNtf);
+  ASSERT_TRUE(notice);
+  EXPECT_EQ(BodyReader(*notice).ReadInt32(), 1);
+  EXPECT_TRUE(gin.Attraction->WaitClosed());
+  EXPECT_EQ(OfID(Drain(*players[1]), idTMsgGameEpisodeCharLeaveNtf).size(), 1u);
+  {
+    std::lock_guard guard(World().Lock());
+    TChara& chara = CharaOf(gin);
+    EXPECT_FALSE(chara.CharaLogin());
+    EXPECT_EQ(chara.Context(), nullptr);
+    EXPECT_EQ(chara.EpisodeInstance, nullptr);
+    EXPECT_EQ(Episode->CharaList().size(), 1u);
+  }
+  EXPECT_EQ(second->Authenticate("gin", "pwgin").Result, 1);
+}
+
 }  // namespace

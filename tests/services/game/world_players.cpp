@@ -26,6 +26,12 @@ void WorldPlayers::DriveClock() {
   World().World().Charas().Env().Now = [this] { return NowMs; };
 }
 
+std::unique_ptr<TInProcessLogin> WorldPlayers::NewLogin() {
+  auto login = std::make_unique<TInProcessLogin>(World());
+  if (!std::holds_alternative<int32_t>(login->CheckVersion())) throw std::runtime_error("version refused");
+  return login;
+}
+
 std::vector<TFrame> WorldPlayers::SyncOn(TInProcessConnection& connection) {
   connection.Send(TMsgTimeReq());
   std::vector<TFrame> frames;

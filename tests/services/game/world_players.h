@@ -58,6 +58,9 @@ class WorldPlayers : public testing::Test {
     player->EnterAndLoad();
     return player;
   }
+  // A new client's login connection, past the version check (a second client of a player logs
+  // in with the player's account ID and the password "pw" + ID).
+  std::unique_ptr<client::TInProcessLogin> NewLogin();
 
  public:
   // Every frame the school connection received before the answer to a clock request sent now.

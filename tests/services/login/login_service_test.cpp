@@ -209,6 +209,13 @@ TEST_F(LoginService, SecondLoginIsRefusedUntilItKicksTheFirstOut) {
   EXPECT_EQ(second->Authenticate("taro", "pw").Result, 1);
 }
 
+TEST_F(LoginService, KickOutAfterItsOwnLoginIsAnsweredAndKeepsTheLogin) {
+  auto holder = MakeAccountWithChara("jiro", "次郎");
+  EXPECT_EQ(holder->KickOut(), 1);
+  EXPECT_EQ(holder->CheckPhone(3), 1) << "the connection stays open";
+  EXPECT_EQ(Connect()->Authenticate("jiro", "pw").Result, 10005) << "still held by the first connection";
+}
+
 TEST_F(LoginService, RequestsNeedingAnAccountAreRefusedOnASessionWithout) {
   auto login = Connect();
   TCharaRequest rec;

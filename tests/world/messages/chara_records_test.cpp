@@ -108,8 +108,9 @@ TEST_F(CharaRecords, AccountLineHasOnlyTheFlaggedPartsAndNeverThePassword) {
   EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0, AccountInfoOf(Kiri)); }), head(0).Bytes());
   EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0x3F | 0x80, AccountInfoOf(Kiri)); }),
             head(0x3F).Fill(0, 34).Text(u"霧島", 26).U8(1).U8(2).U8(0).I32(90).U16(124).U16(165).Bytes());
+  // Bits above the record's parts are dropped from the flags and add nothing, whatever the account.
   Kiri.Damaged = true;
-  EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0x04 | 0x40, AccountInfoOf(Kiri)); }), head(0x44).U8(1).U8(1).Bytes());
+  EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0x04 | 0x40, AccountInfoOf(Kiri)); }), head(0x04).U8(1).Bytes());
   EXPECT_EQ(Written([&](TKelPacket& p) { WriteAccountInfo(p, 0x02 | 0x08, AccountInfoOf(Kiri)); }),
             head(0x0A).Text(u"霧島", 26).U8(2).Bytes());
   TChara& none = DB->Add("nochara", "secret");
