@@ -1,17 +1,26 @@
 # morvane_layer(NAME [BELOW layer...] [LINKS target...] [EXCLUDE file...])
-# Builds src/NAME/** as the static library morvane_NAME. Its sources and headers see, through a
-# folder of links in the build tree, only src/NAME and the layers named BELOW; it links the
-# libraries of those layers and LINKS. Consumers above see the layers through their own views.
+# Builds src/NAME/** as the static library morvane_NAME. BELOW names only the layers directly
+# beneath it; its sources and headers see, through a folder of links in the build tree, only
+# src/NAME and every layer beneath it (those named and, in turn, theirs); it links the libraries
+# of the layers named and LINKS. Consumers above see the layers through their own views.
+# A layer is declared after the layers it names.
 function(morvane_layer name)
   cmake_parse_arguments(LAYER "" "" "BELOW;LINKS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/${name}/*.cpp)
   if(LAYER_EXCLUDE)
     list(REMOVE_ITEM sources ${LAYER_EXCLUDE})
   endif()
+  set(beneath ${LAYER_BELOW})
+  foreach(below ${LAYER_BELOW})
+    get_property(theirs GLOBAL PROPERTY MORVANE_LAYER_BENEATH_${below})
+    list(APPEND beneath ${theirs})
+  endforeach()
+  list(REMOVE_DUPLICATES beneath)
+  set_property(GLOBAL PROPERTY MORVANE_LAYER_BENEATH_${name} ${beneath})
   set(view ${CMAKE_BINARY_DIR}/layers/${name})
   file(REMOVE_RECURSE ${view})
   file(MAKE_DIRECTORY ${view})
-  foreach(visible ${name} ${LAYER_BELOW})
+  foreach(visible ${name} ${beneath})
     file(CREATE_LINK ${CMAKE_SOURCE_DIR}/src/${visible} ${view}/${visible} SYMBOLIC)
   endforeach()
   add_library(morvane_${name} STATIC ${sources})

@@ -48,22 +48,6 @@ TColumn<T> Bind(int column, M T::*member) {
   return {column, [member](T& row, std::string_view cell) { return ParseCell(cell, row.*member); }};
 }
 
-// Binds an enumeration field, read by the identifier of its value (case-insensitive).
-template <class T, class E>
-  requires std::is_enum_v<E>
-TColumn<T> BindEnum(int column, E T::*member,
-                    std::vector<std::pair<std::string, E>> names) {
-  return {column, [member, names = std::move(names)](T& row, std::string_view cell) {
-            for (const auto& [name, value] : names) {
-              if (SameTextNoCase(name, cell)) {
-                row.*member = value;
-                return true;
-              }
-            }
-            return false;
-          }};
-}
-
 // The columns of Base (as returned by Base::Columns()) followed by the derived class's own.
 template <class T, class Base>
   requires std::derived_from<T, Base>

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <sstream>
+#include <vector>
 
 #include "base/code_page.h"
 #include "base/log.h"
@@ -110,6 +111,32 @@ bool LoadXmlFile(const std::filesystem::path& fileName, pugi::xml_document& docu
     return false;
   }
   return true;
+}
+
+int LoadXmlFolder(const std::filesystem::path& folder,
+                  const std::function<bool(const std::filesystem::path& file, const pugi::xml_node& root)>& read) {
+  std::vector<std::filesystem::path> files;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
+    std::string extension = entry.path().extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return char(std::tolower(c)); });
+    if (extension == ".xml" && entry.is_regular_file(ec)) files.push_back(entry.path());
+  }
+  std::sort(files.begin(), files.end());
+  int failed = 0;
+  for (const auto& file : files) {
+    pugi::xml_document document;
+    if (!LoadXmlFile(file, document)) {
+      ++failed;
+      continue;
+    }
+    if (!read(file, document.document_element())) {
+      ++failed;
+      LogError((folder / "").string() + file.filename().string() + "の読み込みに失敗");
+    }
+  }
+  return failed;
 }
 
 std::string GetRequiredValue(const pugi::xml_node& element, std::string_view name) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -26,6 +27,13 @@ class TXmlValueError : public std::runtime_error {
 // understood). Document type declarations are skipped and no entity is ever expanded beyond the
 // five predefined ones; comments are kept as nodes, so readers skip them where they walk children.
 bool LoadXmlFile(const std::filesystem::path& fileName, pugi::xml_document& document);
+
+// Every file of the folder itself whose extension is ".xml" in any case, in name order: each is
+// loaded (LoadXmlFile) and its root element handed to `read`, which answers false when it gave the
+// file up; then the line "<folder>/<file>の読み込みに失敗" is logged. Answers the number of files
+// that failed to load or were given up; a missing folder has none.
+int LoadXmlFolder(const std::filesystem::path& folder,
+                  const std::function<bool(const std::filesystem::path& file, const pugi::xml_node& root)>& read);
 
 // The element's attribute `name`; failing that, the text of its first child element named `name`
 // when that text is not empty. Otherwise throws TXmlValueError "Attribute \"<name>\" not found.".

@@ -333,7 +333,6 @@ class TChara {
 
   // --- Moves ---
   void StartMoveToField(int32_t fieldID, uint16_t x, uint16_t y, TMoveMethod method);
-  void FinishMoveToField(bool isWarp) {}
 
   // --- Status and progress ---
   void CalcStatus(bool isLevelUp);

@@ -12,7 +12,6 @@ class TField;
 
 class TEpisodeObject {
  public:
-  float FInitX = 0, FInitY = 0;
   float FX = 0, FY = 0;
   int32_t FObjectID = 0;
   int32_t FShellID = 0;
@@ -30,8 +29,6 @@ class TEpisodeObject {
   bool CanDestroy = false;
   TField* FField = nullptr;     // the field that owns it
   TChara* FKeeper = nullptr;    // the character carrying it, if any
-
-  bool IsMoved() const { return FX != FInitX || FY != FInitY; }
 
   // The cell the object lies on: its coordinates rounded half away from zero.
   int32_t CellX() const { return int32_t(std::lround(FX)); }

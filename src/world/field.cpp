@@ -103,8 +103,8 @@ TEpisodeObject& TField::AddEpisodeObj(float x, float y, int32_t objectID, int32_
                                       int32_t hasHP, int32_t hp, int32_t maxHP, int32_t value28,
                                       int32_t dir, bool isServerCreated) {
   auto object = std::make_unique<TEpisodeObject>();
-  object->FInitX = object->FX = x;
-  object->FInitY = object->FY = y;
+  object->FX = x;
+  object->FY = y;
   object->FObjectID = objectID;
   object->FShellID = shellID;
   object->FHasAction = hasAction;

@@ -107,7 +107,6 @@ class TField {
   const std::map<int32_t, std::unique_ptr<TEpisodeObject>>& EpisodeObjectList() const {
     return FEpisodeObjectList;
   }
-  int32_t DepressionCount() const { return FDepressionCount; }
   bool PauseMobUpdate = false;
   std::function<void(TField&, TMonster&)> FOnMonsterDied;
 

@@ -220,6 +220,17 @@ void TMonster::SetTarget(TChara* value) {
   }
 }
 
+bool TMonster::AdvanceStep() {
+  if (FFrame < FWalkLength) {
+    SetPositionStep({uint16_t(std::trunc(FStartPos.X + FFrame * FDeltaX)),
+                     uint16_t(std::trunc(FStartPos.Y + FFrame * FDeltaY))});
+    return false;
+  }
+  SetPosition(FPath.back());
+  FPath.pop_back();
+  return true;
+}
+
 void TMonster::Update() {
   ++FFrame;
   switch (State) {
@@ -238,13 +249,7 @@ void TMonster::Update() {
       }
       return;
     case TMonsterState::stWalk:
-      if (FFrame < FWalkLength) {
-        SetPositionStep({uint16_t(std::trunc(FStartPos.X + FFrame * FDeltaX)),
-                         uint16_t(std::trunc(FStartPos.Y + FFrame * FDeltaY))});
-        return;
-      }
-      SetPosition(FPath.back());
-      FPath.pop_back();
+      if (!AdvanceStep()) return;
       if (FPath.empty()) {
         StopMoving();
         SearchEnemy();
@@ -269,13 +274,7 @@ void TMonster::Update() {
         FFrame = kIdleFrames;
         return;
       }
-      if (FFrame < FWalkLength) {
-        SetPositionStep({uint16_t(std::trunc(FStartPos.X + FFrame * FDeltaX)),
-                         uint16_t(std::trunc(FStartPos.Y + FFrame * FDeltaY))});
-        return;
-      }
-      SetPosition(FPath.back());
-      FPath.pop_back();
+      if (!AdvanceStep()) return;
       if (FPath.empty()) {
         FIsMoving = false;
         FField->UpdateOccupancy(*this);

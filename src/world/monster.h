@@ -79,7 +79,6 @@ class TMonster : public TFighter {
   TMapPoint NextPoint() const { return FNextPoint; }
   bool IsMoving() const { return FIsMoving; }
   bool IsDead() const { return FIsDead; }
-  void SetDead(bool dead) { FIsDead = dead; }
   TChara* Target() const { return FTarget; }
   int32_t MoveMotion() const { return FMoveMotion; }
   uint8_t MoveSpeedRate() const { return FMoveSpeedRate; }
@@ -137,6 +136,9 @@ class TMonster : public TFighter {
 
  private:
   void StartStep();
+  // One frame along the current step (walking or chasing): false while under way; true once its
+  // cell is reached, the position set and the cell taken off the path.
+  bool AdvanceStep();
   void Wander();
   void Rest();
   // Ownership lost: the area hears it, HP returns to full, no target.

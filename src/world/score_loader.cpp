@@ -142,27 +142,12 @@ int LoadScore(TField& field, const std::filesystem::path& folder, const TGameDat
   field.FieldObjectList.Clear();
   field.NpcList.Clear();
   field.WarpGateList.clear();
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(), ::tolower);
-    if (extension == ".xml" && entry.is_regular_file(ec)) files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  int failed = 0;
-  for (const auto& file : files) {
-    pugi::xml_document document;
-    if (!LoadXmlFile(file, document)) {
-      ++failed;
-      continue;
-    }
+  return LoadXmlFolder(folder, [&](const std::filesystem::path&, const pugi::xml_node& root) {
     try {
-      ReadFile(field, document.document_element(), data);
+      ReadFile(field, root, data);
+      return true;
     } catch (const TFileAbort&) {
-      ++failed;
-      LogError((folder / "").string() + file.filename().string() + "の読み込みに失敗");
+      return false;
     }
-  }
-  return failed;
+  });
 }

@@ -91,10 +91,16 @@ TEST(LoadDatabase, LoadsTheSampleWorldWithEveryProgressLine) {
       if (!data.AtkWeapons.Find(attack * 100 + 1 + step)) return false;
     return true;
   };
-  for (const auto& row : data.Items.BeItems.Items())
-    if (row->WeaponType != 0) EXPECT_TRUE(hasAttackRows(row->Attack)) << "weapon " << row->ItemType;
-  for (const auto& row : data.Items.StarBeItems.Items())
-    if (row->WeaponType != 0) EXPECT_TRUE(hasAttackRows(row->Attack)) << "star weapon " << row->ItemType;
+  for (const auto& row : data.Items.BeItems.Items()) {
+    if (row->WeaponType != 0) {
+      EXPECT_TRUE(hasAttackRows(row->Attack)) << "weapon " << row->ItemType;
+    }
+  }
+  for (const auto& row : data.Items.StarBeItems.Items()) {
+    if (row->WeaponType != 0) {
+      EXPECT_TRUE(hasAttackRows(row->Attack)) << "star weapon " << row->ItemType;
+    }
+  }
   EXPECT_NE(data.Items.CoItems.Find(10005), nullptr);
   for (int type = 1; type <= 12; ++type) EXPECT_NE(data.Items.EnItems.Find(type), nullptr) << type;
   const TStarItemData* timed = data.Items.StarItems.Find(3001);

@@ -170,8 +170,11 @@ TEST_F(SecondGateWalkthrough, Episode44TheErrandLeadsUpstairsWhereTheMonstersAre
   const std::pair<int, int32_t> briefing[] = {{0, 1}, {1, 2}, {2, 3}, {0, 4}};
   for (auto [who, dialog] : briefing) {
     Players[who].Attraction.Send(TMsgGameNpcDialogSelectReq(dialog, 0));
-    if (dialog < 4)
-      for (int i = 0; i < 3; ++i) ASSERT_TRUE(AwaitDialog(i, kPresident, dialog + 1)) << Names[i];
+    if (dialog < 4) {
+      for (int i = 0; i < 3; ++i) {
+        ASSERT_TRUE(AwaitDialog(i, kPresident, dialog + 1)) << Names[i];
+      }
+    }
   }
 
   // Three stands between the pillars from which every place the monsters come from is in reach.

@@ -1,5 +1,6 @@
 #include "hostile.h"
 
+#include <algorithm>
 #include <deque>
 #include <memory>
 #include <random>
@@ -24,9 +25,11 @@ const std::vector<uint16_t>& RequestIDs() {
 
 std::vector<uint8_t> Frame(uint16_t id, const std::vector<uint8_t>& body) {
   uint32_t n = uint32_t(body.size());
-  std::vector<uint8_t> bytes = {uint8_t(n), uint8_t(n >> 8), uint8_t(n >> 16), uint8_t(n >> 24), uint8_t(id),
-                                uint8_t(id >> 8)};
-  bytes.insert(bytes.end(), body.begin(), body.end());
+  std::vector<uint8_t> bytes(6 + body.size());
+  for (int i = 0; i < 4; ++i) bytes[size_t(i)] = uint8_t(n >> (8 * i));
+  bytes[4] = uint8_t(id);
+  bytes[5] = uint8_t(id >> 8);
+  std::copy(body.begin(), body.end(), bytes.begin() + 6);
   return bytes;
 }
 

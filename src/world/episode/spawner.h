@@ -31,7 +31,6 @@ class TSpawner : public TCustomEpisodeEvent, public std::enable_shared_from_this
   void Update() override;
   // No further wave; the spawner is finished.
   void Terminate();
-  bool Terminated() const { return FTerminated; }
   const TSpawnSettings& Settings() const { return FSettings; }
   int32_t MonsterCount() const { return FMonsterCount; }
 

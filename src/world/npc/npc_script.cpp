@@ -654,28 +654,15 @@ void TNpcScoreLibrary::LoadFromNode(const std::string& nameSpace, const pugi::xm
 
 int TNpcScoreLibrary::LoadFromFolder(const std::filesystem::path& folder) {
   Clear();
-  std::vector<std::filesystem::path> files;
-  std::error_code ec;
-  for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    if (entry.is_regular_file(ec) && Lower(entry.path().extension().string()) == ".xml") files.push_back(entry.path());
-  }
-  std::sort(files.begin(), files.end());
-  int failed = 0;
-  for (const auto& file : files) {
-    pugi::xml_document document;
-    if (!LoadXmlFile(file, document)) {
-      ++failed;
-      continue;
-    }
+  return LoadXmlFolder(folder, [this](const std::filesystem::path& file, const pugi::xml_node& root) {
     try {
-      LoadFromNode(Lower(file.stem().string()), document.document_element());
+      LoadFromNode(Lower(file.stem().string()), root);
+      return true;
     } catch (const std::exception& e) {
-      ++failed;
       LogError(e.what());
-      LogError(folder.string() + "/" + file.filename().string() + "の読み込みに失敗");
+      return false;
     }
-  }
-  return failed;
+  });
 }
 
 bool TNpcScoreLibrary::CallFunction(const std::string& key, TChara& chara, bool isStatic, const TNpcEnv& env) const {

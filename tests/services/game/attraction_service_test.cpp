@@ -108,7 +108,9 @@ TEST_F(AttractionService, EntryWithAWrongKeyOrWithoutARunningEpisodeClosesOnlyTh
     EXPECT_EQ(chara.FieldState(), before);
     EXPECT_EQ(chara.ServerFrom, TServerFrom::sfSchool);
     EXPECT_TRUE(chara.CharaLogin());
-    if (c.started) EXPECT_EQ(Episode->TempCharaList().size(), 1u) << "still expected";
+    if (c.started) {
+      EXPECT_EQ(Episode->TempCharaList().size(), 1u) << "still expected";
+    }
     if (Episode) Episode.reset();
   }
 }

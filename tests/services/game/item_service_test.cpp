@@ -163,7 +163,9 @@ TEST_F(ItemService, LockerMovesAreCheckedAndAnsweredWithTheirCodes) {
     a->School->Send(TMsgLockerMoveItemReq(k.index, k.direction, k.code, k.value));
     std::vector<TFrame> answers = OfID(Sync(*a), idTMsgLockerMoveItemCompleteNtf);
     ASSERT_EQ(answers.size(), k.answerRC < 0 ? 0u : 1u) << k.what;
-    if (k.answerRC >= 0) EXPECT_EQ(ReadLockerMoveAns(answers[0]).RC, k.answerRC) << k.what;
+    if (k.answerRC >= 0) {
+      EXPECT_EQ(ReadLockerMoveAns(answers[0]).RC, k.answerRC) << k.what;
+    }
   }
   EXPECT_EQ(HoldingsOf(*a), before) << "moves between bag and locker create and destroy nothing";
   EXPECT_EQ(c.CoItemList[c.CoItemList.IndexOfItemType(10001)].Count, 6);
