@@ -107,6 +107,10 @@ TEST_F(TNpcShopTest, SellPaysOnlyForWhatIsHeldAndNotWorn) {
   EXPECT_EQ(Chara.CoItemList[Chara.CoItemList.IndexOfItemType(kPricedFood)].Count, 2);
   EXPECT_GE(Chara.BeItemList.IndexOfItemID(wornID), 0);
   EXPECT_EQ(Chara.BeItemList.IndexOfItemID(looseID), -1);
+
+  Chara.Taff = kMaxTaff - 10;
+  EXPECT_EQ(NpcSell(Chara, {Line(3, kPricedFood, 1)}).Total, 15);
+  EXPECT_EQ(Chara.Taff, kMaxTaff) << "the pay stops at the ceiling";
 }
 
 TEST_F(TNpcShopTest, SkillsAreBoughtOnceAndRaisedOnlyWhenLearned) {
