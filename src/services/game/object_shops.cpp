@@ -1,10 +1,7 @@
 // The school session's handlers of the fixed shops of a field: what using a hair dresser, a
 // locker or a vending machine opens, and the requests made inside them.
-#include <chrono>
 #include <ctime>
-#include <limits>
 
-#include "data/items/item_code.h"
 #include "protocol/messages/item_requests.h"
 #include "protocol/messages/object_shop_packets.h"
 #include "protocol/result_codes.h"
@@ -15,14 +12,13 @@
 #include "world/hair_dresser.h"
 #include "world/item_dealings.h"
 #include "world/lobby/lobby_moves.h"
+#include "world/locker_moves.h"
 #include "world/vending_machine.h"
 #include "world/wire_records.h"
 
 namespace {
 
 constexpr int kShownLockers = 5;
-constexpr uint8_t kLockerToInventory = 1;
-constexpr uint8_t kInventoryToLocker = 2;
 
 // A year from now in local time as a Windows file time (100 ns since 1601-01-01).
 int64_t LockerExpiry() {
@@ -93,59 +89,16 @@ void TSchoolSession::MsgLockerOpenReq() {
 
 void TSchoolSession::MsgLockerMoveItemReq() {
   TChara& chara = Chara();
-  const TLockerMoveRequest request = ReadRequest<TLockerMoveRequest>(FRecvBuf);
-  const int32_t index = request.Index;
-  const uint8_t direction = request.Direction;
-  const uint32_t code = request.ItemCode;
-  const int64_t value = request.Value;
-  if (index < 0 || index >= kLockerCount) return;
-  if (direction != kLockerToInventory && direction != kInventoryToLocker) return;
-
-  auto fail = [&](uint16_t rc) {
-    SendPacket(MakePacket<TMsgLockerMoveItemCompleteNtf>(rc, index, direction, code, value, request.Stones));
-  };
-  TLockerInventory& locker = chara.Lockers[size_t(index)];
-  uint8_t category = ItemCategoryOf(code);
-  int32_t type = ItemTypeOf(code);
-  TStoneTypes movedStones{};
-
-  if (category == icEquipment) {
-    TBeItemList& from = direction == kLockerToInventory ? locker.BeItemList : chara.BeItemList;
-    int at = from.IndexOfItemID(value);
-    // A worn piece stays with its owner until taken off.
-    if (at < 0 || (direction == kInventoryToLocker && IsEquipped(chara, from[at])))
-      return fail(kRcItemNotAvailable);
-    if (direction == kInventoryToLocker && locker.Count() >= TLockerInventory::kCapacity)
-      return fail(kRcLockerFull);
-    std::unique_ptr<TBeItem> item = from.Extract(at);
-    movedStones = item->ReinforceSlot.Slots;
-    type = item->GetItemType();  // the answer names the piece as it is, whatever type was sent
-    if (direction == kLockerToInventory) chara.BeItemList.Add(std::move(item));
-    else locker.Add(item);
-  } else if (category == icConsumable || category == icEnhancement) {
-    bool co = category == icConsumable;
-    bool toInventory = direction == kLockerToInventory;
-    bool held = co ? CanTakeCount(toInventory ? locker.CoItemList : chara.CoItemList, type, value)
-                   : CanTakeCount(toInventory ? locker.EnItemList : chara.EnItemList, type, value);
-    if (!held) return fail(kRcItemNotAvailable);
-    bool fits = co ? CanAddCoItem(toInventory ? chara.CoItemList : locker.CoItemList, type, value)
-                   : CanAddEnItem(toInventory ? chara.EnItemList : locker.EnItemList, type, value);
-    // A new type needs a free place in the locker.
-    bool newInLocker = co ? locker.CoItemList.IndexOfItemType(type) < 0 : locker.EnItemList.IndexOfItemType(type) < 0;
-    if (!toInventory && newInLocker && locker.Count() >= TLockerInventory::kCapacity) fits = false;
-    if (!fits) return fail(toInventory ? kRcInventoryFull : kRcLockerFull);
-    auto move = [&](auto& from, auto& to) {
-      to.IncItem(type, int32_t(value));
-      from.DecItem(type, int32_t(value));
-    };
-    if (co) toInventory ? move(locker.CoItemList, chara.CoItemList) : move(chara.CoItemList, locker.CoItemList);
-    else toInventory ? move(locker.EnItemList, chara.EnItemList) : move(chara.EnItemList, locker.EnItemList);
-  } else {
-    return fail(kRcItemNotAvailable);
-  }
-  chara.MarkModified();
-  SendPacket(MakePacket<TMsgLockerMoveItemCompleteNtf>(1, index, direction, MakeItemCode(category, type), value,
-                                                       movedStones));
+  const auto request = ReadRequest<TLockerMoveRequest>(FRecvBuf);
+  if (request.Index < 0 || request.Index >= kLockerCount) return;
+  if (request.Direction != kLockerToInventory && request.Direction != kInventoryToLocker) return;
+  TLockerMove move = MoveLockerItem(chara, request);
+  // A refusal echoes the request as it came, so the client's window can put the item back.
+  if (move.RC != kRcSuccess)
+    return SendPacket(MakePacket<TMsgLockerMoveItemCompleteNtf>(move.RC, request.Index, request.Direction,
+                                                                request.ItemCode, request.Value, request.Stones));
+  SendPacket(MakePacket<TMsgLockerMoveItemCompleteNtf>(move.RC, request.Index, request.Direction, move.ItemCode,
+                                                       request.Value, move.Stones));
 }
 
 // --- Vending machines ---
