@@ -6,7 +6,6 @@
 #include <set>
 
 #include "data/game_data.h"
-#include "data/items/product.h"
 #include "protocol/messages/entry_packets.h"
 #include "protocol/messages/item_requests.h"
 #include "protocol/messages/star_shop_packets.h"
