@@ -31,7 +31,6 @@ const TCommandDecl TTaffCmd::kDecl = {.ClassName = "TTaffCmd", .Parent = &TComma
 
 namespace {
 
-constexpr int64_t kMaxTaff = 9999999999999999;
 constexpr int32_t kTaffGotText = 965;  // the client's "got <amount> TAFF" line
 
 // Adds up to `count` of a counted item type (consumable or enhancement item), stopping where the
@@ -89,8 +88,9 @@ void TTaffCmd::Execute(const TArgs& args) {
   if (!args.TryToInt(0, value)) return;
   TChara& chara = Chara();
   int64_t old = chara.Taff;
-  // From money within its bounds, a 32-bit step cannot wrap 64 bits before it is bounded again.
-  chara.Taff = std::clamp<int64_t>(std::clamp<int64_t>(old, 0, kMaxTaff) + value, 0, kMaxTaff);
+  // A loss larger than the money held empties it; a gain stops at the ceiling.
+  chara.AddTaff(value);
+  chara.TakeTaff(std::min<int64_t>(-int64_t(value), chara.Taff));
   chara.MarkModified();
   // The client adds the notice's amount to what it shows: it is told what really changed.
   Caller()->ReplyPacket(MakePacket<TMsgGameUpdateHandMoneyNtf>(chara.Taff - old));

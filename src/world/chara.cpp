@@ -2,6 +2,7 @@
 
 #include <openssl/rand.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <stdexcept>
@@ -9,6 +10,8 @@
 #include "base/code_page.h"
 #include "base/log.h"
 #include "world/episode/episode_instance.h"
+#include "protocol/result_codes.h"
+#include "world/trade.h"
 #include "protocol/messages/community_packets.h"
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/item_packets.h"
@@ -103,27 +106,35 @@ void TChara::ClearTemp() {
   Shout = Env().DefaultShout ? Env().DefaultShout() : false;
 }
 
+int64_t TChara::AddTaff(int64_t amount) {
+  int64_t old = Taff;
+  int64_t held = std::clamp<int64_t>(Taff, 0, kMaxTaff);
+  Taff = amount > kMaxTaff - held ? kMaxTaff : held + std::max<int64_t>(amount, 0);
+  return Taff - old;
+}
+
+bool TChara::TakeTaff(int64_t amount) {
+  if (amount < 0 || amount > Taff) return false;
+  Taff -= amount;
+  return true;
+}
+
 void TChara::ClearTradeInfo() {
-  if (TradeTarget && TradeTarget->TradeTarget == this) TradeTarget->TradeTarget = nullptr;
-  TradeTarget = nullptr;
-  TradeBasket = {};
-  TradeTaff = 0;
-  TradeState = TTradeState::tsNone;
-  TradeRequester = false;
+  if (!Trade) return;
+  std::shared_ptr<TTrade> trade = std::move(Trade);
+  TChara& partner = *trade->OtherSideOf(*this).Chara;
+  if (partner.Trade == trade) partner.Trade.reset();
 }
 
 void TChara::CancelTrade() {
-  if (TradeTarget && TradeTarget->TradeTarget == this)
-    TradeTarget->SendPacket(MakePacket<TMsgGameTradeFailedNtf>(tfrCancelled));
-  TChara* partner = TradeTarget;
+  if (!Trade) return;
+  Trade->OtherSideOf(*this).Chara->SendPacket(MakePacket<TMsgGameTradeFailedNtf>(tfrCancelled));
   ClearTradeInfo();
-  // The partner's own basket and state go with the trade.
-  if (partner && !partner->TradeTarget) partner->ClearTradeInfo();
 }
 
 void TChara::LeaveItemDealings() {
   EnterVMachineID.reset();
-  if (TradeTarget) CancelTrade();
+  CancelTrade();
 }
 
 void TChara::Disconnect() {
@@ -245,20 +256,20 @@ int TChara::IsValidCharName(const std::string& name) const {
 }
 
 int TChara::MakeChara(const TMakeCharaRec& rec) {
-  if (IsValidCharName(rec.Name) != 1) return 10071;
-  if (rec.TelNumber4 < 0 || rec.TelNumber4 > 9999) return 10011;
+  if (IsValidCharName(rec.Name) != 1) return kRcBadCharaName;
+  if (rec.TelNumber4 < 0 || rec.TelNumber4 > 9999) return kRcBadTelNumber;
   // A school or sex the game does not have would index past the starting equipment; refuse it
   // before a phone number is spent.
-  if (rec.School < 1 || rec.School > 2 || rec.Sex < 1 || rec.Sex > 2) return 0;
+  if (rec.School < 1 || rec.School > 2 || rec.Sex < 1 || rec.Sex > 2) return kRcBadBloodType;
   int32_t telNumber = Env().IssueTelNumber(uint16_t(rec.TelNumber4));
-  if (rec.BloodType == 0 || rec.BloodType > 4) return 0;
+  if (rec.BloodType == 0 || rec.BloodType > 4) return kRcBadBloodType;
 
   ResetCharacter(rec);
   TelNumber = telNumber;
   PlaceAtStart();
   ClearTemp();
   MarkModified();
-  if (Env().OnMakeChara && Env().OnMakeChara(*this)) return 1;
+  if (Env().OnMakeChara && Env().OnMakeChara(*this)) return kRcSuccess;
 
   // Starting equipment by school and sex: the first three are worn, the rest only carried.
   static constexpr int32_t kStartItems[2][2][6] = {
@@ -275,7 +286,7 @@ int TChara::MakeChara(const TMakeCharaRec& rec) {
   CoItemList.IncItem(10005, 20);
   FPoint = kStartPoint;
   FNextPoint.CurPoint = FPoint;
-  return 1;
+  return kRcSuccess;
 }
 
 void TChara::LoadChara(const TMakeCharaRec& rec) {

@@ -31,6 +31,7 @@ class TNpc;
 class TNpcBuy;
 class TNpcDialog;
 class TNpcSkill;
+class TTrade;
 class TWaitRoom;
 struct TSkillDesc2Data;
 struct TWorldEnv;
@@ -39,7 +40,6 @@ enum class TAuthType : uint8_t { atNone, atNavi, atGM };
 enum class TServerFrom : uint8_t { sfNone, sfLogin, sfSchool, sfAttraction };
 enum class TFieldState : uint8_t { fsNone, fsNormal, fsLobby, fsRoom, fsEpisode };
 enum class TMoveMethod : uint8_t { mmNormal, mmWarp, mmRevival };
-enum class TTradeState : uint8_t { tsNone, tsTrade, tsOk, tsEnd };
 
 struct TMemoPoint {
   bool Available = false;
@@ -55,18 +55,6 @@ struct TQuickSlotItem {
   int32_t Dummy = 0;
 };
 
-// One line of a trade basket, 32 bytes as the client sends and receives it. Empty when
-// ItemType is 0.
-#pragma pack(push, 1)
-struct TTradeBasketLine {
-  int32_t ItemType = 0;  // item type with category
-  int64_t Value = 0;     // the equipment item's ID, or the count
-  int32_t ReinforceSlot[5] = {};
-};
-#pragma pack(pop)
-static_assert(sizeof(TTradeBasketLine) == 32);
-constexpr int kTradeBasketLines = 5;
-
 // What the client sends to make a character.
 struct TMakeCharaRec {
   std::string Name;
@@ -78,6 +66,8 @@ struct TMakeCharaRec {
 constexpr int kMaxLevel = 300;
 constexpr int kMaxDexLevel = 200;
 constexpr int kLockerCount = 6;
+// The most money a character can hold; every gain stops there.
+constexpr int64_t kMaxTaff = 9999999999999999;
 constexpr int kQuickSlotCount = 10;
 constexpr int kMemoPointCount = 10;
 constexpr int kHotKeyPages = 4;  // one page per weapon type 1..4
@@ -188,6 +178,7 @@ class TChara {
   int32_t ID = 0;
   std::string Name;
   int32_t Grade = 1;
+  // Money held: read freely, changed only through AddTaff and TakeTaff.
   int64_t Taff = 0;
   int32_t School = 0;
   int32_t TelNumber = 0;
@@ -285,12 +276,8 @@ class TChara {
   // on leaving the machine, on any change of field or place and on logout; a reload of the
   // field's objects drops it too, since the ID is looked up again at each use.
   std::optional<int32_t> EnterVMachineID;
-  TChara* TradeTarget = nullptr;
-  // True on the side that asked for the trade: only the asked side may answer the request.
-  bool TradeRequester = false;
-  std::array<TTradeBasketLine, kTradeBasketLines> TradeBasket{};
-  int64_t TradeTaff = 0;
-  TTradeState TradeState = TTradeState::tsNone;
+  // The trade the character is asked for or takes part in, shared with the partner.
+  std::shared_ptr<TTrade> Trade;
   uint32_t LastAttackTime = 0;
   int32_t ComboCount = 0;
   bool EpisodeStart = false;
@@ -302,9 +289,17 @@ class TChara {
   // clears it when the character leaves or the instance ends.
   TEpisodeInstance* EpisodeInstance = nullptr;
 
+  // --- Money ---
+  // Adds `amount` (a negative amount counts as 0), stopping at kMaxTaff, and returns how much Taff
+  // changed. Money held outside 0..kMaxTaff (an edited document) is brought back into it first.
+  int64_t AddTaff(int64_t amount);
+  // Takes `amount` when 0 <= amount <= Taff; otherwise false, and nothing changes.
+  bool TakeTaff(int64_t amount);
+
   // --- Construction and reset ---
   // Clears everything that lives only while the player is online, leaving any place.
   void ClearTemp();
+  // Ends the character's trade for both sides, quietly.
   void ClearTradeInfo();
   // Ends a running trade for both sides, telling the partner that the other side cancelled.
   void CancelTrade();
@@ -325,7 +320,8 @@ class TChara {
   // --- Creation and deletion ---
   // 1 when valid, else 1002 (empty or a reserved word), 1003 (too long) or 1004 (taken).
   int IsValidCharName(const std::string& name) const;
-  // 1 made; 10071 bad name; 10011 bad phone ending; 0 bad school, sex or blood type.
+  // kRcSuccess made, else kRcBadCharaName, kRcBadTelNumber (the phone ending) or kRcBadBloodType
+  // (which also answers a school or sex the game does not have).
   int MakeChara(const TMakeCharaRec& rec);
   // The character part of an account read from storage; the caller fills in the rest.
   void LoadChara(const TMakeCharaRec& rec);
@@ -375,9 +371,6 @@ class TChara {
   bool TryGetBeItemByItemTypeWithoutEquip(int32_t itemType, TBeItem*& beItem) const;
   bool ContainsBeItemByItemTypeWithoutEquip(int32_t itemType) const;
   void DeletePastStarItems();
-  // Carries out an agreed trade with target when both sides can give what they offered and
-  // take what they receive; otherwise changes nothing and answers false.
-  bool TradeTo(TChara& target);
 
  private:
   // Closes the connections only; their ends let go of the character later, on their threads.

@@ -1,6 +1,4 @@
-// TChara: equipment rules, consumable use, item look-ups, star item expiry and trading.
-#include <limits>
-#include <map>
+// TChara: equipment rules, consumable use, item look-ups and star item expiry.
 #include <vector>
 
 #include "data/items/item_code.h"
@@ -265,90 +263,4 @@ void TChara::DeletePastStarItems() {
     if (Equips.Contains(&item)) DoStrip(item.ID, true);
     if (!item.HasReinforceStone()) StarBeItemList.Delete(i);
   }
-}
-
-namespace {
-
-// What one side of a trade gives, checked against what it holds.
-struct TTradeOffer {
-  std::vector<int64_t> BeItemIDs;
-  std::map<int32_t, int64_t> CoItems, EnItems;  // type -> count
-  int64_t Taff = 0;
-};
-
-template <class TList>
-bool CanGiveCounted(const TList& giverList, const TList& receiverList,
-                    const std::map<int32_t, int64_t>& offer) {
-  for (auto [type, count] : offer) {
-    int index = giverList.IndexOfItemType(type);
-    if (index < 0 || count > giverList[index].Count) return false;
-    // The receiver's entry of the type must be able to hold the sum.
-    int held = receiverList.IndexOfItemType(type);
-    if (held >= 0 && count > int64_t(std::numeric_limits<int32_t>::max()) - receiverList[held].Count)
-      return false;
-  }
-  return true;
-}
-
-}  // namespace
-
-static bool CollectOffer(const TChara& giver, const TChara& receiver, TTradeOffer& offer) {
-  if (giver.TradeTaff < 0 || giver.TradeTaff > giver.Taff) return false;
-  offer.Taff = giver.TradeTaff;
-  for (const TTradeBasketLine& line : giver.TradeBasket) {
-    if (line.ItemType == 0) continue;
-    int32_t type = ItemTypeOf(uint32_t(line.ItemType));
-    switch (ItemCategoryOf(uint32_t(line.ItemType))) {
-      case icEquipment: {
-        int index = giver.BeItemList.IndexOfItemID(line.Value);
-        if (index < 0 || giver.Equips.Contains(&giver.BeItemList[index])) return false;
-        for (int64_t id : offer.BeItemIDs)
-          if (id == line.Value) return false;  // the same piece offered twice
-        offer.BeItemIDs.push_back(int64_t(line.Value));  // a copy: the basket line is packed
-        break;
-      }
-      case icConsumable:
-      case icEnhancement: {
-        if (line.Value < 1 || line.Value > std::numeric_limits<int32_t>::max()) return false;
-        auto& counts =
-            ItemCategoryOf(uint32_t(line.ItemType)) == icConsumable ? offer.CoItems : offer.EnItems;
-        counts[type] += line.Value;
-        break;
-      }
-      default:
-        break;  // other kinds never move
-    }
-  }
-  return CanGiveCounted(giver.CoItemList, receiver.CoItemList, offer.CoItems) &&
-         CanGiveCounted(giver.EnItemList, receiver.EnItemList, offer.EnItems);
-}
-
-static void GiveOffer(TChara& giver, TChara& receiver, const TTradeOffer& offer) {
-  for (int64_t id : offer.BeItemIDs) {
-    int index = giver.BeItemList.IndexOfItemID(id);
-    receiver.BeItemList.Add(giver.BeItemList.Extract(index));
-  }
-  for (auto [type, count] : offer.CoItems) {
-    giver.CoItemList.DecItem(type, int32_t(count));
-    receiver.CoItemList.IncItem(type, int32_t(count));
-  }
-  for (auto [type, count] : offer.EnItems) {
-    giver.EnItemList.DecItem(type, int32_t(count));
-    receiver.EnItemList.IncItem(type, int32_t(count));
-  }
-  giver.Taff -= offer.Taff;
-  receiver.Taff += offer.Taff;
-}
-
-bool TChara::TradeTo(TChara& target) {
-  if (&target == this) return false;
-  TTradeOffer mine, theirs;
-  if (!CollectOffer(*this, target, mine) || !CollectOffer(target, *this, theirs)) return false;
-  // Each side's money after the exchange must still fit.
-  constexpr int64_t kMax = std::numeric_limits<int64_t>::max();
-  if (theirs.Taff > kMax - (Taff - mine.Taff) || mine.Taff > kMax - (target.Taff - theirs.Taff))
-    return false;
-  GiveOffer(*this, target, mine);
-  GiveOffer(target, *this, theirs);
-  return true;
 }

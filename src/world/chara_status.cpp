@@ -58,7 +58,7 @@ int32_t TChara::CurrentHP() const { return int32_t(std::lround(FInnerCurrentHP))
 void TChara::SetCurrentHP(int32_t value) {
   FInnerCurrentHP = std::clamp(value, 0, std::max(0, FMaxHP));
   // A character that falls cannot go on trading.
-  if (CurrentHP() <= 0 && TradeTarget) CancelTrade();
+  if (CurrentHP() <= 0) CancelTrade();
 }
 
 void TChara::SetIsBasicRegain(bool value) {

@@ -15,6 +15,7 @@
 #include "store/password.h"
 #include "support/temp_dir.h"
 #include "world/account_persistence.h"
+#include "world/trade.h"
 #include "world/store_world.h"
 
 namespace {
@@ -251,11 +252,12 @@ TEST_F(AccountStoreTest, ATradeDuringTheWriteIsInBothDocumentsOrInNeither) {
     trader->SetFreshly(true);
     trader->SetModified(true);
   }
-  giver.TradeTaff = 400;
+  TTrade trade(giver, taker);
+  trade.SideOf(giver).Taff = 400;
   bool traded = false;
   FAccounts->SetWritingHook([&] {
     std::lock_guard lock(FLock);
-    traded = giver.TradeTo(taker);
+    traded = trade.Exchange(giver);
     giver.AccLogin = false;  // and leaves at once
   });
   Save();

@@ -9,6 +9,7 @@
 #include "data/skill_data.h"
 #include "world/experience_table.h"
 #include "world/field_list.h"
+#include "world/trade.h"
 #include "world/world_fixture.h"
 
 namespace {
@@ -357,13 +358,13 @@ class TTradeTest : public TCharaTest {
       c.EnItemList.IncItem(kCrystal, 2);
       *side = &c;
     }
-    A->TradeTarget = B;
-    B->TradeTarget = A;
+    Deal = std::make_unique<TTrade>(*A, *B);
   }
-  static void Offer(TChara& c, int line, uint32_t code, int64_t value) {
-    c.TradeBasket[line].ItemType = int32_t(code);
-    c.TradeBasket[line].Value = value;
+  void Offer(TChara& c, int line, uint32_t code, int64_t value) {
+    Deal->SideOf(c).Basket[line].ItemType = int32_t(code);
+    Deal->SideOf(c).Basket[line].Value = value;
   }
+  int64_t& OfferedTaff(TChara& c) { return Deal->SideOf(c).Taff; }
   // Money, item IDs and counts of one side.
   static std::string Holdings(const TChara& c) {
     std::string s = std::to_string(c.Taff) + ":";
@@ -376,17 +377,18 @@ class TTradeTest : public TCharaTest {
   }
   TChara* A = nullptr;
   TChara* B = nullptr;
+  std::unique_ptr<TTrade> Deal;
 };
 
 TEST_F(TTradeTest, AgreedTradeMovesEverythingBothWays) {
   int64_t looseA = A->BeItemList[1].ID;
   Offer(*A, 0, 0x02000000u | kHelmetB, looseA);
   Offer(*A, 1, 0x03000000u | kBread, 5);
-  A->TradeTaff = 300;
+  OfferedTaff(*A) = 300;
   Offer(*B, 0, 0x05000000u | kCrystal, 2);
-  B->TradeTaff = 1000;
+  OfferedTaff(*B) = 1000;
 
-  ASSERT_TRUE(A->TradeTo(*B));
+  ASSERT_TRUE(Deal->Exchange(*A));
   EXPECT_EQ(A->Taff, 1000 - 300 + 1000);
   EXPECT_EQ(B->Taff, 0 + 300);
   EXPECT_EQ(A->BeItemList.IndexOfItemID(looseA), -1);
@@ -402,35 +404,35 @@ TEST_F(TTradeTest, UnbalancedTradeIsRefusedWithNothingChanged) {
     const char* What;
     std::function<void(TChara& a, TChara& b)> Arrange;
   } cases[] = {
-      {"more money than held", [](TChara& a, TChara&) { a.TradeTaff = 1001; }},
-      {"negative money", [](TChara& a, TChara&) { a.TradeTaff = -50; }},
-      {"the other side's money", [](TChara&, TChara& b) { b.TradeTaff = 5000; }},
+      {"more money than held", [this](TChara& a, TChara&) { OfferedTaff(a) = 1001; }},
+      {"negative money", [this](TChara& a, TChara&) { OfferedTaff(a) = -50; }},
+      {"the other side's money", [this](TChara&, TChara& b) { OfferedTaff(b) = 5000; }},
       {"equipment not held",
-       [](TChara& a, TChara&) { Offer(a, 0, 0x02000000u | kHelmetB, 999999); }},
+       [this](TChara& a, TChara&) { Offer(a, 0, 0x02000000u | kHelmetB, 999999); }},
       {"worn equipment",
-       [](TChara& a, TChara&) { Offer(a, 0, 0x02000000u | kHelmetA, a.BeItemList[0].ID); }},
+       [this](TChara& a, TChara&) { Offer(a, 0, 0x02000000u | kHelmetA, a.BeItemList[0].ID); }},
       {"one piece offered twice",
-       [](TChara& a, TChara&) {
+       [this](TChara& a, TChara&) {
          Offer(a, 0, 0x02000000u | kHelmetB, a.BeItemList[1].ID);
          Offer(a, 1, 0x02000000u | kHelmetB, a.BeItemList[1].ID);
        }},
-      {"count of zero", [](TChara& a, TChara&) { Offer(a, 0, 0x03000000u | kBread, 0); }},
-      {"more than held", [](TChara& a, TChara&) { Offer(a, 0, 0x03000000u | kBread, 6); }},
+      {"count of zero", [this](TChara& a, TChara&) { Offer(a, 0, 0x03000000u | kBread, 0); }},
+      {"more than held", [this](TChara& a, TChara&) { Offer(a, 0, 0x03000000u | kBread, 6); }},
       {"more than held over two lines",
-       [](TChara& a, TChara&) {
+       [this](TChara& a, TChara&) {
          Offer(a, 0, 0x03000000u | kBread, 3);
          Offer(a, 1, 0x03000000u | kBread, 3);
        }},
-      {"an item not held", [](TChara& a, TChara&) { Offer(a, 0, 0x03000000u | 10005, 1); }},
+      {"an item not held", [this](TChara& a, TChara&) { Offer(a, 0, 0x03000000u | 10005, 1); }},
       {"no room for the count",
-       [](TChara& a, TChara& b) {
+       [this](TChara& a, TChara& b) {
          b.EnItemList[0].Count = 2147483647;
          Offer(a, 0, 0x05000000u | kCrystal, 2);
        }},
-      {"money past the limit",
-       [](TChara& a, TChara& b) {
-         b.Taff = std::numeric_limits<int64_t>::max();
-         a.TradeTaff = 1;
+      {"money past the ceiling",
+       [this](TChara& a, TChara& b) {
+         b.Taff = kMaxTaff;
+         OfferedTaff(a) = 1;
        }},
   };
   for (auto& k : cases) {
@@ -439,7 +441,7 @@ TEST_F(TTradeTest, UnbalancedTradeIsRefusedWithNothingChanged) {
     // A fair line on the other side: it must not move either.
     Offer(*B, 4, 0x03000000u | kBread, 1);
     std::string a = Holdings(*A), b = Holdings(*B);
-    EXPECT_FALSE(A->TradeTo(*B)) << k.What;
+    EXPECT_FALSE(Deal->Exchange(*A)) << k.What;
     EXPECT_EQ(Holdings(*A), a) << k.What;
     EXPECT_EQ(Holdings(*B), b) << k.What;
   }

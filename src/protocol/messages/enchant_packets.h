@@ -10,12 +10,13 @@
 #include "protocol/message_ids.h"
 #include "protocol/messages/chara_records.h"
 #include "protocol/messages/item_line.h"
+#include "protocol/result_codes.h"
 
 // 31145: RC 10080 when the level is 0.
 class TMsgGameEnchantCrystalLevelAns : public TKelPacket {
  public:
   TMsgGameEnchantCrystalLevelAns(int32_t enchantType, int32_t level) : TKelPacket(idTMsgGameEnchantCrystalLevelAns) {
-    WriteRC(level == 0 ? 10080 : 1);
+    WriteRC(level == 0 ? kRcCrystalLevelTooLow : kRcSuccess);
     WriteInt32(enchantType);
     WriteInt32(level);
   }

@@ -10,6 +10,7 @@
 struct TItemLine {
   uint32_t Code = 0;
   int64_t Value = 0;
+  bool operator==(const TItemLine&) const = default;
 };
 
 inline void WriteItemLine(TKelPacket& packet, const TItemLine& line) {

@@ -4,6 +4,117 @@
 #include "protocol/messages/login_requests.h"
 #include "protocol/packet_reader.h"
 
+namespace {
+
+// The category byte of an item code: equipment is named by its 64-bit ID, consumables and
+// enhancement items by a 32-bit count; other kinds carry nothing.
+constexpr uint32_t kEquipmentCategory = 2, kConsumableCategory = 3, kEnhancementCategory = 5;
+
+bool IsEquipmentCode(uint32_t code) { return (code >> 24) == kEquipmentCategory; }
+bool IsCountedCode(uint32_t code) { return (code >> 24) == kConsumableCategory || (code >> 24) == kEnhancementCategory; }
+
+std::vector<TItemLine> ReadItemLines(TPacketReader& r) {
+  std::vector<TItemLine> lines(r.ReadWord());
+  for (TItemLine& line : lines) line = ReadItemLine(r);
+  return lines;
+}
+
+void WriteItemLines(TKelPacket& p, const std::vector<TItemLine>& lines) {
+  p.WriteWord(uint16_t(lines.size()));
+  for (const TItemLine& line : lines) WriteItemLine(p, line);
+}
+
+}  // namespace
+
+void ReadBody(TPacketReader& r, TTradeRequest& body) { body.CharaID = r.ReadInt32(); }
+void WriteBody(TKelPacket& p, const TTradeRequest& body) { p.WriteInt32(body.CharaID); }
+
+void ReadBody(TPacketReader& r, TTradeResponse& body) { body.Answer = r.ReadInt32(); }
+void WriteBody(TKelPacket& p, const TTradeResponse& body) { p.WriteInt32(body.Answer); }
+
+// The line travels as it is stored: one packed 32-byte record.
+void ReadBody(TPacketReader& r, TTradeBasketLine& body) { r.ReadBinary(&body, sizeof body); }
+void WriteBody(TKelPacket& p, const TTradeBasketLine& body) { p.WriteBuffer(&body, sizeof body); }
+
+void ReadBody(TPacketReader& r, THairChangeRequest& body) { body.Hair = r.ReadInt32(); }
+void WriteBody(TKelPacket& p, const THairChangeRequest& body) { p.WriteInt32(body.Hair); }
+
+void ReadBody(TPacketReader& r, TLockerOpenRequest& body) { body.Index = r.ReadInt32(); }
+void WriteBody(TKelPacket& p, const TLockerOpenRequest& body) { p.WriteInt32(body.Index); }
+
+void ReadBody(TPacketReader& r, TLockerMoveRequest& body) {
+  body.Index = r.ReadInt32();
+  body.Direction = r.ReadByte();
+  r.ReadSeek(3);
+  body.ItemCode = uint32_t(r.ReadInt32());
+  body.Value = r.ReadInt64();
+  for (int32_t& stone : body.Stones) stone = r.ReadInt32();
+}
+void WriteBody(TKelPacket& p, const TLockerMoveRequest& body) {
+  p.WriteInt32(body.Index);
+  p.WriteByte(body.Direction);
+  p.FillBuffer(0, 3);
+  p.WriteInt32(int32_t(body.ItemCode));
+  p.WriteInt64(body.Value);
+  WriteReinforceSlot(p, body.Stones);
+}
+
+void ReadBody(TPacketReader& r, TVMachineBuyRequest& body) { body.SubID = r.ReadInt32(); }
+void WriteBody(TKelPacket& p, const TVMachineBuyRequest& body) { p.WriteInt32(body.SubID); }
+
+void ReadBody(TPacketReader& r, TDiscardRequest& body) {
+  body.ItemCode = uint32_t(r.ReadInt32());
+  if (IsEquipmentCode(body.ItemCode)) body.IDOrCount = r.ReadInt64();
+  else if (IsCountedCode(body.ItemCode)) body.IDOrCount = r.ReadInt32();
+}
+void WriteBody(TKelPacket& p, const TDiscardRequest& body) {
+  p.WriteInt32(int32_t(body.ItemCode));
+  if (IsEquipmentCode(body.ItemCode)) p.WriteInt64(body.IDOrCount);
+  else if (IsCountedCode(body.ItemCode)) p.WriteInt32(int32_t(body.IDOrCount));
+}
+
+void ReadBody(TPacketReader& r, TCrystalLevelRequest& body) {
+  body.EnchantType = r.ReadInt32();
+  body.Lines = ReadItemLines(r);
+}
+void WriteBody(TKelPacket& p, const TCrystalLevelRequest& body) {
+  p.WriteInt32(body.EnchantType);
+  WriteItemLines(p, body.Lines);
+}
+
+void ReadBody(TPacketReader& r, TCrystallizeRequest& body) {
+  body.EnchantType = r.ReadInt32();
+  r.ReadInt32();
+  body.Lines = ReadItemLines(r);
+}
+void WriteBody(TKelPacket& p, const TCrystallizeRequest& body) {
+  p.WriteInt32(body.EnchantType);
+  p.WriteInt32(0);
+  WriteItemLines(p, body.Lines);
+}
+
+// The product ID is followed by an Int32 the server does not use.
+void ReadBody(TPacketReader& r, TProductBuyRequest& body) {
+  body.ProductID = r.ReadInt32();
+  r.ReadInt32();
+}
+void WriteBody(TKelPacket& p, const TProductBuyRequest& body) {
+  p.WriteInt32(body.ProductID);
+  p.WriteInt32(0);
+}
+
+void ReadBody(TPacketReader& r, TStarItemTarget& body) { body.ItemID = r.ReadInt64(); }
+void WriteBody(TKelPacket& p, const TStarItemTarget& body) { p.WriteInt64(body.ItemID); }
+
+void ReadBody(TPacketReader& r, TRenewStarItemRequest& body) {
+  body.KeptID = r.ReadInt64();
+  body.UsedID = r.ReadInt64();
+}
+void WriteBody(TKelPacket& p, const TRenewStarItemRequest& body) {
+  p.WriteInt64(body.KeptID);
+  p.WriteInt64(body.UsedID);
+}
+
 namespace client {
 
 TMsgGameQuickSlotSetReq::TMsgGameQuickSlotSetReq(int32_t slot, int32_t kind, int64_t data)
@@ -16,34 +127,23 @@ TMsgGameQuickSlotSetReq::TMsgGameQuickSlotSetReq(int32_t slot, int32_t kind, int
 
 TMsgGameDiscardItemReq::TMsgGameDiscardItemReq(uint32_t itemCode, int64_t idOrCount)
     : TKelPacket(idTMsgGameDiscardItemReq) {
-  WriteInt32(int32_t(itemCode));
-  if ((itemCode >> 24) == 2) WriteInt64(idOrCount);
-  else WriteInt32(int32_t(idOrCount));
+  WriteBody(*this, TDiscardRequest{itemCode, idOrCount});
 }
 
 TMsgLockerMoveItemReq::TMsgLockerMoveItemReq(int32_t index, uint8_t direction, uint32_t itemCode, int64_t value)
     : TKelPacket(idTMsgLockerMoveItemReq) {
-  WriteInt32(index);
-  WriteByte(direction);
-  FillBuffer(0, 3);
-  WriteInt32(int32_t(itemCode));
-  WriteInt64(value);
-  FillBuffer(0, 20);
+  WriteBody(*this, TLockerMoveRequest{index, direction, itemCode, value, {}});
 }
 
 TMsgGameEnchantCrystalReq::TMsgGameEnchantCrystalReq(bool crystallize, int32_t enchantType,
                                                      const std::vector<TItemLine>& lines)
     : TKelPacket(crystallize ? idTMsgGameEnchantCrystallizeReq : idTMsgGameEnchantCrystalLevelReq) {
-  WriteInt32(enchantType);
-  if (crystallize) WriteInt32(0);
-  WriteWord(uint16_t(lines.size()));
-  for (const TItemLine& line : lines) WriteItemLine(*this, line);
+  if (crystallize) WriteBody(*this, TCrystallizeRequest{{enchantType, lines}});
+  else WriteBody(*this, TCrystalLevelRequest{enchantType, lines});
 }
 
 TMsgGameTradeBasketReq::TMsgGameTradeBasketReq(uint32_t itemCode, int64_t value) : TKelPacket(idTMsgGameTradeBasketReq) {
-  WriteInt32(int32_t(itemCode));
-  WriteInt64(value);
-  FillBuffer(0, 20);
+  WriteBody(*this, TTradeBasketLine{int32_t(itemCode), value, {}});
 }
 
 TLockerMoveAnswer ReadLockerMoveAns(const TFrame& frame) {

@@ -1,9 +1,10 @@
 #include "protocol/messages/star_shop_packets.h"
 
+#include "protocol/result_codes.h"
+
 TMsgGameByulProductListAns::TMsgGameByulProductListAns(const std::vector<TProductInfo>& products)
     : TKelPacket(idTMsgGameByulProductListAns) {
-  constexpr int16_t kNoProducts = 10003;
-  WriteEC(products.empty() ? kNoProducts : 0);
+  WriteEC(products.empty() ? kEcNoProducts : kEcSuccess);
   WriteWord(uint16_t(products.size()));
   for (const TProductInfo& p : products) {
     WriteInt32(p.ProductID);

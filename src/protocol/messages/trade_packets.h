@@ -10,8 +10,20 @@
 #include "protocol/kel_packet.h"
 #include "protocol/message_ids.h"
 
+// One line of a trade basket, 32 bytes as the client sends and receives it. Empty when
+// ItemType is 0.
+#pragma pack(push, 1)
+struct TTradeBasketLine {
+  int32_t ItemType = 0;  // item type with category
+  int64_t Value = 0;     // the equipment item's ID, the count, or money
+  int32_t ReinforceSlot[5] = {};
+};
+#pragma pack(pop)
+static_assert(sizeof(TTradeBasketLine) == 32);
+constexpr int kTradeBasketLines = 5;
+
 // A basket as stored and sent: five lines of 32 bytes.
-constexpr size_t kTradeBasketBytes = 160;
+constexpr size_t kTradeBasketBytes = kTradeBasketLines * sizeof(TTradeBasketLine);
 using TTradeBasketBytes = std::array<uint8_t, kTradeBasketBytes>;
 
 enum TTradeFailReason : int32_t {

@@ -8,6 +8,7 @@
 #include "data/items/item_rec.h"
 #include "protocol/message_ids.h"
 #include "protocol/messages/enchant_packets.h"
+#include "protocol/messages/item_requests.h"
 #include "services/game/shared_item_handlers.h"
 #include "services/game/school_session.h"
 #include "world/chara.h"
@@ -20,24 +21,24 @@ void TSchoolSession::MsgGameQuickSlotSetReq() { HandleQuickSlotSetReq(Chara(), F
 
 void TSchoolSession::MsgGameDiscardItemReq() {
   TChara& chara = Chara();
-  uint32_t code = uint32_t(FRecvBuf.ReadInt32());
-  int32_t type = ItemTypeOf(code);
-  switch (ItemCategoryOf(code)) {
+  auto request = ReadRequest<TDiscardRequest>(FRecvBuf);
+  int32_t type = ItemTypeOf(request.ItemCode);
+  switch (ItemCategoryOf(request.ItemCode)) {
     case icEquipment: {
-      int index = chara.BeItemList.IndexOfItemID(FRecvBuf.ReadInt64());
+      int index = chara.BeItemList.IndexOfItemID(request.IDOrCount);
       // A worn piece is taken off first by the player; it is never thrown away while worn.
       if (index < 0 || IsEquipped(chara, chara.BeItemList[index])) return;
       chara.BeItemList.Delete(index);
       break;
     }
     case icConsumable: {
-      int32_t count = FRecvBuf.ReadInt32();
+      int32_t count = int32_t(request.IDOrCount);
       if (!CanTakeCount(chara.CoItemList, type, count)) return;
       chara.CoItemList.DecItem(type, count);
       break;
     }
     case icEnhancement: {
-      int32_t count = FRecvBuf.ReadInt32();
+      int32_t count = int32_t(request.IDOrCount);
       if (!CanTakeCount(chara.EnItemList, type, count)) return;
       chara.EnItemList.DecItem(type, count);
       break;
@@ -50,14 +51,6 @@ void TSchoolSession::MsgGameDiscardItemReq() {
 
 namespace {
 
-std::vector<TItemLine> ReadItemLines(TPacketReader& reader) {
-  uint16_t n = reader.ReadWord();
-  std::vector<TItemLine> lines;
-  lines.reserve(n);
-  for (uint16_t i = 0; i < n; ++i) lines.push_back(ReadItemLine(reader));
-  return lines;
-}
-
 // The low 32 bits of a line's value: the count of a consumable line.
 int32_t LineCount(const TItemLine& line) { return int32_t(uint32_t(uint64_t(line.Value))); }
 
@@ -65,19 +58,16 @@ int32_t LineCount(const TItemLine& line) { return int32_t(uint32_t(uint64_t(line
 
 void TSchoolSession::MsgGameEnchantCrystalLevelReq() {
   Chara();
-  int32_t enchantType = FRecvBuf.ReadInt32();
-  std::vector<TItemLine> lines = ReadItemLines(FRecvBuf);
+  auto request = ReadRequest<TCrystalLevelRequest>(FRecvBuf);
   std::vector<TItemRec> recs;
-  for (const TItemLine& line : lines) recs.push_back(TItemRec{line.Code, line.Value});
+  for (const TItemLine& line : request.Lines) recs.push_back(TItemRec{line.Code, line.Value});
   int level = CrystalLevelOfItems(recs, ItemTables().CoItems);
-  SendPacket(MakePacket<TMsgGameEnchantCrystalLevelAns>(enchantType, level));
+  SendPacket(MakePacket<TMsgGameEnchantCrystalLevelAns>(request.EnchantType, level));
 }
 
 void TSchoolSession::MsgGameEnchantCrystallizeReq() {
   TChara& chara = Chara();
-  int32_t enchantType = FRecvBuf.ReadInt32();
-  FRecvBuf.ReadInt32();
-  std::vector<TItemLine> lines = ReadItemLines(FRecvBuf);
+  auto [enchantType, lines] = ReadRequest<TCrystallizeRequest>(FRecvBuf);
   // Every line must name a held consumable with a count of 1..what is held, the same type over
   // several lines counted together; otherwise nothing is taken.
   std::map<int32_t, int64_t> taken;

@@ -6,22 +6,19 @@
 #include <set>
 
 #include "data/game_data.h"
-#include "data/items/product.h"
 #include "protocol/messages/entry_packets.h"
+#include "protocol/messages/item_requests.h"
 #include "protocol/messages/star_shop_packets.h"
+#include "protocol/result_codes.h"
 #include "services/game/school_session.h"
 #include "world/chara.h"
 #include "world/game_world.h"
 #include "world/item_dealings.h"
+#include "world/item_shop.h"
 #include "world/wire_records.h"
 
 namespace {
 
-constexpr int16_t kNotEnoughShopPoints = 10005;
-constexpr int16_t kNotEnoughMoney = 10006;
-constexpr int16_t kUnknownProduct = 10007;
-constexpr int16_t kUnknownPriceType = 10012;
-constexpr int16_t kRenewalPieceMissing = 10013;
 constexpr int32_t kFirstTagItem = 4201;
 constexpr int32_t kLastTagItem = 4207;
 
@@ -71,61 +68,21 @@ void TSchoolSession::MsgGameByulHistoryReq() {
 
 void TSchoolSession::MsgGameByulProductBuyReq() {
   TChara& chara = Chara();
-  int32_t productID = FRecvBuf.ReadInt32();
-  FRecvBuf.ReadInt32();
-  const TProductList& products = World().Data().Products;
-  int at = products.IndexOfProductID(productID);
-  if (at < 0) return SendPacket(MakePacket<TMsgGameByulProductBuyAns>(kUnknownProduct));
-  const TProduct& product = products[at];
-  // A product must give what it names: every item known to the star item table with a count the
-  // list takes, and a price that is not negative. Otherwise nothing is charged.
-  const TItemTables& tables = ItemTables();
-  bool sellable = product.ProductPrice >= 0 && !product.ItemList.empty();
-  for (const TProductItem& item : product.ItemList) {
-    const TStarItemData* data = tables.StarItems.Find(item.ItemType);
-    if (!data || item.Count < 1) sellable = false;
-    else if (data->IsCoItem()) {
-      int held = chara.StarBeItemList.IndexOfItemType(item.ItemType);
-      if (held >= 0 && item.Count > int64_t(std::numeric_limits<int32_t>::max()) - chara.StarBeItemList[held].Count)
-        sellable = false;
-    }
-  }
-  if (!sellable) return SendPacket(MakePacket<TMsgGameByulProductBuyAns>(kUnknownProduct));
-  switch (product.PriceType) {
-    case ptShopPoint:
-      if (int64_t(chara.ShopPoint) < product.ProductPrice)
-        return SendPacket(MakePacket<TMsgGameByulProductBuyAns>(kNotEnoughShopPoints));
-      chara.ShopPoint -= int32_t(product.ProductPrice);
-      break;
-    case ptTaff:
-      if (chara.Taff < product.ProductPrice) return SendPacket(MakePacket<TMsgGameByulProductBuyAns>(kNotEnoughMoney));
-      chara.Taff -= product.ProductPrice;
-      break;
-    default:
-      return SendPacket(MakePacket<TMsgGameByulProductBuyAns>(kUnknownPriceType));
-  }
-  TProductPurchase purchase{product.ProductID, product.ProductPrice, chara.ShopPoint, product.PriceType, {}, Today()};
-  bool stackChanged = false;
-  for (const TProductItem& item : product.ItemList) {
-    int before = chara.StarBeItemList.Count();
-    int index = chara.StarBeItemList.Add(item.ItemType, item.Count);
-    if (index < 0) continue;
-    if (chara.StarBeItemList.Count() == before && chara.StarBeItemList[index].IsCoItem()) stackChanged = true;
-    else purchase.NewItems.push_back(StarItemInfoOf(chara.StarBeItemList[index]));
-  }
-  chara.MarkModified();
-  SendPacket(MakePacket<TMsgGameByulProductBuyAns>(purchase));
-  if (stackChanged)
+  auto request = ReadRequest<TProductBuyRequest>(FRecvBuf);
+  TItemShopPurchase result = BuyProduct(chara, World().Data().Products, request.ProductID, Today());
+  if (result.EC != kEcSuccess) return SendPacket(MakePacket<TMsgGameByulProductBuyAns>(result.EC));
+  SendPacket(MakePacket<TMsgGameByulProductBuyAns>(result.Purchase));
+  if (result.StackChanged)
     SendPacket(MakePacket<TMsgGameCharInfoNtf>(PlayInfoOf(chara), InventoryOf(chara), EffectInfoOf(chara), chara.Dir()));
 }
 
 void TSchoolSession::MsgGameByulItemUseReq() {
   TChara& chara = Chara();
-  int64_t itemID = FRecvBuf.ReadInt64();
+  int64_t itemID = ReadRequest<TStarItemTarget>(FRecvBuf).ItemID;
   int index = chara.StarBeItemList.IndexOfItemID(itemID);
   if (index < 0 || chara.StarBeItemList[index].GetItemType() < kFirstTagItem ||
       chara.StarBeItemList[index].GetItemType() > kLastTagItem) {
-    SendPacket(MakePacket<TMsgGameByulItemUseAns>(-1, chara.ID, itemID, 0));
+    SendPacket(MakePacket<TMsgGameByulItemUseAns>(kEcStarItemUseFailed, chara.ID, itemID, 0));
     return;
   }
   const TStarItemData& data = *chara.StarBeItemList[index].Data;
@@ -137,7 +94,7 @@ void TSchoolSession::MsgGameByulItemUseReq() {
 
 void TSchoolSession::MsgGameEquipByulBeItemReq() {
   TChara& chara = Chara();
-  TStarBeItem* item = chara.EquipStarItem(FRecvBuf.ReadInt64());
+  TStarBeItem* item = chara.EquipStarItem(ReadRequest<TStarItemTarget>(FRecvBuf).ItemID);
   if (!item || item->Use() || item->RemainTimeInSecond() <= 0) return;
   item->SetUse(true);
   chara.MarkModified();
@@ -146,7 +103,7 @@ void TSchoolSession::MsgGameEquipByulBeItemReq() {
 
 void TSchoolSession::MsgGameStripByulBeItemReq() {
   TChara& chara = Chara();
-  TStarBeItem* item = chara.StripStarItem(FRecvBuf.ReadInt64());
+  TStarBeItem* item = chara.StripStarItem(ReadRequest<TStarItemTarget>(FRecvBuf).ItemID);
   if (!item || !item->Use() || item->RemainTimeInSecond() != 0) return;
   SendPacket(MakePacket<TMsgGameUseByulBeItemEndNtf>(item->ID));
   // An expired piece is destroyed, unless stones are set in it: those can still be extracted.
@@ -156,13 +113,12 @@ void TSchoolSession::MsgGameStripByulBeItemReq() {
 
 void TSchoolSession::MsgGameRenewByulBeItemReq() {
   TChara& chara = Chara();
-  int64_t keptID = FRecvBuf.ReadInt64();
-  int64_t usedID = FRecvBuf.ReadInt64();
-  int kept = chara.StarBeItemList.IndexOfItemID(keptID);
-  int used = chara.StarBeItemList.IndexOfItemID(usedID);
+  auto request = ReadRequest<TRenewStarItemRequest>(FRecvBuf);
+  int kept = chara.StarBeItemList.IndexOfItemID(request.KeptID);
+  int used = chara.StarBeItemList.IndexOfItemID(request.UsedID);
   // Two different pieces, the one used up not worn.
   if (kept < 0 || used < 0 || kept == used || IsEquipped(chara, chara.StarBeItemList[used])) {
-    SendPacket(MakePacket<TMsgGameRenewByulBeItemAns>(kRenewalPieceMissing, 0, 0, 0));
+    SendPacket(MakePacket<TMsgGameRenewByulBeItemAns>(kEcStarItemNotFound, 0, 0, 0));
     return;
   }
   TStarBeItem& keep = chara.StarBeItemList[kept];
@@ -176,14 +132,14 @@ void TSchoolSession::MsgGameRenewByulBeItemReq() {
     keep.SetUse(false);
     keep.AdditionalTime = clampSeconds(int64_t(keep.AdditionalTime) + added - keep.RemainTimeInSecond());
   }
-  SendPacket(MakePacket<TMsgGameRenewByulBeItemAns>(0, keptID, usedID, int32_t(keep.RemainTimeInSecond())));
+  SendPacket(MakePacket<TMsgGameRenewByulBeItemAns>(0, request.KeptID, request.UsedID, int32_t(keep.RemainTimeInSecond())));
   chara.StarBeItemList.Delete(used);
   chara.MarkModified();
 }
 
 void TSchoolSession::MsgGameExtractByulBeItemReq() {
   TChara& chara = Chara();
-  int64_t itemID = FRecvBuf.ReadInt64();
+  int64_t itemID = ReadRequest<TStarItemTarget>(FRecvBuf).ItemID;
   int index = chara.StarBeItemList.IndexOfItemID(itemID);
   // A worn piece is taken off before it can be broken up.
   if (index < 0 || IsEquipped(chara, chara.StarBeItemList[index])) {

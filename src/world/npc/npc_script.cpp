@@ -228,8 +228,8 @@ class TNpcScriptCharInfo : public TNpcScriptInstruction {
       case T::citTaff: {
         if (value < 0) throw EScriptException(WithNumber("Taffはマイナス値を指定できません. (%d)", value));
         int64_t old = chara.Taff;
-        chara.Taff = value;
-        if (!context.IsStatic) chara.SendPacket(MakePacket<TMsgGameUpdateHandMoneyNtf>(value - old));
+        if (!chara.TakeTaff(old - value)) chara.AddTaff(value - old);
+        if (!context.IsStatic) chara.SendPacket(MakePacket<TMsgGameUpdateHandMoneyNtf>(chara.Taff - old));
         break;
       }
       case T::citHp:

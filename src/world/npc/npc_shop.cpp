@@ -5,6 +5,7 @@
 
 #include "data/game_data.h"
 #include "data/items/item_code.h"
+#include "protocol/result_codes.h"
 #include "world/chara.h"
 #include "world/npc/npc.h"
 
@@ -91,7 +92,7 @@ TNpcTradeResult NpcBuy(TChara& chara, const std::vector<TNpcItemLine>& lines) {
       }
     }
     if (bought) {
-      chara.Taff -= cost;
+      chara.TakeTaff(cost);
       result.Total += cost;  // each cost is at most the money held, so the total fits too
     }
     result.Lines.push_back(out);
@@ -133,7 +134,7 @@ TNpcTradeResult NpcSell(TChara& chara, const std::vector<TNpcItemLine>& lines) {
       default: break;
     }
   }
-  if (__builtin_add_overflow(chara.Taff, result.Total, &chara.Taff)) chara.Taff = INT64_MAX;
+  chara.AddTaff(result.Total);
   chara.MarkModified();
   return result;
 }
@@ -153,9 +154,8 @@ TSkillBuyResult NpcBuySkills(TChara& chara, const std::vector<int32_t>& types, c
     if (__builtin_add_overflow(result.Total, price, &result.Total)) result.Total = INT64_MAX;
     selected.push_back(row);
   }
-  if (selected.empty()) return {kSkillNoneLearnable, {}, 0, false};
-  if (chara.Taff < result.Total) return {kSkillNoMoney, {}, 0, false};
-  chara.Taff -= result.Total;
+  if (selected.empty()) return {kRcNoSkillBought, {}, 0, false};
+  if (!chara.TakeTaff(result.Total)) return {kRcSkillMoneyShort, {}, 0, false};
   for (const TSkillDesc2Data* row : selected) {
     chara.SkillList.push_back(row);
     result.Learned.push_back(row->ItemType);
@@ -172,11 +172,11 @@ std::optional<TSkillLevelUpResult> SkillLevelUp(TChara& chara, int32_t skillType
   // Only a skill the character has learned can be raised.
   auto learned = std::find(chara.SkillList.begin(), chara.SkillList.end(), row);
   if (learned == chara.SkillList.end()) return TSkillLevelUpResult{0};
-  if (chara.SkillPoint <= 0) return TSkillLevelUpResult{kSkillNoPoint};
-  if (chara.Grade < row->RequiredGrade) return TSkillLevelUpResult{kSkillLowGrade};
+  if (chara.SkillPoint <= 0) return TSkillLevelUpResult{kRcNoSkillPoints};
+  if (chara.Grade < row->RequiredGrade) return TSkillLevelUpResult{kRcGradeTooLowForSkill};
   const TSkillDescData* base = data.Skills.Find(row->BaseID);
   if (!base || !ValidWeaponType(base->WeaponType) || chara.DexLevel[size_t(base->WeaponType)] < row->RequiredDex)
-    return TSkillLevelUpResult{kSkillLowDex};
+    return TSkillLevelUpResult{kRcDexTooLowForSkill};
   const TSkillDesc2Data* next = data.SkillLevels.Find(row->NextID);
   if (!next) return std::nullopt;
   chara.SkillList.erase(learned);

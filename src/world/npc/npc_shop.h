@@ -15,8 +15,6 @@ class TGameData;
 
 // The most of one consumable or enhancement item a character may hold after a purchase.
 inline constexpr int32_t kMaxHeldCount = 999;
-inline constexpr uint16_t kSkillNoneLearnable = 10210, kSkillNoMoney = 10211, kSkillNoPoint = 10213,
-                          kSkillLowGrade = 10214, kSkillLowDex = 10215;
 
 // The skill row exists, its weapon type is 1..4, grade, dexterity and prerequisite are met.
 bool CanLearnSkillNow(const TChara& chara, int32_t skillType, const TGameData& data);

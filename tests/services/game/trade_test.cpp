@@ -10,6 +10,7 @@
 #include "services/game/item_players.h"
 #include "support/expected_bytes.h"
 #include "world/field.h"
+#include "world/trade.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(Trade, ALegalTradeMovesBothBasketsAndKeepsTheSums) {
   EXPECT_GE(b.BeItemList.IndexOfItemID(Sword), 0);
   EXPECT_EQ(a.CoItemList[a.CoItemList.IndexOfItemType(10001)].Count, 8);
   EXPECT_EQ(Total(), Before);
-  EXPECT_EQ(a.TradeTarget, nullptr);
+  EXPECT_EQ(a.Trade, nullptr);
 }
 
 TEST_F(Trade, OffersBeyondWhatIsHeldAreNotTaken) {
@@ -120,8 +121,9 @@ TEST_F(Trade, OffersBeyondWhatIsHeldAreNotTaken) {
     EXPECT_TRUE(OfID(Sync(*B), idTMsgGameTradeOtherSideBasketInfoNtf).empty()) << k.what;
   }
   TChara& a = CharaOf(*A);
-  EXPECT_EQ(a.TradeTaff, 0);
-  int32_t offered = a.TradeBasket[0].ItemType;  // a copy: the basket line is packed
+  const TTradeSide& side = a.Trade->SideOf(a);
+  EXPECT_EQ(side.Taff, 0);
+  int32_t offered = side.Basket[0].ItemType;  // a copy: the basket line is packed
   EXPECT_EQ(offered, 0);
 }
 
@@ -173,7 +175,7 @@ TEST_F(Trade, OnlyTheAskedPlayerAccepts) {
   EXPECT_EQ(FailReasons(*c), std::vector<int32_t>{tfrPartnerBusy});
   B->School->Send(TMsgGameTradeResponseAns(0));
   EXPECT_EQ(FailReasons(*A), std::vector<int32_t>{tfrDeclined});
-  EXPECT_EQ(CharaOf(*B).TradeTarget, nullptr);
+  EXPECT_EQ(CharaOf(*B).Trade, nullptr);
 }
 
 TEST_F(Trade, ARequestToSomeoneWhoCannotTradeNowIsAnsweredBusy) {
@@ -192,7 +194,7 @@ TEST_F(Trade, ARequestToSomeoneWhoCannotTradeNowIsAnsweredBusy) {
   B->School->Close();
   A->School->Send(TMsgGameTradeRequestReq(B->CharaID()));
   EXPECT_EQ(FailReasons(*A), std::vector<int32_t>{tfrPartnerBusy}) << "gone";
-  EXPECT_EQ(CharaOf(*A).TradeTarget, nullptr);
+  EXPECT_EQ(CharaOf(*A).Trade, nullptr);
 }
 
 // A basket and money as the other side is shown them: five 32-byte lines, then the money.
@@ -239,9 +241,7 @@ TEST_F(Trade, LeavingInTheMiddleCancelsForBoth) {
   B->School->Close();
   EXPECT_EQ(FailReasons(*A), std::vector<int32_t>{tfrCancelled});
   TChara& a = CharaOf(*A);
-  EXPECT_EQ(a.TradeTarget, nullptr);
-  EXPECT_EQ(a.TradeTaff, 0);
-  EXPECT_EQ(a.TradeState, TTradeState::tsNone);
+  EXPECT_EQ(a.Trade, nullptr);
   EXPECT_EQ(Total(), Before);
 }
 
@@ -255,7 +255,7 @@ TEST_F(Trade, AFallOrAWarpCancels) {
       else b.StartMoveToField(b.Field->ID(), 124, 165, TMoveMethod::mmWarp);
     }
     EXPECT_EQ(FailReasons(*A), std::vector<int32_t>{tfrCancelled}) << step;
-    EXPECT_EQ(CharaOf(*A).TradeTarget, nullptr) << step;
+    EXPECT_EQ(CharaOf(*A).Trade, nullptr) << step;
     if (step == 1) B->LoadField();
     auto held = Held();
     CharaOf(*B).SetCurrentHP(CharaOf(*B).MaxHP());

@@ -4,6 +4,7 @@
 
 #include "data/game_data.h"
 #include "data/items/item_code.h"
+#include "protocol/result_codes.h"
 #include "world/npc/npc_shop.h"
 #include "world/npc/npc_test_support.h"
 
@@ -106,19 +107,23 @@ TEST_F(TNpcShopTest, SellPaysOnlyForWhatIsHeldAndNotWorn) {
   EXPECT_EQ(Chara.CoItemList[Chara.CoItemList.IndexOfItemType(kPricedFood)].Count, 2);
   EXPECT_GE(Chara.BeItemList.IndexOfItemID(wornID), 0);
   EXPECT_EQ(Chara.BeItemList.IndexOfItemID(looseID), -1);
+
+  Chara.Taff = kMaxTaff - 10;
+  EXPECT_EQ(NpcSell(Chara, {Line(3, kPricedFood, 1)}).Total, 15);
+  EXPECT_EQ(Chara.Taff, kMaxTaff) << "the pay stops at the ceiling";
 }
 
 TEST_F(TNpcShopTest, SkillsAreBoughtOnceAndRaisedOnlyWhenLearned) {
   Chara.Taff = 100;
-  EXPECT_EQ(NpcBuySkills(Chara, {200, 300, 999}, Data).RC, kSkillNoneLearnable) << "weapon type 0; prerequisite";
+  EXPECT_EQ(NpcBuySkills(Chara, {200, 300, 999}, Data).RC, kRcNoSkillBought) << "weapon type 0; prerequisite";
   TSkillBuyResult bought = NpcBuySkills(Chara, {100, 100}, Data);
   EXPECT_EQ(bought.RC, 1);
   EXPECT_EQ(bought.Learned, std::vector<int32_t>{100});
   EXPECT_EQ(bought.Total, 40);
   EXPECT_EQ(Chara.Taff, 60);
-  EXPECT_EQ(NpcBuySkills(Chara, {100}, Data).RC, kSkillNoneLearnable) << "its base is known";
+  EXPECT_EQ(NpcBuySkills(Chara, {100}, Data).RC, kRcNoSkillBought) << "its base is known";
   Chara.Taff = 5;
-  EXPECT_EQ(NpcBuySkills(Chara, {300}, Data).RC, kSkillNoMoney);
+  EXPECT_EQ(NpcBuySkills(Chara, {300}, Data).RC, kRcSkillMoneyShort);
   EXPECT_EQ(Chara.Taff, 5);
 
   struct TCase {
@@ -132,8 +137,8 @@ TEST_F(TNpcShopTest, SkillsAreBoughtOnceAndRaisedOnlyWhenLearned) {
   Chara.SkillList.push_back(Data.SkillLevels.Find(100));
   const TCase levelUps[] = {
       {"unknown skill", 999, 1, 6, 0},      {"top level", 101, 1, 6, 0},
-      {"no skill point", 100, 0, 6, kSkillNoPoint},
-      {"grade too low", 100, 1, 0, kSkillLowGrade}, {"raised", 100, 1, 6, 1},
+      {"no skill point", 100, 0, 6, kRcNoSkillPoints},
+      {"grade too low", 100, 1, 0, kRcGradeTooLowForSkill}, {"raised", 100, 1, 6, 1},
   };
   for (const auto& c : levelUps) {
     SCOPED_TRACE(c.Name);
@@ -148,7 +153,7 @@ TEST_F(TNpcShopTest, SkillsAreBoughtOnceAndRaisedOnlyWhenLearned) {
   Chara.DexLevel[1] = 0;
   Chara.SkillList.push_back(Data.SkillLevels.Find(100));
   Chara.SkillPoint = 1;
-  EXPECT_EQ(SkillLevelUp(Chara, 100, Data)->RC, kSkillLowDex);
+  EXPECT_EQ(SkillLevelUp(Chara, 100, Data)->RC, kRcDexTooLowForSkill);
 }
 
 TEST_F(TNpcShopTest, HotKeyClearsTheTypeOnlyOnItsPage) {
