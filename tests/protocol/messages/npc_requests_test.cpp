@@ -15,6 +15,7 @@ TEST(NpcRequests, ReadBackAsWritten) {
   EXPECT_EQ(ReadBack(TMsgGameNpcBuySkillReq({101, 202, 303}), ReadNpcBuySkillRequest).Types,
             (std::vector<int32_t>{101, 202, 303}));
   EXPECT_EQ(ReadBack(TMsgGameSkillLevelUpReq(404), ReadSkillLevelUpRequest).SkillType, 404);
+  EXPECT_EQ(ReadBack(TMsgGameSpecialPhoneCallReq(1192), ReadSpecialPhoneCallRequest).Number, 1192);
   EXPECT_EQ(ReadBack(TMsgGameSkillHotKeySetReq(2, 9, 505), ReadSkillHotKeySetRequest),
             (TSkillHotKeySetRequest{2, 9, 505}));
 
