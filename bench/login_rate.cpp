@@ -40,7 +40,7 @@ void BM_FullLogins(benchmark::State& state) {
     login.Connect("127.0.0.1", server.Login);
     login.CheckVersion();
     login.Authenticate("make_bot" + std::to_string(i), "pw");
-    client::TCharaRequest rec;
+    TCharaRequest rec;
     rec.Name = "bot" + std::to_string(i);
     login.CreateChara(rec);
   }

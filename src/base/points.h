@@ -24,4 +24,5 @@ struct TNextPoint {
   int8_t NextX = 0;
   int8_t NextY = 0;
   uint16_t Padding = 0;  // carried by the client, not used
+  friend bool operator==(const TNextPoint&, const TNextPoint&) = default;
 };

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,14 @@ class TReadError : public std::runtime_error {
  public:
   TReadError() : std::runtime_error("Stream read error") {}
 };
+
+// A part of a request that its handler needs and the body did not carry: the handler ends there,
+// as on any short body.
+template <class T>
+const T& Required(const std::optional<T>& part) {
+  if (!part) throw TReadError();
+  return *part;
+}
 
 class TPacketReader {
  public:

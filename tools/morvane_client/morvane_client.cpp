@@ -279,7 +279,7 @@ int Run(client::TLoginClient& login, const std::string& command, std::vector<std
   }
   if (command == "create") {
     if (args.size() < 3) return Usage();
-    client::TCharaRequest rec;
+    TCharaRequest rec;
     rec.Name = args[2];
     auto num = [&](const char* key, int def) { return options.count(key) ? std::atoi(options[key].c_str()) : def; };
     rec.TelNumber4 = num("tel", 1234);

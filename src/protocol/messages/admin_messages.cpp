@@ -2,6 +2,61 @@
 
 using namespace admin_layout;
 
+namespace {
+// The flags and the parts they name, after the ID.
+void ReadAccountParts(TPacketReader& reader, TAccountInfo& info) {
+  info.Flags = reader.ReadInt32();
+  if (info.Flags & kPartPassword) info.Password = reader.ReadAStr(kPasswordBytes);
+  if (info.Flags & kPartCharaName) info.CharName = reader.ReadWStr(kCharaNameBytes);
+  if (info.Flags & kPartDenied) info.Denied = reader.ReadByteBool();
+  if (info.Flags & kPartAuthType) info.AuthType = reader.ReadByte();
+  if (info.Flags & kPartOnline) info.Online = reader.ReadByteBool();
+  if (info.Flags & kPartLocation) {
+    info.FieldID = reader.ReadInt32();
+    info.Point = reader.ReadMapPoint();
+  }
+}
+}  // namespace
+
+TAdminLoginRequest ReadAdminLoginRequest(TPacketReader& reader) {
+  TAdminLoginRequest rec;
+  rec.Password = reader.ReadWStrWithLen();
+  if (reader.Remaining() > 0) rec.EnablePushNotification = reader.ReadByteBool();
+  return rec;
+}
+
+TCreateAccountRequest ReadCreateAccountRequest(TPacketReader& reader) {
+  TCreateAccountRequest rec;
+  rec.AccountID = reader.ReadWStr(kAccountIDBytes);
+  rec.PasswordDigest = reader.ReadAStr(kPasswordBytes);
+  return rec;
+}
+
+TAccountRequest ReadAccountRequest(TPacketReader& reader) { return {reader.ReadWStr(kAccountIDBytes)}; }
+
+TAccountInfoRequest ReadAccountInfoRequest(TPacketReader& reader) {
+  TAccountInfoRequest rec;
+  rec.AccountID = reader.ReadWStr(kAccountIDBytes);
+  if (reader.Remaining() >= sizeof(int32_t)) rec.Flags = reader.ReadInt32();
+  return rec;
+}
+
+TEditAccountRequest ReadEditAccountRequest(TPacketReader& reader) {
+  TEditAccountRequest rec;
+  rec.AccountID = reader.ReadWStr(kAccountIDBytes);
+  TAccountInfo edit;
+  edit.AccountID = rec.AccountID;
+  try {
+    ReadAccountParts(reader, edit);
+  } catch (const TReadError&) {
+    return rec;
+  }
+  rec.Edit = std::move(edit);
+  return rec;
+}
+
+TAnnounceRequest ReadAnnounceRequest(TPacketReader& reader) { return {reader.ReadWStrWithLen()}; }
+
 TMsgAdminLoginReq::TMsgAdminLoginReq(const std::string& password, bool enablePushNotification)
     : TKelPacket(kLoginReq) {
   WriteWStrWithLen(password);
@@ -29,16 +84,7 @@ TMsgAdminAccountInfoReq::TMsgAdminAccountInfoReq(const std::string& accountID, i
 TAccountInfo ReadAccountInfo(TPacketReader& reader) {
   TAccountInfo info;
   info.AccountID = reader.ReadWStr(kAccountIDBytes);
-  info.Flags = reader.ReadInt32();
-  if (info.Flags & kPartPassword) info.Password = reader.ReadAStr(kPasswordBytes);
-  if (info.Flags & kPartCharaName) info.CharName = reader.ReadWStr(kCharaNameBytes);
-  if (info.Flags & kPartDenied) info.Denied = reader.ReadByteBool();
-  if (info.Flags & kPartAuthType) info.AuthType = reader.ReadByte();
-  if (info.Flags & kPartOnline) info.Online = reader.ReadByteBool();
-  if (info.Flags & kPartLocation) {
-    info.FieldID = reader.ReadInt32();
-    info.Point = reader.ReadMapPoint();
-  }
+  ReadAccountParts(reader, info);
   return info;
 }
 

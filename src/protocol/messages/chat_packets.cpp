@@ -3,7 +3,6 @@
 #include "protocol/message_ids.h"
 #include "protocol/packet_reader.h"
 
-
 TMsgGameChatNtf::TMsgGameChatNtf(const TChatSpeaker& speaker, TChatTextColor color, int32_t emotIcon,
                                  int32_t formatNum, const std::vector<std::string>& formatArgs,
                                  const std::string& text)
@@ -29,4 +28,15 @@ TChatRequest ReadChatRequest(TPacketReader& reader) {
   for (uint16_t i = 0; i < argCount; ++i) request.Args.push_back(reader.ReadWStrWithLen());
   request.Text = reader.ReadWStrWithLen();
   return request;
+}
+
+void WriteChatRequest(TKelPacket& packet, const TChatRequest& rec) {
+  packet.WriteInt32(0);
+  packet.WriteInt32(0);
+  packet.WriteInt32(rec.EmotIcon);
+  packet.WriteWStr("", 26);
+  packet.WriteInt32(0);
+  packet.WriteWord(uint16_t(rec.Args.size()));
+  for (const std::string& arg : rec.Args) packet.WriteWStrWithLen(arg);
+  packet.WriteWStrWithLen(rec.Text);
 }

@@ -1,5 +1,6 @@
 // 31075 TMsgGameChatNtf: one chat line, spoken by a character or (without speaker) a system line.
-// Built from plain values, immutable afterwards. Also the reading of a client's chat request.
+// Built from plain values, immutable afterwards. Also a client's chat request, read by the
+// services and written by our client.
 #pragma once
 
 #include <string>
@@ -31,5 +32,7 @@ struct TChatRequest {
   int32_t EmotIcon = 0;
   std::vector<std::string> Args;
   std::string Text;
+  bool operator==(const TChatRequest&) const = default;
 };
 TChatRequest ReadChatRequest(TPacketReader& reader);
+void WriteChatRequest(TKelPacket& packet, const TChatRequest& rec);

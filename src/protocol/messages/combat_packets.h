@@ -110,6 +110,7 @@ struct TAttackTargetRec {
   int32_t Y = 0;
   int32_t Damage = 0;
   uint8_t HitType = 0;
+  friend bool operator==(const TAttackTargetRec&, const TAttackTargetRec&) = default;
 };
 
 // One item line of a hunt monster's drop: Kind 2 equipment (with its ID), 3 consumable, 5

@@ -3,7 +3,29 @@
 #include "protocol/messages/login_requests.h"
 #include "protocol/packet_reader.h"
 
+TEpisodeObjectRequest ReadEpisodeObjectRequest(TPacketReader& reader) { return {reader.ReadInt32()}; }
+
+TTakeDownObjectRequest ReadTakeDownObjectRequest(TPacketReader& reader) {
+  TTakeDownObjectRequest rec;
+  rec.X = reader.ReadWord();
+  rec.Y = reader.ReadWord();
+  return rec;
+}
+
 namespace client {
+
+TMsgGameTakeUpObjectReq::TMsgGameTakeUpObjectReq(int32_t objectID) : TKelPacket(idTMsgGameTakeUpObjectReq) {
+  WriteInt32(objectID);
+}
+
+TMsgGameTakeDownObjectReq::TMsgGameTakeDownObjectReq(uint16_t x, uint16_t y) : TKelPacket(idTMsgGameTakeDownObjectReq) {
+  WriteWord(x);
+  WriteWord(y);
+}
+
+TMsgGamePushObjectReq::TMsgGamePushObjectReq(int32_t objectID) : TKelPacket(idTMsgGamePushObjectReq) {
+  WriteInt32(objectID);
+}
 
 namespace {
 constexpr int kNameBytes = 26;

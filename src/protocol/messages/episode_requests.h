@@ -1,7 +1,8 @@
-// The client's side of playing an episode on the attraction service: the requests it sends
-// (leaving, revival, episode objects, result done) and readers of what the server tells it
-// (where to go next, the episode, counters, trigger actions, results). Plain message objects
-// and free functions; usable from any thread.
+// Playing an episode on the attraction service: the requests of episode objects, each one struct
+// read by the service and written by our client, our client's other requests (leaving, revival,
+// result done) and its readers of what the server tells it (where to go next, the episode,
+// counters, trigger actions, results). Plain structs, message objects and free functions; usable
+// from any thread.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +13,21 @@
 #include "protocol/kel_packet.h"
 #include "protocol/message_ids.h"
 #include "protocol/messages/episode_packets.h"
+#include "protocol/packet_reader.h"
+
+// 31108 and 31126: the episode object taken up or pushed.
+struct TEpisodeObjectRequest {
+  int32_t ObjectID = 0;
+  bool operator==(const TEpisodeObjectRequest&) const = default;
+};
+// 31110: the cell the carried object is put down on.
+struct TTakeDownObjectRequest {
+  uint16_t X = 0, Y = 0;
+  bool operator==(const TTakeDownObjectRequest&) const = default;
+};
+
+TEpisodeObjectRequest ReadEpisodeObjectRequest(TPacketReader& reader);
+TTakeDownObjectRequest ReadTakeDownObjectRequest(TPacketReader& reader);
 
 namespace client {
 
@@ -48,22 +64,19 @@ class TMsgGameRaceEpisodeResultDoneReq : public TKelPacket {
 // 31108
 class TMsgGameTakeUpObjectReq : public TKelPacket {
  public:
-  explicit TMsgGameTakeUpObjectReq(int32_t objectID) : TKelPacket(idTMsgGameTakeUpObjectReq) { WriteInt32(objectID); }
+  explicit TMsgGameTakeUpObjectReq(int32_t objectID);
 };
 
 // 31110
 class TMsgGameTakeDownObjectReq : public TKelPacket {
  public:
-  TMsgGameTakeDownObjectReq(uint16_t x, uint16_t y) : TKelPacket(idTMsgGameTakeDownObjectReq) {
-    WriteWord(x);
-    WriteWord(y);
-  }
+  TMsgGameTakeDownObjectReq(uint16_t x, uint16_t y);
 };
 
 // 31126
 class TMsgGamePushObjectReq : public TKelPacket {
  public:
-  explicit TMsgGamePushObjectReq(int32_t objectID) : TKelPacket(idTMsgGamePushObjectReq) { WriteInt32(objectID); }
+  explicit TMsgGamePushObjectReq(int32_t objectID);
 };
 
 // 21008: where the client is to connect next.

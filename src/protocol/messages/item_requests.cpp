@@ -117,14 +117,6 @@ void WriteBody(TKelPacket& p, const TRenewStarItemRequest& body) {
 
 namespace client {
 
-TMsgGameQuickSlotSetReq::TMsgGameQuickSlotSetReq(int32_t slot, int32_t kind, int64_t data)
-    : TKelPacket(idTMsgGameQuickSlotSetReq) {
-  WriteInt32(slot);
-  WriteInt32(kind);
-  if (kind == 2 || kind == 105) WriteInt64(data);
-  else if (kind == 3) WriteInt32(int32_t(data));
-}
-
 TMsgGameDiscardItemReq::TMsgGameDiscardItemReq(uint32_t itemCode, int64_t idOrCount)
     : TKelPacket(idTMsgGameDiscardItemReq) {
   WriteBody(*this, TDiscardRequest{itemCode, idOrCount});

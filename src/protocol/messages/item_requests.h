@@ -1,6 +1,7 @@
 // The requests of items, the fixed shops, trade and the item shop: each body as one struct,
-// read by the server and written by the client with the same pair of functions; then the
-// client's messages and its readers of the answers. Plain values and free functions; usable from
+// read by the server and written by the client with the same pair of functions (using items and
+// equipment have their own pair, included here); then the client's messages and its readers of
+// the answers. Plain values and free functions; usable from
 // any thread.
 #pragma once
 
@@ -13,6 +14,7 @@
 #include "protocol/message_ids.h"
 #include "protocol/messages/enchant_packets.h"
 #include "protocol/messages/item_line.h"
+#include "protocol/messages/item_use_requests.h"
 #include "protocol/messages/trade_packets.h"
 #include "protocol/packet_reader.h"
 
@@ -120,36 +122,6 @@ TBody ReadRequest(TPacketReader& r) {
 }
 
 namespace client {
-
-// 21023
-class TMsgObjectUseReq : public TKelPacket {
- public:
-  explicit TMsgObjectUseReq(int32_t objectID) : TKelPacket(idTMsgObjectUseReq) { WriteInt32(objectID); }
-};
-
-// 31016
-class TMsgGameUseCoItemReq : public TKelPacket {
- public:
-  explicit TMsgGameUseCoItemReq(int32_t itemType) : TKelPacket(idTMsgGameUseCoItemReq) { WriteInt32(itemType); }
-};
-
-// 31044
-class TMsgGameEquipBeItemReq : public TKelPacket {
- public:
-  explicit TMsgGameEquipBeItemReq(int64_t itemID) : TKelPacket(idTMsgGameEquipBeItemReq) { WriteInt64(itemID); }
-};
-
-// 31046
-class TMsgGameStripBeItemReq : public TKelPacket {
- public:
-  explicit TMsgGameStripBeItemReq(int64_t itemID) : TKelPacket(idTMsgGameStripBeItemReq) { WriteInt64(itemID); }
-};
-
-// 31050: kind 0 sends no data, kinds 2 and 105 an Int64 ID, kind 3 an Int32 type.
-class TMsgGameQuickSlotSetReq : public TKelPacket {
- public:
-  TMsgGameQuickSlotSetReq(int32_t slot, int32_t kind, int64_t data);
-};
 
 // 31236: an equipment item by ID, or a count of a consumable or enhancement item.
 class TMsgGameDiscardItemReq : public TKelPacket {

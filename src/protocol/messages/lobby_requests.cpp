@@ -4,13 +4,61 @@
 #include "protocol/messages/login_requests.h"
 #include "protocol/packet_reader.h"
 
-namespace client {
-
 namespace {
 constexpr int kMakeRoomTitleBytes = 44;
 constexpr int kEditTitleBytes = 42;
 constexpr int kPasswordBytes = 18;
 constexpr int kNameBytes = 26;
+}  // namespace
+
+TRoomSettingsRequest ReadMakeRoomRequest(TPacketReader& reader) {
+  TRoomSettingsRequest rec;
+  rec.Title = reader.ReadWStr(kMakeRoomTitleBytes);
+  rec.EpisodeID = reader.ReadInt32();
+  reader.ReadSeek(3);
+  rec.TeamCount = reader.ReadByte();
+  rec.Password = reader.ReadWStr(kPasswordBytes);
+  return rec;
+}
+
+TRoomSettingsRequest ReadWaitRoomEditRequest(TPacketReader& reader) {
+  TRoomSettingsRequest rec;
+  rec.EpisodeID = reader.ReadInt32();
+  rec.Title = reader.ReadWStr(kEditTitleBytes);
+  reader.ReadByteBool();
+  reader.ReadByteBool();
+  rec.TeamCount = reader.ReadByte();
+  reader.ReadSeek(1);
+  rec.Password = reader.ReadWStr(kPasswordBytes);
+  return rec;
+}
+
+TReserveJoinRoomRequest ReadReserveJoinRoomRequest(TPacketReader& reader) {
+  TReserveJoinRoomRequest rec{reader.ReadWord()};
+  reader.ReadWord();
+  return rec;
+}
+
+TJoinRoomRequest ReadJoinRoomRequest(TPacketReader& reader) { return {reader.ReadWStr(kPasswordBytes)}; }
+
+TSelectTeamRequest ReadSelectTeamRequest(TPacketReader& reader) {
+  reader.ReadInt32();
+  return {reader.ReadByte()};
+}
+
+TTestInviteRequest ReadTestInviteRequest(TPacketReader& reader) {
+  reader.ReadInt32();
+  return {reader.ReadInt32()};
+}
+
+TReadyRequest ReadReadyRequest(TPacketReader& reader) {
+  reader.ReadInt32();
+  return {reader.ReadLongBool()};
+}
+
+namespace client {
+
+namespace {
 
 // A text cut to what its field holds, so a long one never runs into the next field.
 std::u16string Fitting(const std::string& text, int bytes) {
@@ -20,14 +68,12 @@ std::u16string Fitting(const std::string& text, int bytes) {
 }
 }  // namespace
 
-TMsgLobbyMakeRoomReq::TMsgLobbyMakeRoomReq(const std::string& title, int32_t episodeID, uint8_t teamCount,
-                                           const std::string& password)
-    : TKelPacket(idTMsgLobbyMakeRoomReq) {
-  WriteWStr16(Fitting(title, kMakeRoomTitleBytes), kMakeRoomTitleBytes);
-  WriteInt32(episodeID);
+TMsgLobbyMakeRoomReq::TMsgLobbyMakeRoomReq(const TRoomSettingsRequest& rec) : TKelPacket(idTMsgLobbyMakeRoomReq) {
+  WriteWStr16(Fitting(rec.Title, kMakeRoomTitleBytes), kMakeRoomTitleBytes);
+  WriteInt32(rec.EpisodeID);
   FillBuffer(0, 3);
-  WriteByte(teamCount);
-  WriteWStr16(Fitting(password, kPasswordBytes), kPasswordBytes);
+  WriteByte(rec.TeamCount);
+  WriteWStr16(Fitting(rec.Password, kPasswordBytes), kPasswordBytes);
 }
 
 TMsgLobbyReserveJoinRoomReq::TMsgLobbyReserveJoinRoomReq(uint16_t roomID) : TKelPacket(idTMsgLobbyReserveJoinRoomReq) {
@@ -39,16 +85,14 @@ TMsgLobbyJoinRoomReq::TMsgLobbyJoinRoomReq(const std::string& password) : TKelPa
   WriteWStr16(Fitting(password, kPasswordBytes), kPasswordBytes);
 }
 
-TMsgWaitRoomEditReq::TMsgWaitRoomEditReq(int32_t episodeID, const std::string& title, uint8_t teamCount,
-                                         const std::string& password)
-    : TKelPacket(idTMsgWaitRoomEditReq) {
-  WriteInt32(episodeID);
-  WriteWStr16(Fitting(title, kEditTitleBytes), kEditTitleBytes);
+TMsgWaitRoomEditReq::TMsgWaitRoomEditReq(const TRoomSettingsRequest& rec) : TKelPacket(idTMsgWaitRoomEditReq) {
+  WriteInt32(rec.EpisodeID);
+  WriteWStr16(Fitting(rec.Title, kEditTitleBytes), kEditTitleBytes);
   WriteByteBool(false);
   WriteByteBool(false);
-  WriteByte(teamCount);
+  WriteByte(rec.TeamCount);
   WriteByte(0);
-  WriteWStr16(Fitting(password, kPasswordBytes), kPasswordBytes);
+  WriteWStr16(Fitting(rec.Password, kPasswordBytes), kPasswordBytes);
 }
 
 TMsgWaitRoomSelectTeamReq::TMsgWaitRoomSelectTeamReq(uint8_t team) : TKelPacket(idTMsgWaitRoomSelectTeamReq) {

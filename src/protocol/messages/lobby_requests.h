@@ -1,6 +1,6 @@
-// The client's side of lobbies and wait rooms: the requests it sends from a lobby and a room,
-// and readers of the answers and notices it receives there. Plain message objects and free functions; usable from any
-// thread.
+// The requests of lobbies and wait rooms, each one struct read by the school service and written
+// by our client, and our client's readers of the answers and notices it receives there.
+// Plain structs, message objects and free functions; usable from any thread.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,50 @@
 #include "protocol/message_ids.h"
 #include "protocol/messages/lobby_packets.h"
 #include "protocol/packet_reader.h"
+
+// --- Request bodies ---
+// 30314 and 30330: a room's settings (the title field holds 44 bytes in the first, 42 in the
+// second).
+struct TRoomSettingsRequest {
+  std::string Title;
+  int32_t EpisodeID = 0;
+  uint8_t TeamCount = 0;
+  std::string Password;
+  bool operator==(const TRoomSettingsRequest&) const = default;
+};
+// 30317
+struct TReserveJoinRoomRequest {
+  uint16_t RoomID = 0;
+  bool operator==(const TReserveJoinRoomRequest&) const = default;
+};
+// 30319
+struct TJoinRoomRequest {
+  std::string Password;
+  bool operator==(const TJoinRoomRequest&) const = default;
+};
+// 30336
+struct TSelectTeamRequest {
+  uint8_t Team = 0;
+  bool operator==(const TSelectTeamRequest&) const = default;
+};
+// 30338
+struct TTestInviteRequest {
+  int32_t InvitedChara = 0;
+  bool operator==(const TTestInviteRequest&) const = default;
+};
+// 30348
+struct TReadyRequest {
+  bool Ready = false;
+  bool operator==(const TReadyRequest&) const = default;
+};
+
+TRoomSettingsRequest ReadMakeRoomRequest(TPacketReader& reader);
+TRoomSettingsRequest ReadWaitRoomEditRequest(TPacketReader& reader);
+TReserveJoinRoomRequest ReadReserveJoinRoomRequest(TPacketReader& reader);
+TJoinRoomRequest ReadJoinRoomRequest(TPacketReader& reader);
+TSelectTeamRequest ReadSelectTeamRequest(TPacketReader& reader);
+TTestInviteRequest ReadTestInviteRequest(TPacketReader& reader);
+TReadyRequest ReadReadyRequest(TPacketReader& reader);
 
 namespace client {
 
@@ -36,7 +80,9 @@ class TMsgLobbyReserveMakeRoomReq : public TKelPacket {
 // 30314: the new room's settings (the title field holds 44 bytes here).
 class TMsgLobbyMakeRoomReq : public TKelPacket {
  public:
-  TMsgLobbyMakeRoomReq(const std::string& title, int32_t episodeID, uint8_t teamCount, const std::string& password);
+  TMsgLobbyMakeRoomReq(const std::string& title, int32_t episodeID, uint8_t teamCount, const std::string& password)
+      : TMsgLobbyMakeRoomReq(TRoomSettingsRequest{title, episodeID, teamCount, password}) {}
+  explicit TMsgLobbyMakeRoomReq(const TRoomSettingsRequest& rec);
 };
 
 // 30316
@@ -78,7 +124,9 @@ class TMsgWaitRoomLeaveReq : public TKelPacket {
 // 30330: the room's settings changed (the title field holds 42 bytes here).
 class TMsgWaitRoomEditReq : public TKelPacket {
  public:
-  TMsgWaitRoomEditReq(int32_t episodeID, const std::string& title, uint8_t teamCount, const std::string& password);
+  TMsgWaitRoomEditReq(int32_t episodeID, const std::string& title, uint8_t teamCount, const std::string& password)
+      : TMsgWaitRoomEditReq(TRoomSettingsRequest{title, episodeID, teamCount, password}) {}
+  explicit TMsgWaitRoomEditReq(const TRoomSettingsRequest& rec);
 };
 
 // 30336

@@ -5,8 +5,6 @@
 #include "protocol/messages/login_layout.h"
 #include "base/password_digest.h"
 
-namespace client {
-
 namespace {
 using login_layout::kAccountIDBytes;
 using login_layout::kCharaNameBytes;
@@ -16,6 +14,42 @@ using login_layout::kSchoolNameBytes;
 using login_layout::kWorldNameBytes;
 constexpr int kWorldEntries = 100;
 constexpr int kSchoolEntries = 10;
+}  // namespace
+
+TCheckVersionRequest ReadCheckVersionRequest(TPacketReader& reader) { return {reader.ReadInt32()}; }
+
+TAuthenticationRequest ReadAuthenticationRequest(TPacketReader& reader) {
+  TAuthenticationRequest rec;
+  rec.AccountID = reader.ReadWStr(kAccountIDBytes);
+  rec.PasswordDigest = reader.ReadAStr(kPasswordBytes);
+  return rec;
+}
+
+TSchoolListRequest ReadSchoolListRequest(TPacketReader& reader) { return {reader.ReadInt32()}; }
+
+TCheckCharNameRequest ReadCheckCharNameRequest(TPacketReader& reader) { return {reader.ReadWStr(kCharaNameBytes)}; }
+
+TCheckPhoneRequest ReadCheckPhoneRequest(TPacketReader& reader) { return {reader.ReadInt32()}; }
+
+TCharaRequest ReadCharaRequest(TPacketReader& reader) {
+  TCharaRequest rec;
+  reader.ReadInt32();  // not used
+  rec.Name = reader.ReadWStr(kCreateNameBytes);
+  rec.TelNumber4 = reader.ReadInt32();
+  rec.Sex = reader.ReadInt32();
+  rec.School = reader.ReadInt32();
+  rec.Face = reader.ReadInt32();
+  rec.Hair = reader.ReadInt32();
+  rec.Skin = reader.ReadInt32();
+  rec.BirthMonth = reader.ReadByte();
+  rec.BirthDay = reader.ReadByte();
+  rec.BloodType = reader.ReadByte();
+  return rec;
+}
+
+namespace client {
+
+namespace {
 
 std::vector<std::string> ReadFormatArgs(TPacketReader& r) {
   std::vector<std::string> args(r.ReadWord());
@@ -27,9 +61,12 @@ std::vector<std::string> ReadFormatArgs(TPacketReader& r) {
 TMsgCheckVersionNtf::TMsgCheckVersionNtf(int32_t version) : TKelPacket(idMsgCheckVersionNtf) { WriteInt32(version); }
 
 TMsgLoginAuthenticationReq::TMsgLoginAuthenticationReq(const std::string& accountID, const std::string& password)
+    : TMsgLoginAuthenticationReq(TAuthenticationRequest{accountID, PasswordDigest(password)}) {}
+
+TMsgLoginAuthenticationReq::TMsgLoginAuthenticationReq(const TAuthenticationRequest& rec)
     : TKelPacket(idTMsgLoginAuthenticationReq) {
-  WriteWStr(accountID, kAccountIDBytes);
-  WriteAStr(PasswordDigest(password), kPasswordBytes);
+  WriteWStr(rec.AccountID, kAccountIDBytes);
+  WriteAStr(rec.PasswordDigest, kPasswordBytes);
 }
 
 TMsgLoginSchoolListReq::TMsgLoginSchoolListReq(int32_t worldID) : TKelPacket(idTMsgLoginSchoolListReq) { WriteInt32(worldID); }

@@ -1,6 +1,6 @@
-// Our client's side of the login protocol: the requests the game client sends to the login
-// service, and parsers for the answers it reads. Used by the tests, the load bots and the
-// command-line client; plain values, any thread.
+// The login protocol's requests, each one struct read by the login service and written by our
+// client, and our client's parsers of the answers it reads. Used by the login service, the
+// tests, the load bots and the command-line client; plain values, any thread.
 #pragma once
 
 #include <array>
@@ -16,17 +16,52 @@
 #include "protocol/messages/login_layout.h"
 #include "protocol/packet_reader.h"
 
-namespace client {
-
-using login_layout::kClientVersion;
-
-// What the player chooses when making a character.
+// --- Request bodies ---
+// 20001
+struct TCheckVersionRequest {
+  int32_t Version = 0;
+  bool operator==(const TCheckVersionRequest&) const = default;
+};
+// 30102: the password as the client sends it, its MD5 digest in hex.
+struct TAuthenticationRequest {
+  std::string AccountID;
+  std::string PasswordDigest;
+  bool operator==(const TAuthenticationRequest&) const = default;
+};
+// 30114
+struct TSchoolListRequest {
+  int32_t WorldID = 0;
+  bool operator==(const TSchoolListRequest&) const = default;
+};
+// 30116
+struct TCheckCharNameRequest {
+  std::string Name;
+  bool operator==(const TCheckCharNameRequest&) const = default;
+};
+// 30118
+struct TCheckPhoneRequest {
+  int32_t Number = 0;
+  bool operator==(const TCheckPhoneRequest&) const = default;
+};
+// 30120: what the player chooses when making a character.
 struct TCharaRequest {
   std::string Name;
   int32_t TelNumber4 = 0;
   int32_t Sex = 1, School = 1, Face = 1, Hair = 1, Skin = 1;
   uint8_t BirthMonth = 4, BirthDay = 1, BloodType = 1;
+  bool operator==(const TCharaRequest&) const = default;
 };
+
+TCheckVersionRequest ReadCheckVersionRequest(TPacketReader& reader);
+TAuthenticationRequest ReadAuthenticationRequest(TPacketReader& reader);
+TSchoolListRequest ReadSchoolListRequest(TPacketReader& reader);
+TCheckCharNameRequest ReadCheckCharNameRequest(TPacketReader& reader);
+TCheckPhoneRequest ReadCheckPhoneRequest(TPacketReader& reader);
+TCharaRequest ReadCharaRequest(TPacketReader& reader);
+
+namespace client {
+
+using login_layout::kClientVersion;
 
 // --- Requests ---
 class TMsgCheckVersionNtf : public TKelPacket {
@@ -37,6 +72,7 @@ class TMsgCheckVersionNtf : public TKelPacket {
 class TMsgLoginAuthenticationReq : public TKelPacket {
  public:
   TMsgLoginAuthenticationReq(const std::string& accountID, const std::string& password);
+  explicit TMsgLoginAuthenticationReq(const TAuthenticationRequest& rec);
 };
 class TMsgLoginSchoolListReq : public TKelPacket {
  public:

@@ -14,6 +14,7 @@
 struct TNpcItemLine {
   uint32_t Code = 0;
   int64_t Value = 0;
+  bool operator==(const TNpcItemLine&) const = default;
 };
 
 struct TNpcSaleLine {

@@ -3,13 +3,8 @@
 #include "protocol/messages/login_requests.h"
 #include "protocol/packet_reader.h"
 
-namespace client {
-
 namespace {
-void WriteLines(TKelPacket& packet, const std::vector<TNpcItemLine>& lines) {
-  packet.WriteInt32(0);
-  for (size_t i = 0; i < size_t(kNpcTradeLines); ++i) WriteNpcItemLine(packet, i < lines.size() ? lines[i] : TNpcItemLine{});
-}
+constexpr uint32_t kClientSelectionBit = 0x80000000u;  // the client sets bit 31 of a selection
 
 TNpcItemLine ReadLine(TPacketReader& r) {
   TNpcItemLine line;
@@ -19,11 +14,69 @@ TNpcItemLine ReadLine(TPacketReader& r) {
 }
 }  // namespace
 
-TMsgGameNpcDialogSelectReq::TMsgGameNpcDialogSelectReq(int32_t dialogID, int32_t selection)
+TNpcTalkRequest ReadNpcTalkRequest(TPacketReader& reader) { return {reader.ReadInt32()}; }
+
+TNpcDialogSelectRequest ReadNpcDialogSelectRequest(TPacketReader& reader) {
+  TNpcDialogSelectRequest rec;
+  rec.ActionID = reader.ReadInt32();
+  rec.Selection = int32_t(uint32_t(reader.ReadInt32()) ^ kClientSelectionBit);
+  if (reader.Remaining() >= sizeof(int32_t)) rec.QuestID = reader.ReadInt32();
+  return rec;
+}
+
+TNpcTradeRequest ReadNpcTradeRequest(TPacketReader& reader) {
+  reader.ReadInt32();
+  TNpcTradeRequest rec;
+  for (int i = 0; i < kNpcTradeLines; ++i) rec.Lines.push_back(ReadLine(reader));
+  return rec;
+}
+
+TNpcSellPriceRequest ReadNpcSellPriceRequest(TPacketReader& reader) {
+  reader.ReadInt32();
+  return {uint32_t(reader.ReadInt32())};
+}
+
+TNpcBuySkillRequest ReadNpcBuySkillRequest(TPacketReader& reader) {
+  reader.ReadInt32();
+  TNpcBuySkillRequest rec;
+  rec.Types.resize(reader.ReadWord());
+  for (int32_t& type : rec.Types) type = reader.ReadInt32();
+  return rec;
+}
+
+TSkillLevelUpRequest ReadSkillLevelUpRequest(TPacketReader& reader) { return {reader.ReadInt32()}; }
+
+TSkillHotKeySetRequest ReadSkillHotKeySetRequest(TPacketReader& reader) {
+  TSkillHotKeySetRequest rec;
+  rec.Page = reader.ReadByte();
+  rec.Key = reader.ReadByte();
+  reader.ReadSeek(2);
+  rec.SkillType = reader.ReadInt32();
+  return rec;
+}
+
+TSpecialPhoneCallRequest ReadSpecialPhoneCallRequest(TPacketReader& reader) { return {reader.ReadInt32()}; }
+
+namespace client {
+
+namespace {
+void WriteLines(TKelPacket& packet, const std::vector<TNpcItemLine>& lines) {
+  packet.WriteInt32(0);
+  for (size_t i = 0; i < size_t(kNpcTradeLines); ++i) WriteNpcItemLine(packet, i < lines.size() ? lines[i] : TNpcItemLine{});
+}
+}  // namespace
+
+TMsgGameNpcTalkReq::TMsgGameNpcTalkReq(int32_t npcID) : TKelPacket(idTMsgGameNpcTalkReq) { WriteInt32(npcID); }
+
+TMsgGameNpcDialogSelectReq::TMsgGameNpcDialogSelectReq(const TNpcDialogSelectRequest& rec)
     : TKelPacket(idTMsgGameNpcDialogSelectReq) {
-  WriteInt32(dialogID);
-  WriteInt32(int32_t(uint32_t(selection) | 0x80000000u));
-  WriteInt32(0);
+  WriteInt32(rec.ActionID);
+  WriteInt32(int32_t(uint32_t(rec.Selection) | kClientSelectionBit));
+  WriteInt32(rec.QuestID.value_or(0));
+}
+
+TMsgGameSkillLevelUpReq::TMsgGameSkillLevelUpReq(int32_t skillType) : TKelPacket(idTMsgGameSkillLevelUpReq) {
+  WriteInt32(skillType);
 }
 
 TMsgGameNpcBuyReq::TMsgGameNpcBuyReq(const std::vector<TNpcItemLine>& lines) : TKelPacket(idTMsgGameNpcBuyReq) {

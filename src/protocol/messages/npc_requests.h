@@ -1,9 +1,10 @@
-// The client's side of NPC talk, shops and skills: the requests it sends and readers of the
-// answers and notices it receives. Plain message objects and free functions; usable from any
-// thread.
+// The requests of NPC talk, shops and skills, each one struct read by the school service and
+// written by our client, and our client's readers of the answers and notices it receives.
+// Plain structs, message objects and free functions; usable from any thread.
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,19 +12,80 @@
 #include "protocol/kel_packet.h"
 #include "protocol/message_ids.h"
 #include "protocol/messages/npc_packets.h"
+#include "protocol/packet_reader.h"
+
+// --- Request bodies ---
+// 31035
+struct TNpcTalkRequest {
+  int32_t NpcID = 0;
+  bool operator==(const TNpcTalkRequest&) const = default;
+};
+// 21036: the selection as the dialog numbers it; the client's bit 31 is taken off in reading.
+// The quest field closes the body; the school's NPCs have no use for it and take a body without
+// it, an episode's dialogs need it.
+struct TNpcDialogSelectRequest {
+  int32_t ActionID = 0;
+  int32_t Selection = 0;
+  std::optional<int32_t> QuestID;
+  bool operator==(const TNpcDialogSelectRequest&) const = default;
+};
+// 31029 and 31033: always kNpcTradeLines lines, the unused ones zero.
+struct TNpcTradeRequest {
+  std::vector<TNpcItemLine> Lines;
+  bool operator==(const TNpcTradeRequest&) const = default;
+};
+// 31031
+struct TNpcSellPriceRequest {
+  uint32_t ItemCode = 0;
+  bool operator==(const TNpcSellPriceRequest&) const = default;
+};
+// 31223
+struct TNpcBuySkillRequest {
+  std::vector<int32_t> Types;
+  bool operator==(const TNpcBuySkillRequest&) const = default;
+};
+// 31225
+struct TSkillLevelUpRequest {
+  int32_t SkillType = 0;
+  bool operator==(const TSkillLevelUpRequest&) const = default;
+};
+// 31228
+struct TSkillHotKeySetRequest {
+  uint8_t Page = 0, Key = 0;
+  int32_t SkillType = 0;
+  bool operator==(const TSkillHotKeySetRequest&) const = default;
+};
+
+// 31170: the number a special phone call dials.
+struct TSpecialPhoneCallRequest {
+  int32_t Number = 0;
+  bool operator==(const TSpecialPhoneCallRequest&) const = default;
+};
+
+TNpcTalkRequest ReadNpcTalkRequest(TPacketReader& reader);
+TNpcDialogSelectRequest ReadNpcDialogSelectRequest(TPacketReader& reader);
+TNpcTradeRequest ReadNpcTradeRequest(TPacketReader& reader);
+TNpcSellPriceRequest ReadNpcSellPriceRequest(TPacketReader& reader);
+TNpcBuySkillRequest ReadNpcBuySkillRequest(TPacketReader& reader);
+TSkillLevelUpRequest ReadSkillLevelUpRequest(TPacketReader& reader);
+TSkillHotKeySetRequest ReadSkillHotKeySetRequest(TPacketReader& reader);
+TSpecialPhoneCallRequest ReadSpecialPhoneCallRequest(TPacketReader& reader);
 
 namespace client {
 
 // 31035
 class TMsgGameNpcTalkReq : public TKelPacket {
  public:
-  explicit TMsgGameNpcTalkReq(int32_t npcID) : TKelPacket(idTMsgGameNpcTalkReq) { WriteInt32(npcID); }
+  explicit TMsgGameNpcTalkReq(int32_t npcID);
 };
 
-// 21036: selection 1..n (or 101 for the first), sent with bit 31 set as the game's client does.
+// 21036: selection 1..n (or 101 for the first), sent with bit 31 set as the game's client does;
+// the quest is written as zero when not given.
 class TMsgGameNpcDialogSelectReq : public TKelPacket {
  public:
-  TMsgGameNpcDialogSelectReq(int32_t dialogID, int32_t selection);
+  TMsgGameNpcDialogSelectReq(int32_t dialogID, int32_t selection)
+      : TMsgGameNpcDialogSelectReq(TNpcDialogSelectRequest{dialogID, selection, 0}) {}
+  explicit TMsgGameNpcDialogSelectReq(const TNpcDialogSelectRequest& rec);
 };
 
 // 31040
@@ -57,7 +119,7 @@ class TMsgGameNpcBuySkillReq : public TKelPacket {
 // 31225
 class TMsgGameSkillLevelUpReq : public TKelPacket {
  public:
-  explicit TMsgGameSkillLevelUpReq(int32_t skillType) : TKelPacket(idTMsgGameSkillLevelUpReq) { WriteInt32(skillType); }
+  explicit TMsgGameSkillLevelUpReq(int32_t skillType);
 };
 
 // 31228

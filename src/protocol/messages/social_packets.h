@@ -17,6 +17,7 @@ struct TBDataPacketRec {
   int32_t Unknown2 = 0;
   int32_t CommandID = 0;
   int32_t MotionID = 0;
+  friend bool operator==(const TBDataPacketRec&, const TBDataPacketRec&) = default;
 };
 #pragma pack(pop)
 static_assert(sizeof(TBDataPacketRec) == 20);

@@ -1,5 +1,40 @@
 #include "protocol/messages/world_requests.h"
 
+#include "protocol/messages/chat_packets.h"
+
+namespace {
+constexpr int kPicketContentsBytes = 74;
+constexpr int kClubNameBytes = 26;
+}  // namespace
+
+TEnterSvrRequest ReadEnterSvrRequest(TPacketReader& reader) {
+  TEnterSvrRequest rec;
+  rec.CharaID = reader.ReadInt32();
+  reader.ReadInt32();
+  reader.ReadInt32();
+  reader.ReadSeek(16);
+  rec.SessionKey = reader.ReadInt32();
+  return rec;
+}
+
+TPicketStatusRequest ReadPicketStatusRequest(TPacketReader& reader) { return {reader.ReadLongBool()}; }
+
+TPicketContentsRequest ReadPicketContentsRequest(TPacketReader& reader) {
+  return {reader.ReadWStr(kPicketContentsBytes)};
+}
+
+TEquipTitleRequest ReadEquipTitleRequest(TPacketReader& reader) { return {reader.ReadInt32()}; }
+
+TGuildChangeNameRequest ReadGuildChangeNameRequest(TPacketReader& reader) {
+  TGuildChangeNameRequest rec;
+  rec.Name = reader.ReadWStr(kClubNameBytes);
+  reader.ReadSeek(2);
+  rec.Apply = reader.ReadLongBool();
+  return rec;
+}
+
+TFriendProposeRequest ReadFriendProposeRequest(TPacketReader& reader) { return {reader.ReadInt32()}; }
+
 namespace client {
 
 TMsgEnterSvrReq::TMsgEnterSvrReq(int32_t charaID, int32_t sessionKey) : TKelPacket(idTMsgEnterSvrReq) {
@@ -10,52 +45,31 @@ TMsgEnterSvrReq::TMsgEnterSvrReq(int32_t charaID, int32_t sessionKey) : TKelPack
   WriteInt32(sessionKey);
 }
 
-TMsgGameMoveExReq::TMsgGameMoveExReq(TMapPoint from, int8_t dx, int8_t dy) : TKelPacket(idTMsgGameMoveExReq) {
-  WriteInt32(0);
-  WriteMapPoint(from);
-  WriteChar(char(dx));
-  WriteChar(char(dy));
-  WriteWord(0);
-}
-
-TMsgGameMoveEndReq::TMsgGameMoveEndReq(TMapPoint cell) : TKelPacket(idTMsgGameMoveEndReq) {
-  WriteInt32(0);
-  WriteMapPoint(cell);
-}
-
-TMsgGameSetPosReq::TMsgGameSetPosReq(TMapPoint cell) : TKelPacket(idTMsgGameSetPosReq) { WriteMapPoint(cell); }
-
-TMsgGameCharSitReq::TMsgGameCharSitReq(TMapPoint cell, bool secondPosture) : TKelPacket(idTMsgGameCharSitReq) {
-  WriteMapPoint(cell);
-  WriteLongBool(secondPosture);
-}
-
-TMsgGameBDataToAOIReq::TMsgGameBDataToAOIReq(int32_t charaID, int32_t commandID, int32_t motionID)
-    : TKelPacket(idTMsgGameBDataToAOIReq) {
-  WriteInt32(0);
-  WriteInt32(charaID);
-  WriteInt32(0);
-  WriteInt32(commandID);
-  WriteInt32(motionID);
-}
-
 TMsgGameChatReq::TMsgGameChatReq(const std::string& text, int32_t emotIcon) : TKelPacket(idTMsgGameChatReq) {
-  WriteInt32(0);
-  WriteInt32(0);
-  WriteInt32(emotIcon);
-  WriteWStr("", 26);
-  WriteInt32(0);
-  WriteWord(0);
-  WriteWStrWithLen(text);
+  WriteChatRequest(*this, {emotIcon, {}, text});
+}
+
+TMsgGamePicketStatusChangeReq::TMsgGamePicketStatusChangeReq(bool show)
+    : TKelPacket(idTMsgGamePicketStatusChangeReq) {
+  WriteLongBool(show);
+}
+
+TMsgGamePicketContentsChangeReq::TMsgGamePicketContentsChangeReq(const std::string& contents)
+    : TKelPacket(idTMsgGamePicketContentsChangeReq) {
+  WriteWStr(contents, kPicketContentsBytes);
 }
 
 TMsgGameEquipTitleReq::TMsgGameEquipTitleReq(int32_t titleID) : TKelPacket(idTMsgGameEquipTitleReq) { WriteInt32(titleID); }
 
 TMsgGameGuildChangeNameReq::TMsgGameGuildChangeNameReq(const std::string& name, bool apply)
     : TKelPacket(idTMsgGameGuildChangeNameReq) {
-  WriteWStr(name, 26);
+  WriteWStr(name, kClubNameBytes);
   FillBuffer(0, 2);
   WriteLongBool(apply);
+}
+
+TMsgCommFriendProposeReq::TMsgCommFriendProposeReq(int32_t charaID) : TKelPacket(idTMsgCommFriendProposeReq) {
+  WriteInt32(charaID);
 }
 
 TChatLine ReadChatNtf(const TFrame& frame) {
@@ -75,20 +89,6 @@ TChatLine ReadChatNtf(const TFrame& frame) {
 int32_t ReadLeadingCharaID(const TFrame& frame) { return BodyReader(frame).ReadInt32(); }
 
 namespace {
-void WriteTargets(TKelPacket& p, const TAttackTargetRec& main, const std::vector<TAttackTargetRec>& targets) {
-  auto write = [&p](const TAttackTargetRec& t) {
-    p.WriteInt32(t.AType);
-    p.WriteInt32(t.ID);
-    p.WriteInt32(t.X);
-    p.WriteInt32(t.Y);
-  };
-  write(main);
-  p.WriteByte(0);
-  p.WriteWord(uint16_t(targets.size()));
-  for (const auto& t : targets) write(t);
-  p.WriteInt32(0);
-}
-
 void ReadTargetLists(TPacketReader& r, TAttackResult& result) {
   for (int i = 0; i < 4; ++i) r.ReadInt32();  // the main target
   r.ReadByte();
@@ -106,22 +106,6 @@ void ReadTargetLists(TPacketReader& r, TAttackResult& result) {
   for (auto& t : result.Targets) t.HitType = r.ReadByte();
 }
 }  // namespace
-
-TMsgGameAttackReq::TMsgGameAttackReq(uint8_t attackNumber, const TAttackTargetRec& main,
-                                     const std::vector<TAttackTargetRec>& targets)
-    : TKelPacket(idTMsgGameAttackReq) {
-  WriteInt32(0);
-  WriteByte(attackNumber);
-  WriteTargets(*this, main, targets);
-}
-
-TMsgGameSkillActiveReq::TMsgGameSkillActiveReq(int32_t skillID, int32_t seqNum, const TAttackTargetRec& main,
-                                               const std::vector<TAttackTargetRec>& targets)
-    : TKelPacket(idTMsgGameSkillActiveReq) {
-  WriteInt32(skillID);
-  WriteInt32(seqNum);
-  WriteTargets(*this, main, targets);
-}
 
 TAttackResult ReadAttackAns(const TFrame& frame) {
   TPacketReader r = BodyReader(frame);

@@ -1,7 +1,8 @@
-// The client's side of the school and community services: the requests it sends after the
-// login service has let it join (entering, loading, walking, posture, chat, name tag, titles,
-// club name, community entry and echo) and readers of the notices it receives.
-// Plain message objects and free functions; usable from any thread.
+// The requests of the school and community services after the login service has let the client
+// join (entering, loading, chat, name tag, titles, club name, friends, echo; walking and
+// attacking have their own pairs, included here): each one struct read by the services and
+// written by our client, and our client's readers of the notices it receives.
+// Plain structs, message objects and free functions; usable from any thread.
 #pragma once
 
 #include <cstdint>
@@ -13,13 +14,55 @@
 #include "protocol/frame.h"
 #include "protocol/kel_packet.h"
 #include "protocol/message_ids.h"
+#include "protocol/messages/attack_requests.h"
 #include "protocol/messages/combat_packets.h"
 #include "protocol/messages/login_requests.h"
+#include "protocol/messages/move_requests.h"
 #include "protocol/packet_reader.h"
+
+// --- Request bodies ---
+// 21009, on the school, attraction and community services.
+struct TEnterSvrRequest {
+  int32_t CharaID = 0;
+  int32_t SessionKey = 0;
+  bool operator==(const TEnterSvrRequest&) const = default;
+};
+// 21086
+struct TPicketStatusRequest {
+  bool Show = false;
+  bool operator==(const TPicketStatusRequest&) const = default;
+};
+// 21088
+struct TPicketContentsRequest {
+  std::string Contents;
+  bool operator==(const TPicketContentsRequest&) const = default;
+};
+// 31138
+struct TEquipTitleRequest {
+  int32_t TitleID = 0;
+  bool operator==(const TEquipTitleRequest&) const = default;
+};
+// 31180: the club name, and whether to found the club (else the name is only tried).
+struct TGuildChangeNameRequest {
+  std::string Name;
+  bool Apply = false;
+  bool operator==(const TGuildChangeNameRequest&) const = default;
+};
+// 30504
+struct TFriendProposeRequest {
+  int32_t CharaID = 0;
+  bool operator==(const TFriendProposeRequest&) const = default;
+};
+
+TEnterSvrRequest ReadEnterSvrRequest(TPacketReader& reader);
+TPicketStatusRequest ReadPicketStatusRequest(TPacketReader& reader);
+TPicketContentsRequest ReadPicketContentsRequest(TPacketReader& reader);
+TEquipTitleRequest ReadEquipTitleRequest(TPacketReader& reader);
+TGuildChangeNameRequest ReadGuildChangeNameRequest(TPacketReader& reader);
+TFriendProposeRequest ReadFriendProposeRequest(TPacketReader& reader);
 
 namespace client {
 
-// 21009, on the school and the community service.
 class TMsgEnterSvrReq : public TKelPacket {
  public:
   TMsgEnterSvrReq(int32_t charaID, int32_t sessionKey);
@@ -37,49 +80,22 @@ class TMsgTimeReq : public TKelPacket {
   TMsgTimeReq() : TKelPacket(idTMsgTimeReq) {}
 };
 
-// 31189: one step from `from` by (dx, dy).
-class TMsgGameMoveExReq : public TKelPacket {
- public:
-  TMsgGameMoveExReq(TMapPoint from, int8_t dx, int8_t dy);
-};
-
-// 31006
-class TMsgGameMoveEndReq : public TKelPacket {
- public:
-  explicit TMsgGameMoveEndReq(TMapPoint cell);
-};
-
-// 31009
-class TMsgGameSetPosReq : public TKelPacket {
- public:
-  explicit TMsgGameSetPosReq(TMapPoint cell);
-};
-
-// 31116
-class TMsgGameCharSitReq : public TKelPacket {
- public:
-  TMsgGameCharSitReq(TMapPoint cell, bool secondPosture);
-};
-
-// 31118
-class TMsgGameCharStandReq : public TKelPacket {
- public:
-  TMsgGameCharStandReq() : TKelPacket(idTMsgGameCharStandReq) {}
-};
-
-// 31187: a motion record of five Int32 (the second is the acting character).
-class TMsgGameBDataToAOIReq : public TKelPacket {
- public:
-  TMsgGameBDataToAOIReq(int32_t charaID, int32_t commandID, int32_t motionID);
-};
-
 // 31075
 class TMsgGameChatReq : public TKelPacket {
  public:
   explicit TMsgGameChatReq(const std::string& text, int32_t emotIcon = 0);
 };
 
-// 31138
+class TMsgGamePicketStatusChangeReq : public TKelPacket {
+ public:
+  explicit TMsgGamePicketStatusChangeReq(bool show);
+};
+
+class TMsgGamePicketContentsChangeReq : public TKelPacket {
+ public:
+  explicit TMsgGamePicketContentsChangeReq(const std::string& contents);
+};
+
 class TMsgGameEquipTitleReq : public TKelPacket {
  public:
   explicit TMsgGameEquipTitleReq(int32_t titleID);
@@ -91,16 +107,14 @@ class TMsgGameStripTitleReq : public TKelPacket {
   TMsgGameStripTitleReq() : TKelPacket(idTMsgGameStripTitleReq) {}
 };
 
-// 31180
 class TMsgGameGuildChangeNameReq : public TKelPacket {
  public:
   TMsgGameGuildChangeNameReq(const std::string& name, bool apply);
 };
 
-// 30504
 class TMsgCommFriendProposeReq : public TKelPacket {
  public:
-  explicit TMsgCommFriendProposeReq(int32_t charaID) : TKelPacket(idTMsgCommFriendProposeReq) { WriteInt32(charaID); }
+  explicit TMsgCommFriendProposeReq(int32_t charaID);
 };
 
 // 30553
@@ -128,37 +142,6 @@ int32_t ReadLeadingCharaID(const TFrame& frame);
 class TMsgGameRevivalCharSchoolReq : public TKelPacket {
  public:
   TMsgGameRevivalCharSchoolReq() : TKelPacket(idTMsgGameRevivalCharSchoolReq) {}
-};
-
-// Through the warp gate of the current field under that key.
-class TMsgGameWarpReq : public TKelPacket {
- public:
-  explicit TMsgGameWarpReq(uint8_t gateKey) : TKelPacket(idTMsgGameWarpReq) {
-    WriteInt32(0);
-    WriteByte(gateKey);
-  }
-};
-
-// 31079: the warp's field is loaded.
-class TMsgGameWarpDoneReq : public TKelPacket {
- public:
-  TMsgGameWarpDoneReq() : TKelPacket(idTMsgGameWarpDoneReq) {
-    WriteInt32(0);
-    WriteInt32(0);
-  }
-};
-
-// 31001: a plain attack with the weapon's attack number on the main target and the targets.
-class TMsgGameAttackReq : public TKelPacket {
- public:
-  TMsgGameAttackReq(uint8_t attackNumber, const TAttackTargetRec& main, const std::vector<TAttackTargetRec>& targets);
-};
-
-// 31011
-class TMsgGameSkillActiveReq : public TKelPacket {
- public:
-  TMsgGameSkillActiveReq(int32_t skillID, int32_t seqNum, const TAttackTargetRec& main,
-                         const std::vector<TAttackTargetRec>& targets);
 };
 
 // 31002 and 31012: who struck and what each target took.

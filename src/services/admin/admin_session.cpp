@@ -11,6 +11,7 @@
 #include "base/log.h"
 #include "net/connection.h"
 #include "protocol/messages/admin_answers.h"
+#include "protocol/messages/admin_messages.h"
 #include "services/admin/admin_server.h"
 #include "protocol/messages/notice_packets.h"
 #include "services/login/login_auth.h"
@@ -89,15 +90,14 @@ TChara* TAdminSession::FindAccount(const std::string& accountID) const {
 void TAdminSession::MsgLoginReq() {
   const std::string& peer = Context().PeerAddress();
   TAdminPasswordThrottle& throttle = AdminServer().Throttle();
-  uint16_t n = FRecvBuf.ReadWord();
-  std::string password = FRecvBuf.ReadWStr(n);
+  TAdminLoginRequest request = ReadAdminLoginRequest(FRecvBuf);
   if (!throttle.MayTry(peer)) {
     SendPacket(MakePacket<TMsgAdminLoginAns>(kRcRefused));
     LogErrorFormat("Admin: 管理パスワードの再試行が早すぎるため拒否しました (%s)", peer);
     return;
   }
   std::string expected = Services().AuthPassword ? Services().AuthPassword() : std::string();
-  if (expected.empty() || !SameSecret(password, expected)) {
+  if (expected.empty() || !SameSecret(request.Password, expected)) {
     throttle.Failed(peer);
     SendPacket(MakePacket<TMsgAdminLoginAns>(kRcRefused));
     LogErrorFormat("Admin: 管理パスワードが違います (%s)", peer);
@@ -105,7 +105,7 @@ void TAdminSession::MsgLoginReq() {
   }
   throttle.Succeeded(peer);
   FAuth = true;
-  FEnablePushNotification = FRecvBuf.ReadByteBool();
+  FEnablePushNotification = Required(request.EnablePushNotification);
   SendPacket(MakePacket<TMsgAdminLoginAns>(kRcDone));
   LogFormat("Admin: 管理コンソールが接続しました (%s)", peer);
 }
@@ -129,12 +129,12 @@ void TAdminSession::MsgAccountListReq() {
 
 void TAdminSession::MsgCreateAccountReq() {
   if (!FAuth) return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kCreateAccountAns, kRcNotAuthenticated, ""));
-  std::string accountID = FRecvBuf.ReadWStr(kAccountIDBytes);
-  std::string digest = FRecvBuf.ReadAStr(kPasswordBytes);
+  TCreateAccountRequest request = ReadCreateAccountRequest(FRecvBuf);
+  const std::string& accountID = request.AccountID;
   TCharaDB& charas = *Services().Charas;
   if (!IsValidAccountID(charas, accountID))
     return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kCreateAccountAns, kRcNoAccount, accountID));
-  std::string hash = HashUnlocked(Services().Lock, digest);
+  std::string hash = HashUnlocked(Services().Lock, request.PasswordDigest);
   // Another registration may have taken the ID while the lock was free.
   if (!IsValidAccountID(charas, accountID))
     return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kCreateAccountAns, kRcNoAccount, accountID));
@@ -147,7 +147,7 @@ void TAdminSession::MsgCreateAccountReq() {
 
 void TAdminSession::MsgDeleteAccountReq() {
   if (!FAuth) return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kDeleteAccountAns, kRcNotAuthenticated, ""));
-  std::string accountID = FRecvBuf.ReadWStr(kAccountIDBytes);
+  std::string accountID = ReadAccountRequest(FRecvBuf).AccountID;
   TChara* chara = FindAccount(accountID);
   if (!chara) return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kDeleteAccountAns, kRcNoAccount, accountID));
   uint16_t result = kRcRefused;
@@ -179,43 +179,30 @@ bool TAdminSession::DeleteAccount(TChara& chara) {
 
 void TAdminSession::MsgAccountInfoReq() {
   if (!FAuth) return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kAccountInfoAns, kRcNotAuthenticated, ""));
-  std::string accountID = FRecvBuf.ReadWStr(kAccountIDBytes);
-  TChara* chara = FindAccount(accountID);
-  if (!chara) return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kAccountInfoAns, kRcNoAccount, accountID));
-  int32_t flags = FRecvBuf.ReadInt32();
-  SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kAccountInfoAns, flags, AccountInfoOf(*chara)));
+  TAccountInfoRequest request = ReadAccountInfoRequest(FRecvBuf);
+  TChara* chara = FindAccount(request.AccountID);
+  if (!chara)
+    return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kAccountInfoAns, kRcNoAccount, request.AccountID));
+  SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kAccountInfoAns, Required(request.Flags), AccountInfoOf(*chara)));
 }
 
 void TAdminSession::MsgEditAccountReq() {
   if (!FAuth) return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kEditAccountAns, kRcNotAuthenticated, ""));
-  std::string accountID = FRecvBuf.ReadWStr(kAccountIDBytes);
-  if (!FindAccount(accountID))
-    return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kEditAccountAns, kRcNoAccount, accountID));
-  EditAccount(accountID);
+  TEditAccountRequest request = ReadEditAccountRequest(FRecvBuf);
+  if (!FindAccount(request.AccountID))
+    return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kEditAccountAns, kRcNoAccount, request.AccountID));
+  // The whole edit is read before anything changes, so a request cut short changes nothing.
+  EditAccount(Required(request.Edit));
 }
 
-void TAdminSession::EditAccount(const std::string& accountID) {
+void TAdminSession::EditAccount(const TAccountInfo& edit) {
+  const std::string& accountID = edit.AccountID;
   auto answer = [&](uint16_t result) {
     SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kEditAccountAns, result, accountID));
   };
-  // Every part is read before anything changes, so a request cut short changes nothing.
-  int32_t flags = FRecvBuf.ReadInt32();
-  std::string digest, name;
-  bool denied = false, online = true;
-  uint8_t authType = 0;
-  int32_t fieldID = 0;
-  TMapPoint point;
-  if (flags & kPartPassword) digest = FRecvBuf.ReadAStr(kPasswordBytes);
-  if (flags & kPartCharaName) name = FRecvBuf.ReadWStr(kCharaNameBytes);
-  if (flags & kPartDenied) denied = FRecvBuf.ReadByteBool();
-  if (flags & kPartAuthType) authType = FRecvBuf.ReadByte();
-  if (flags & kPartOnline) online = FRecvBuf.ReadByteBool();
-  if (flags & kPartLocation) {
-    fieldID = FRecvBuf.ReadInt32();
-    point = FRecvBuf.ReadMapPoint();
-  }
+  int32_t flags = edit.Flags;
   std::string hash;
-  if (flags & kPartPassword) hash = HashUnlocked(Services().Lock, digest);
+  if (flags & kPartPassword) hash = HashUnlocked(Services().Lock, edit.Password);
   // Looked up again: the account may have been deleted while the lock was free.
   TChara* found = FindAccount(accountID);
   if (!found) return answer(kRcNoAccount);
@@ -225,18 +212,19 @@ void TAdminSession::EditAccount(const std::string& accountID) {
   if (flags & kPartPassword) chara.SetPassword(std::move(hash));
   if (flags & kPartCharaName) {
     if (!chara.HasChara()) return answer(kRcNoChara);
-    if (chara.IsValidCharName(name) != 1) return answer(kRcBadCharaName);
-    chara.Name = name;
+    if (chara.IsValidCharName(edit.CharName) != 1) return answer(kRcBadCharaName);
+    chara.Name = edit.CharName;
   }
   if (flags & kPartDenied) {
-    chara.Denied = denied;
-    if (denied) ThrowOut(chara);
+    chara.Denied = edit.Denied;
+    if (edit.Denied) ThrowOut(chara);
   }
-  if (flags & kPartAuthType) chara.SetAuthType(AuthTypeOf(authType));
-  if ((flags & kPartOnline) && !online) ThrowOut(chara);
+  if (flags & kPartAuthType) chara.SetAuthType(AuthTypeOf(edit.AuthType));
+  if ((flags & kPartOnline) && !edit.Online) ThrowOut(chara);
   if (flags & kPartLocation) {
     TFieldList* fields = chara.Env().Fields;
-    TField* field = fields ? fields->FindByID(fieldID) : nullptr;
+    const TMapPoint& point = edit.Point;
+    TField* field = fields ? fields->FindByID(edit.FieldID) : nullptr;
     // A position off the field's map is refused like an unknown field: it changes nothing.
     if (field && (point.X >= field->MData().Width() || point.Y >= field->MData().Height())) field = nullptr;
     if (field) {
@@ -244,7 +232,7 @@ void TAdminSession::EditAccount(const std::string& accountID) {
         chara.Field = field;
         chara.SetPoint(point);
       } else if (chara.FieldState() == TFieldState::fsNormal) {
-        chara.StartMoveToField(fieldID, point.X, point.Y, TMoveMethod::mmNormal);
+        chara.StartMoveToField(edit.FieldID, point.X, point.Y, TMoveMethod::mmNormal);
       }
     }
   }
@@ -253,7 +241,7 @@ void TAdminSession::EditAccount(const std::string& accountID) {
 
 void TAdminSession::MsgDamagedMarkReq() {
   if (!FAuth) return SendPacket(MakePacket<TMsgAdminDamagedMarkAns>(kRcNotAuthenticated, "", false));
-  std::string accountID = FRecvBuf.ReadWStr(kAccountIDBytes);
+  std::string accountID = ReadAccountRequest(FRecvBuf).AccountID;
   TChara* chara = FindAccount(accountID);
   if (!chara) return SendPacket(MakePacket<TMsgAdminDamagedMarkAns>(kRcNoAccount, accountID, false));
   SendPacket(MakePacket<TMsgAdminDamagedMarkAns>(kRcDone, accountID, chara->Damaged));
@@ -267,8 +255,7 @@ void TAdminSession::MsgPlayerCountReq() {
 
 void TAdminSession::MsgAnnounceReq() {
   if (!FAuth) return;
-  uint16_t n = FRecvBuf.ReadWord();
-  std::string text = FRecvBuf.ReadWStr(n);
+  std::string text = ReadAnnounceRequest(FRecvBuf).Text;
   if (Services().BroadcastToWorld) Services().BroadcastToWorld(MakePacket<TMsgGameAnnounceNtf>(text));
   LogFormat("Admin: 告知 \"%s\"", text);
 }

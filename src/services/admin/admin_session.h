@@ -12,6 +12,7 @@
 
 class TAdminServer;
 class TChara;
+struct TAccountInfo;
 struct TAdminServices;
 
 class TAdminSession : public TSession {
@@ -42,8 +43,8 @@ class TAdminSession : public TSession {
   void MsgAnnounceReq();
   void MsgKeepAlive();
 
-  // The edit of one account found by the edit request, from its flags on; sends the answer.
-  void EditAccount(const std::string& accountID);
+  // The edit of one account found by the edit request; sends the answer.
+  void EditAccount(const TAccountInfo& edit);
   // Deletes a found account; false when the store kept its row.
   bool DeleteAccount(TChara& chara);
 };

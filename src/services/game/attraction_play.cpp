@@ -5,6 +5,8 @@
 #include "protocol/messages/combat_packets.h"
 #include "protocol/messages/entry_packets.h"
 #include "protocol/messages/episode_packets.h"
+#include "protocol/messages/episode_requests.h"
+#include "protocol/messages/npc_requests.h"
 #include "services/game/attraction_session.h"
 #include "services/game/combat_requests.h"
 #include "services/game/episode_field_loading.h"
@@ -38,7 +40,7 @@ void TAttractionSession::MsgGameFieldLoadingDoneReq() {
 void TAttractionSession::MsgGameWarpReq() {
   TChara& chara = Chara();
   if (!Episode()) return;
-  const TWarpGate* gate = ReadRequestedWarpGate(FRecvBuf, chara);
+  const TWarpGate* gate = RequestedWarpGate(ReadWarpRequest(FRecvBuf), chara);
   if (!gate) {
     chara.Disconnect();
     return;
@@ -86,7 +88,7 @@ void TAttractionSession::MsgGameRevivalChar119Req() {
 
 void TAttractionSession::MsgGameNpcTalkReq() {
   TChara& chara = Chara();
-  int32_t npcID = FRecvBuf.ReadInt32();
+  int32_t npcID = ReadNpcTalkRequest(FRecvBuf).NpcID;
   TEpisodeInstance* instance = Episode();
   if (!instance || !chara.Field || !instance->HasNpc(chara.Field->ID(), npcID)) return;
   instance->OnNpcDialogStart(chara, npcID);
@@ -94,20 +96,20 @@ void TAttractionSession::MsgGameNpcTalkReq() {
 
 void TAttractionSession::MsgGameNpcDialogSelectReq() {
   TChara& chara = Chara();
-  int32_t dialogID = FRecvBuf.ReadInt32();
-  int32_t selection = FRecvBuf.ReadInt32();
-  int32_t questID = FRecvBuf.ReadInt32();
+  TNpcDialogSelectRequest request = ReadNpcDialogSelectRequest(FRecvBuf);
+  // An episode's dialog answer names its quest.
+  int32_t questID = Required(request.QuestID);
   TEpisodeInstance* instance = Episode();
   // Only a dialog the episode showed this character is answered, and each showing once.
-  if (!instance || !instance->TakeDialogAnswer(chara, dialogID)) return;
-  instance->OnDialogSelected(chara, dialogID, selection, questID);
+  if (!instance || !instance->TakeDialogAnswer(chara, request.ActionID)) return;
+  instance->OnDialogSelected(chara, request.ActionID, request.Selection, questID);
 }
 
 // --- Episode objects ---
 
 void TAttractionSession::MsgGameTakeUpObjectReq() {
   TChara& chara = Chara();
-  int32_t objectID = FRecvBuf.ReadInt32();
+  int32_t objectID = ReadEpisodeObjectRequest(FRecvBuf).ObjectID;
   TEpisodeInstance* instance = Episode();
   TEpisodeObject* object = instance ? FindObject(*instance, chara, objectID) : nullptr;
   if (!object) {
@@ -121,14 +123,14 @@ void TAttractionSession::MsgGameTakeDownObjectReq() {
   TChara& chara = Chara();
   TEpisodeInstance* instance = Episode();
   if (!chara.KeepObject || !instance) return;
-  uint16_t x = FRecvBuf.ReadWord();
-  uint16_t y = FRecvBuf.ReadWord();
-  TakeDownObject(*instance, *chara.KeepObject, chara, x, y, false);
+  // Read after the checks: a request with nothing to put down is dropped whatever its body.
+  TTakeDownObjectRequest request = ReadTakeDownObjectRequest(FRecvBuf);
+  TakeDownObject(*instance, *chara.KeepObject, chara, request.X, request.Y, false);
 }
 
 void TAttractionSession::MsgGamePushObjectReq() {
   TChara& chara = Chara();
-  int32_t objectID = FRecvBuf.ReadInt32();
+  int32_t objectID = ReadEpisodeObjectRequest(FRecvBuf).ObjectID;
   TEpisodeInstance* instance = Episode();
   TEpisodeObject* object = instance ? FindObject(*instance, chara, objectID) : nullptr;
   if (!object) {
@@ -141,23 +143,33 @@ void TAttractionSession::MsgGamePushObjectReq() {
 // --- Movement (checked as on the school service) ---
 
 void TAttractionSession::MsgGameMoveExReq() {
-  if (Episode()) HandleMoveExReq(FRecvBuf, Chara());
+  if (!Episode()) return;
+  TChara& chara = Chara();
+  HandleMoveExReq(ReadMoveExRequest(FRecvBuf), chara);
 }
 
 void TAttractionSession::MsgGameMoveEndReq() {
-  if (Episode()) HandleMoveEndReq(FRecvBuf, Chara());
+  if (!Episode()) return;
+  TChara& chara = Chara();
+  HandleMoveEndReq(ReadMoveEndRequest(FRecvBuf), chara);
 }
 
 void TAttractionSession::MsgGameSetPosReq() {
-  if (Episode()) HandleSetPosReq(FRecvBuf, Chara());
+  if (!Episode()) return;
+  TChara& chara = Chara();
+  HandleSetPosReq(ReadSetPosRequest(FRecvBuf), chara);
 }
 
 void TAttractionSession::MsgGameCharDirectReq() {
-  if (Episode()) HandleCharDirectReq(FRecvBuf, Chara());
+  if (!Episode()) return;
+  TChara& chara = Chara();
+  HandleCharDirectReq(ReadCharDirectRequest(FRecvBuf), chara);
 }
 
 void TAttractionSession::MsgGameCharSitReq() {
-  if (Episode()) HandleCharSitReq(FRecvBuf, Chara());
+  if (!Episode()) return;
+  TChara& chara = Chara();
+  HandleCharSitReq(ReadCharSitRequest(FRecvBuf), chara);
 }
 
 void TAttractionSession::MsgGameCharStandReq() {
@@ -177,9 +189,13 @@ void TAttractionSession::MsgGameChatReq() {
 // --- Combat (the school service's forms) ---
 
 void TAttractionSession::MsgGameAttackReq() {
-  if (Episode()) HandleAttackReq(FRecvBuf, Chara(), World().Data());
+  if (!Episode()) return;
+  TChara& chara = Chara();
+  HandleAttackReq(ReadAttackRequest(FRecvBuf), chara, World().Data());
 }
 
 void TAttractionSession::MsgGameSkillActiveReq() {
-  if (Episode()) HandleSkillActiveReq(FRecvBuf, Chara(), World().Data());
+  if (!Episode()) return;
+  TChara& chara = Chara();
+  HandleSkillActiveReq(ReadSkillActiveRequest(FRecvBuf), chara, World().Data());
 }

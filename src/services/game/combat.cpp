@@ -4,6 +4,12 @@
 #include "services/game/school_session.h"
 #include "world/game_world.h"
 
-void TSchoolSession::MsgGameAttackReq() { HandleAttackReq(FRecvBuf, Chara(), World().Data()); }
+void TSchoolSession::MsgGameAttackReq() {
+  TChara& chara = Chara();
+  HandleAttackReq(ReadAttackRequest(FRecvBuf), chara, World().Data());
+}
 
-void TSchoolSession::MsgGameSkillActiveReq() { HandleSkillActiveReq(FRecvBuf, Chara(), World().Data()); }
+void TSchoolSession::MsgGameSkillActiveReq() {
+  TChara& chara = Chara();
+  HandleSkillActiveReq(ReadSkillActiveRequest(FRecvBuf), chara, World().Data());
+}

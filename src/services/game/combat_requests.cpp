@@ -6,15 +6,6 @@
 #include "world/chara.h"
 
 namespace {
-TAttackTargetRec ReadTarget(TPacketReader& body) {
-  TAttackTargetRec t;
-  t.AType = body.ReadInt32();
-  t.ID = body.ReadInt32();
-  t.X = body.ReadInt32();
-  t.Y = body.ReadInt32();
-  return t;
-}
-
 int32_t AtkRatioOf(const TGameData& data, int32_t attackID) {
   const TAtkWeaponData* row = data.AtkWeapons.Find(attackID);
   return row ? row->AtkRatio : 1;
@@ -34,36 +25,15 @@ void FaceTarget(TChara& chara, const TAttackTargetRec& main) {
 }
 }  // namespace
 
-void ReadAttackTargets(TPacketReader& body, TAttackTargetRec& mainTarget, std::vector<TAttackTargetRec>& targets) {
-  mainTarget = ReadTarget(body);
-  body.ReadByte();
-  uint16_t count = body.ReadWord();
-  targets.clear();
-  for (uint16_t i = 0; i < count; ++i) {
-    TAttackTargetRec t = ReadTarget(body);
-    if (targets.size() < size_t(kMaxAttackTargets)) targets.push_back(t);
-  }
-}
-
-void HandleAttackReq(TPacketReader& body, TChara& chara, const TGameData& data) {
-  body.ReadInt32();
-  uint8_t attackNumber = body.ReadByte();
-  TAttackTargetRec mainTarget;
-  std::vector<TAttackTargetRec> targets;
-  ReadAttackTargets(body, mainTarget, targets);
+void HandleAttackReq(TAttackRequest request, TChara& chara, const TGameData& data) {
   if (!chara.Weapon) return;
-  int32_t attackID = attackNumber + chara.Weapon->GetAttack() * 100 + 1;
-  FaceTarget(chara, mainTarget);
-  chara.AttackTo(attackID, AtkRatioOf(data, attackID), mainTarget, targets);
+  int32_t attackID = request.AttackNumber + chara.Weapon->GetAttack() * 100 + 1;
+  FaceTarget(chara, request.MainTarget);
+  chara.AttackTo(attackID, AtkRatioOf(data, attackID), request.MainTarget, request.Targets);
 }
 
-void HandleSkillActiveReq(TPacketReader& body, TChara& chara, const TGameData& data) {
-  int32_t skillID = body.ReadInt32();
-  int32_t seqNum = body.ReadInt32();
-  TAttackTargetRec mainTarget;
-  std::vector<TAttackTargetRec> targets;
-  ReadAttackTargets(body, mainTarget, targets);
-  FaceTarget(chara, mainTarget);
-  chara.SkillTo(skillID, seqNum, data.SkillLevels.Find(skillID) != nullptr, AtkRatioOf(data, skillID),
-                mainTarget, targets);
+void HandleSkillActiveReq(TSkillActiveRequest request, TChara& chara, const TGameData& data) {
+  FaceTarget(chara, request.MainTarget);
+  chara.SkillTo(request.SkillID, request.SeqNum, data.SkillLevels.Find(request.SkillID) != nullptr,
+                AtkRatioOf(data, request.SkillID), request.MainTarget, request.Targets);
 }

@@ -5,6 +5,7 @@
 #include "net/server_base.h"
 #include "protocol/messages/chat_packets.h"
 #include "protocol/messages/community_packets.h"
+#include "protocol/messages/world_requests.h"
 #include "protocol/catalogue.h"
 #include "protocol/result_codes.h"
 #include "protocol/message_ids.h"
@@ -63,7 +64,7 @@ void TCommSession::MsgEnterSvrReq() {
 }
 
 void TCommSession::MsgCommFriendProposeReq() {
-  int32_t charaID = FRecvBuf.ReadInt32();
+  int32_t charaID = ReadFriendProposeRequest(FRecvBuf).CharaID;
   if (Chara().Owner().TryGetByCharaID(charaID)) return;
   SendPacket(MakePacket<TMsgCommFriendProposeAns>(kRcCharaNotFound, std::nullopt));
 }

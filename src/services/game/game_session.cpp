@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "protocol/messages/world_requests.h"
 #include "world/chara_db.h"
 #include "world/game_world.h"
 
@@ -18,13 +19,9 @@ TChara& TGameSession::Chara() const {
 }
 
 TChara* TGameSession::ReadEnterSvrReq() {
-  int32_t charaID = FRecvBuf.ReadInt32();
-  FRecvBuf.ReadInt32();
-  FRecvBuf.ReadInt32();
-  FRecvBuf.ReadSeek(16);
-  int32_t key = FRecvBuf.ReadInt32();
-
-  TChara* chara = World().Charas().TryGetByCharaID(charaID);
+  TEnterSvrRequest request = ReadEnterSvrRequest(FRecvBuf);
+  int32_t key = request.SessionKey;
+  TChara* chara = World().Charas().TryGetByCharaID(request.CharaID);
   if (!chara) return nullptr;
   int32_t expected = chara->SessionKey;
   if (CRYPTO_memcmp(&key, &expected, sizeof key) != 0) return nullptr;

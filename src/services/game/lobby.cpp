@@ -8,6 +8,7 @@
 #include "base/settings.h"
 #include "protocol/messages/entry_packets.h"
 #include "protocol/messages/lobby_packets.h"
+#include "protocol/messages/lobby_requests.h"
 #include "protocol/messages/notice_packets.h"
 #include "services/game/school_session.h"
 #include "services/service_deps.h"
@@ -21,9 +22,6 @@
 #include "world/wire_records.h"
 
 namespace {
-constexpr int kMakeRoomTitleBytes = 44;
-constexpr int kEditTitleBytes = 42;
-constexpr int kPasswordBytes = 18;
 constexpr int32_t kEpisodeNotOffered = 4019;
 constexpr int32_t kWrongPassword = 4030;
 const char kRoomLimitText[] = "ルーム作成数の上限に達しています.";
@@ -92,14 +90,10 @@ void TSchoolSession::MsgLobbyReserveMakeRoomReq() {
 
 void TSchoolSession::MsgLobbyMakeRoomReq() {
   TChara& chara = Chara();
-  std::string title = FRecvBuf.ReadWStr(kMakeRoomTitleBytes);
-  int32_t episodeID = FRecvBuf.ReadInt32();
-  FRecvBuf.ReadSeek(3);
-  uint8_t teamCount = FRecvBuf.ReadByte();
-  std::string password = FRecvBuf.ReadWStr(kPasswordBytes);
+  TRoomSettingsRequest request = ReadMakeRoomRequest(FRecvBuf);
   TLobby* lobby = CurrentLobby();
   if (!lobby) return;
-  TEpisode* episode = lobby->EpisodeList().Find(episodeID);
+  TEpisode* episode = lobby->EpisodeList().Find(request.EpisodeID);
   if (!episode) {
     SendPacket(ErrorNumber(kEpisodeNotOffered));
     SendPacket(MakePacket<TMsgLobbyMakeRoomAns>(0));
@@ -113,7 +107,7 @@ void TSchoolSession::MsgLobbyMakeRoomReq() {
     return;
   }
   room->RemoveReserve(chara);
-  room->ChangeSettings(title, episode, password, teamCount);
+  room->ChangeSettings(request.Title, episode, request.Password, request.TeamCount);
   SendPacket(MakePacket<TMsgLobbyMakeRoomAns>(1));
   LobbyToRoom(chara);
 }
@@ -133,11 +127,10 @@ void TSchoolSession::MsgLobbyCancelMakeRoomReq() {
 
 void TSchoolSession::MsgLobbyReserveJoinRoomReq() {
   TChara& chara = Chara();
-  uint16_t roomID = FRecvBuf.ReadWord();
-  FRecvBuf.ReadWord();
+  TReserveJoinRoomRequest request = ReadReserveJoinRoomRequest(FRecvBuf);
   TLobby* lobby = CurrentLobby();
   if (!lobby) return;
-  TWaitRoom* room = lobby->RoomList().GetRoomByID(roomID);
+  TWaitRoom* room = lobby->RoomList().GetRoomByID(request.RoomID);
   if (!room || !room->Episode()) return;
   // A character holds one place at a time.
   bool open = !chara.Room() && room->TakenPlaces() < room->MaxUserCount() && !room->Instance();
@@ -155,13 +148,13 @@ void TSchoolSession::MsgLobbyReserveJoinRoomReq() {
 
 void TSchoolSession::MsgLobbyJoinRoomReq() {
   TChara& chara = Chara();
-  std::string password = FRecvBuf.ReadWStr(kPasswordBytes);
+  TJoinRoomRequest request = ReadJoinRoomRequest(FRecvBuf);
   TWaitRoom* room = HeldRoom();
   if (!CurrentLobby() || !room || !room->IsReserved(chara)) {
     SendPacket(MakePacket<TMsgLobbyJoinRoomAns>(0));
     return;
   }
-  if (password != room->Password()) {
+  if (request.Password != room->Password()) {
     SendPacket(ErrorNumber(kWrongPassword));
     SendPacket(MakePacket<TMsgLobbyJoinRoomAns>(0));
     return;
@@ -196,21 +189,15 @@ void TSchoolSession::MsgWaitRoomLeaveReq() { RoomToLobby(Chara()); }
 
 void TSchoolSession::MsgWaitRoomEditReq() {
   TChara& chara = Chara();
-  int32_t episodeID = FRecvBuf.ReadInt32();
-  std::string title = FRecvBuf.ReadWStr(kEditTitleBytes);
-  FRecvBuf.ReadByteBool();
-  FRecvBuf.ReadByteBool();
-  uint8_t teamCount = FRecvBuf.ReadByte();
-  FRecvBuf.ReadSeek(1);
-  std::string password = FRecvBuf.ReadWStr(kPasswordBytes);
+  TRoomSettingsRequest request = ReadWaitRoomEditRequest(FRecvBuf);
   TWaitRoom* room = CurrentRoom();
-  TEpisode* episode = room ? room->Lobby().EpisodeList().Find(episodeID) : nullptr;
+  TEpisode* episode = room ? room->Lobby().EpisodeList().Find(request.EpisodeID) : nullptr;
   // Only the owner edits, and only before the start: a running instance keeps its episode.
   if (!episode || !room->IsOwner(chara) || !room->IsWaiting()) {
     SendPacket(MakePacket<TMsgWaitRoomEditAns>(0));
     return;
   }
-  room->ChangeSettings(title, episode, password, teamCount);
+  room->ChangeSettings(request.Title, episode, request.Password, request.TeamCount);
   room->SendPacketToArea(MakePacket<TMsgWaitRoomInfoNtf>(WaitRoomInfoOf(*room)), nullptr);
   SendPacket(MakePacket<TMsgWaitRoomEditAns>(1));
   SendPageInfo(room->Lobby(), chara.LobbyPage());
@@ -218,8 +205,7 @@ void TSchoolSession::MsgWaitRoomEditReq() {
 
 void TSchoolSession::MsgWaitRoomSelectTeamReq() {
   TChara& chara = Chara();
-  FRecvBuf.ReadInt32();
-  uint8_t team = FRecvBuf.ReadByte();
+  uint8_t team = ReadSelectTeamRequest(FRecvBuf).Team;
   TWaitRoom* room = CurrentRoom();
   if (!room) return;
   // Teams are numbered from 1 in the room; another number leaves the member where it was and
@@ -233,15 +219,13 @@ void TSchoolSession::MsgWaitRoomSelectTeamReq() {
 }
 
 void TSchoolSession::MsgWaitRoomTestInviteReq() {
-  FRecvBuf.ReadInt32();
-  int32_t invited = FRecvBuf.ReadInt32();
+  int32_t invited = ReadTestInviteRequest(FRecvBuf).InvitedChara;
   SendPacket(ErrorText(kInviteText));
   SendPacket(MakePacket<TMsgWaitRoomTestInviteAns>(invited, 0));
 }
 
 void TSchoolSession::MsgWaitRoomReadyReq() {
-  FRecvBuf.ReadInt32();
-  bool ready = FRecvBuf.ReadLongBool();
+  bool ready = ReadReadyRequest(FRecvBuf).Ready;
   if (CurrentRoom()) SetRoomReady(Chara(), ready);
 }
 

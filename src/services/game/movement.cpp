@@ -9,17 +9,36 @@
 #include "world/chara.h"
 #include "world/wire_records.h"
 
-void TSchoolSession::MsgGameMoveExReq() { HandleMoveExReq(FRecvBuf, Chara()); }
-void TSchoolSession::MsgGameMoveEndReq() { HandleMoveEndReq(FRecvBuf, Chara()); }
-void TSchoolSession::MsgGameSetPosReq() { HandleSetPosReq(FRecvBuf, Chara()); }
-void TSchoolSession::MsgGameCharDirectReq() { HandleCharDirectReq(FRecvBuf, Chara()); }
-void TSchoolSession::MsgGameCharSitReq() { HandleCharSitReq(FRecvBuf, Chara()); }
+void TSchoolSession::MsgGameMoveExReq() {
+  TChara& chara = Chara();
+  HandleMoveExReq(ReadMoveExRequest(FRecvBuf), chara);
+}
+
+void TSchoolSession::MsgGameMoveEndReq() {
+  TChara& chara = Chara();
+  HandleMoveEndReq(ReadMoveEndRequest(FRecvBuf), chara);
+}
+
+void TSchoolSession::MsgGameSetPosReq() {
+  TChara& chara = Chara();
+  HandleSetPosReq(ReadSetPosRequest(FRecvBuf), chara);
+}
+
+void TSchoolSession::MsgGameCharDirectReq() {
+  TChara& chara = Chara();
+  HandleCharDirectReq(ReadCharDirectRequest(FRecvBuf), chara);
+}
+
+void TSchoolSession::MsgGameCharSitReq() {
+  TChara& chara = Chara();
+  HandleCharSitReq(ReadCharSitRequest(FRecvBuf), chara);
+}
+
 void TSchoolSession::MsgGameCharStandReq() { HandleCharStandReq(Chara()); }
 
 void TSchoolSession::MsgGameBDataToAOIReq() {
   TChara& chara = Chara();
-  TBDataPacketRec record;
-  FRecvBuf.ReadBinary(&record, sizeof record);
+  TBDataPacketRec record = ReadMotionRequest(FRecvBuf).Record;
   // The record names the acting character; only the sender's own may act.
   record.CharaID = chara.ID;
   chara.SendPacketToArea(MakePacket<TMsgGameBDataToAOINtf>(record), &chara);

@@ -24,49 +24,42 @@ void CorrectPosition(TChara& chara) {
 }
 }  // namespace
 
-void HandleMoveExReq(TPacketReader& body, TChara& chara) {
-  body.ReadInt32();
-  TNextPoint step = body.ReadNextPoint();
+void HandleMoveExReq(const TMoveExRequest& request, TChara& chara) {
+  const TNextPoint& step = request.Step;
   if (!IsAcceptableStep(chara, step)) return CorrectPosition(chara);
   chara.SetNextPoint(step);
   chara.IsMoving = true;
 }
 
-void HandleMoveEndReq(TPacketReader& body, TChara& chara) {
-  body.ReadInt32();
-  TMapPoint cell = body.ReadMapPoint();
+void HandleMoveEndReq(const TCellRequest& request, TChara& chara) {
+  const TMapPoint& cell = request.Cell;
   if (!IsAcceptableCell(chara, cell)) return CorrectPosition(chara);
   chara.SetPoint(cell);
   chara.SetDir({chara.NextPoint().NextX, chara.NextPoint().NextY});
   chara.IsMoving = false;
 }
 
-void HandleSetPosReq(TPacketReader& body, TChara& chara) {
-  TMapPoint cell = body.ReadMapPoint();
-  if (!IsAcceptableCell(chara, cell)) return CorrectPosition(chara);
-  chara.SetPoint(cell);
+void HandleSetPosReq(const TCellRequest& request, TChara& chara) {
+  if (!IsAcceptableCell(chara, request.Cell)) return CorrectPosition(chara);
+  chara.SetPoint(request.Cell);
 }
 
-void HandleCharDirectReq(TPacketReader& body, TChara& chara) {
-  body.ReadInt32();
-  chara.SetDir(body.ReadPoint());
+void HandleCharDirectReq(const TCharDirectRequest& request, TChara& chara) {
+  chara.SetDir(request.Dir);
   chara.SendPacketToArea(MakePacket<TMsgGameCharDirectNtf>(chara.ID, chara.Dir()), &chara);
 }
 
-void HandleCharSitReq(TPacketReader& body, TChara& chara) {
-  TMapPoint cell = body.ReadMapPoint();
-  bool second = body.ReadLongBool();
-  if (!IsAcceptableCell(chara, cell)) return CorrectPosition(chara);
+void HandleCharSitReq(const TCharSitRequest& request, TChara& chara) {
+  if (!IsAcceptableCell(chara, request.Cell)) return CorrectPosition(chara);
   chara.IsMoving = false;
-  chara.SetPoint(cell);
-  chara.SetState(second ? kSittingSecond : kSitting);
+  chara.SetPoint(request.Cell);
+  chara.SetState(request.SecondPosture ? kSittingSecond : kSitting);
 }
 
 void HandleCharStandReq(TChara& chara) { chara.SetState(kStanding); }
 
-const TWarpGate* ReadRequestedWarpGate(TPacketReader& body, const TChara& chara) {
-  body.ReadInt32();
-  uint8_t key = body.ReadByte();
+const TWarpGate* RequestedWarpGate(const TWarpRequest& request, const TChara& chara) {
+  uint8_t key = request.GateKey;
   if (chara.Field) {
     auto it = chara.Field->WarpGateList.find(key);
     if (it != chara.Field->WarpGateList.end()) return it->second.get();

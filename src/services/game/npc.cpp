@@ -3,6 +3,7 @@
 // send the answers.
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/npc_packets.h"
+#include "protocol/messages/npc_requests.h"
 #include "services/game/school_session.h"
 #include "world/chara.h"
 #include "world/game_world.h"
@@ -10,70 +11,49 @@
 #include "world/npc/npc_talk.h"
 #include "world/wire_records.h"
 
-namespace {
-constexpr uint32_t kClientSelectionBit = 0x80000000u;  // the client sets bit 31 of a selection
-
-std::vector<TNpcItemLine> ReadTradeLines(TPacketReader& reader) {
-  std::vector<TNpcItemLine> lines(kNpcTradeLines);
-  for (auto& line : lines) {
-    line.Code = uint32_t(reader.ReadInt32());
-    line.Value = reader.ReadInt64();
-  }
-  return lines;
-}
-}  // namespace
-
 void TSchoolSession::MsgGameNpcTalkReq() {
   TChara& chara = Chara();
-  NpcTalk(chara, FRecvBuf.ReadInt32(), World().NpcEnv());
+  NpcTalk(chara, ReadNpcTalkRequest(FRecvBuf).NpcID, World().NpcEnv());
 }
 
 void TSchoolSession::MsgGameNpcDialogSelectReq() {
   TChara& chara = Chara();
-  int32_t actionID = FRecvBuf.ReadInt32();
-  int32_t selection = int32_t(uint32_t(FRecvBuf.ReadInt32()) ^ kClientSelectionBit);
-  NpcDialogAnswer(chara, actionID, selection, World().NpcEnv());
+  TNpcDialogSelectRequest request = ReadNpcDialogSelectRequest(FRecvBuf);
+  NpcDialogAnswer(chara, request.ActionID, request.Selection, World().NpcEnv());
 }
 
 void TSchoolSession::MsgGameNpcTalkEndReq() { NpcTalkEnd(Chara()); }
 
 void TSchoolSession::MsgGameNpcBuyReq() {
   TChara& chara = Chara();
-  FRecvBuf.ReadInt32();
-  std::vector<TNpcItemLine> lines = ReadTradeLines(FRecvBuf);
+  TNpcTradeRequest request = ReadNpcTradeRequest(FRecvBuf);
   if (chara.EnterShop.expired()) return;
-  TNpcTradeResult result = NpcBuy(chara, lines);
+  TNpcTradeResult result = NpcBuy(chara, request.Lines);
   SendPacket(MakePacket<TMsgGameNpcBuyAns>(result.Lines, result.Total));
 }
 
 void TSchoolSession::MsgGameNpcSellPriceReq() {
   TChara& chara = Chara();
-  FRecvBuf.ReadInt32();
-  int32_t code = FRecvBuf.ReadInt32();
-  SendPacket(MakePacket<TMsgGameNpcSellPriceAns>(code, NpcSellPrice(chara, uint32_t(code))));
+  uint32_t code = ReadNpcSellPriceRequest(FRecvBuf).ItemCode;
+  SendPacket(MakePacket<TMsgGameNpcSellPriceAns>(int32_t(code), NpcSellPrice(chara, code)));
 }
 
 void TSchoolSession::MsgGameNpcSellReq() {
   TChara& chara = Chara();
-  FRecvBuf.ReadInt32();
-  TNpcTradeResult result = NpcSell(chara, ReadTradeLines(FRecvBuf));
+  TNpcTradeResult result = NpcSell(chara, ReadNpcTradeRequest(FRecvBuf).Lines);
   SendPacket(MakePacket<TMsgGameNpcSellAns>(result.Total, result.Lines));
 }
 
 void TSchoolSession::MsgGameNpcBuySkillReq() {
   TChara& chara = Chara();
-  FRecvBuf.ReadInt32();
-  uint16_t count = FRecvBuf.ReadWord();
-  std::vector<int32_t> types;
-  for (uint16_t i = 0; i < count; ++i) types.push_back(FRecvBuf.ReadInt32());
-  TSkillBuyResult result = NpcBuySkills(chara, types, World().Data());
+  TSkillBuyResult result = NpcBuySkills(chara, ReadNpcBuySkillRequest(FRecvBuf).Types, World().Data());
   SendPacket(MakePacket<TMsgGameNpcBuySkillAns>(result.RC, result.Learned, result.Total));
   if (result.StatusChanged) SendPacket(MakePacket<TMsgGameSetStateNtf>(StatusInfoOf(chara)));
 }
 
 void TSchoolSession::MsgGameSkillLevelUpReq() {
   TChara& chara = Chara();
-  int32_t type = FRecvBuf.ReadInt32();
+  int32_t type = ReadSkillLevelUpRequest(FRecvBuf).SkillType;
   std::optional<TSkillLevelUpResult> result = SkillLevelUp(chara, type, World().Data());
   if (!result) return;
   bool success = result->RC == 1;
@@ -83,8 +63,6 @@ void TSchoolSession::MsgGameSkillLevelUpReq() {
 
 void TSchoolSession::MsgGameSkillHotKeySetReq() {
   TChara& chara = Chara();
-  uint8_t page = FRecvBuf.ReadByte();
-  uint8_t key = FRecvBuf.ReadByte();
-  FRecvBuf.ReadSeek(2);
-  SetSkillHotKey(chara, page, key, FRecvBuf.ReadInt32(), World().Data());
+  TSkillHotKeySetRequest request = ReadSkillHotKeySetRequest(FRecvBuf);
+  SetSkillHotKey(chara, request.Page, request.Key, request.SkillType, World().Data());
 }

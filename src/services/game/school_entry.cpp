@@ -9,6 +9,7 @@
 #include "protocol/messages/entry_packets.h"
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/item_packets.h"
+#include "protocol/messages/item_use_requests.h"
 #include "protocol/messages/move_packets.h"
 #include "protocol/messages/object_packets.h"
 #include "protocol/messages/time_messages.h"
@@ -71,7 +72,7 @@ void TSchoolSession::MsgGameFieldLoadingDoneReq() { SendFieldInfoDoneNotify(Char
 
 void TSchoolSession::MsgObjectUseReq() {
   TChara& chara = Chara();
-  int32_t objectID = FRecvBuf.ReadInt32();
+  int32_t objectID = ReadObjectUseRequest(FRecvBuf).ObjectID;
   int index = chara.Field ? chara.Field->FieldObjectList.IndexOfObjectID(objectID) : -1;
   if (index < 0) {
     SendPacket(MakePacket<TMsgObjectUseAns>(-1, objectID));
@@ -86,7 +87,7 @@ void TSchoolSession::MsgObjectUseReq() {
 
 void TSchoolSession::MsgGameWarpReq() {
   TChara& chara = Chara();
-  if (const TWarpGate* gate = ReadRequestedWarpGate(FRecvBuf, chara))
+  if (const TWarpGate* gate = RequestedWarpGate(ReadWarpRequest(FRecvBuf), chara))
     chara.StartMoveToField(gate->DestFieldID, gate->DestX, gate->DestY, TMoveMethod::mmWarp);
 }
 

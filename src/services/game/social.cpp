@@ -2,7 +2,9 @@
 #include "base/code_page.h"
 #include "protocol/messages/chat_packets.h"
 #include "protocol/messages/move_packets.h"
+#include "protocol/messages/npc_requests.h"
 #include "protocol/messages/social_packets.h"
+#include "protocol/messages/world_requests.h"
 #include "services/game/school_session.h"
 #include "world/npc/npc_talk.h"
 #include "world/chara.h"
@@ -16,33 +18,35 @@ constexpr size_t kMaxClubNameLength = 12;  // characters (UTF-16 units)
 
 void TSchoolSession::MsgGamePicketStatusChangeReq() {
   TChara& chara = Chara();
-  chara.ShowPicket = FRecvBuf.ReadLongBool();
+  chara.ShowPicket = ReadPicketStatusRequest(FRecvBuf).Show;
   chara.SendPacketToArea(MakePacket<TMsgGamePicketStatusChangeAns>(0, chara.ID, chara.ShowPicket), nullptr);
 }
 
 void TSchoolSession::MsgGamePicketContentsChangeReq() {
   TChara& chara = Chara();
-  chara.Contents = FRecvBuf.ReadWStr(74);
+  chara.Contents = ReadPicketContentsRequest(FRecvBuf).Contents;
   chara.SendPacketToArea(MakePacket<TMsgGamePicketContentsChangeAns>(0, chara.ID, chara.Contents), nullptr);
 }
 
-void TSchoolSession::MsgGameEquipTitleReq() { Chara().SetTitleID(FRecvBuf.ReadInt32()); }
+void TSchoolSession::MsgGameEquipTitleReq() {
+  TChara& chara = Chara();
+  chara.SetTitleID(ReadEquipTitleRequest(FRecvBuf).TitleID);
+}
 
 void TSchoolSession::MsgGameStripTitleReq() { Chara().SetTitleID(0); }
 
 void TSchoolSession::MsgGameSpecialPhoneCallReq() {
   TChara& chara = Chara();
-  int32_t number = FRecvBuf.ReadInt32();
+  int32_t number = ReadSpecialPhoneCallRequest(FRecvBuf).Number;
   bool connected = SpecialPhoneCall(chara, number, World().SpecialPhoneNpcs(), World().NpcEnv());
   SendPacket(MakePacket<TMsgGameSpecialPhoneCallAns>(connected ? 1 : 0));
 }
 
 void TSchoolSession::MsgGameGuildChangeNameReq() {
   TChara& chara = Chara();
-  std::string name = FRecvBuf.ReadWStr(26);
-  FRecvBuf.ReadSeek(2);
-  bool apply = FRecvBuf.ReadLongBool();
-  if (!apply) return;
+  TGuildChangeNameRequest request = ReadGuildChangeNameRequest(FRecvBuf);
+  const std::string& name = request.Name;
+  if (!request.Apply) return;
   auto refuse = [&](const char* text) {
     SendPacket(MakePacket<TMsgGameChatNtf>(text, TChatTextColor::ctcRed));
   };

@@ -14,15 +14,12 @@
 #include "services/login/login_server.h"
 #include "protocol/messages/login_layout.h"
 #include "protocol/messages/login_messages.h"
+#include "protocol/messages/login_requests.h"
 #include "world/chara_db.h"
 #include "world/game_world.h"
 #include "world/wire_records.h"
 
 namespace {
-using login_layout::kAccountIDBytes;
-using login_layout::kCharaNameBytes;
-using login_layout::kCreateNameBytes;
-using login_layout::kPasswordBytes;
 // The client text that tells the player which version the server expects.
 constexpr int32_t kWrongVersionText = 206;
 }  // namespace
@@ -73,7 +70,7 @@ void TLoginSession::ReleaseChara() {
 }
 
 void TLoginSession::MsgCheckVersionNtf() {
-  FClientVersion = FRecvBuf.ReadInt32();
+  FClientVersion = ReadCheckVersionRequest(FRecvBuf).Version;
   if (FClientVersion == kClientVersion) {
     SendPacket(MakePacket<TMsgAuthTypeNtf>(0));
     return;
@@ -84,8 +81,7 @@ void TLoginSession::MsgCheckVersionNtf() {
 }
 
 void TLoginSession::MsgLoginAuthenticationReq() {
-  std::string accountID = FRecvBuf.ReadWStr(kAccountIDBytes);
-  std::string password = FRecvBuf.ReadAStr(kPasswordBytes);
+  TAuthenticationRequest request = ReadAuthenticationRequest(FRecvBuf);
   ReleaseHold();
   // An address that keeps sending wrong passwords is answered "wrong password" unchecked until
   // its wait is over.
@@ -98,7 +94,8 @@ void TLoginSession::MsgLoginAuthenticationReq() {
     SendPacket(MakePacket<TMsgLoginAuthenticationAns>(kRcWrongPassword, nullptr, Deps().Settings.WorldName));
     return;
   }
-  uint16_t result = Auth(Charas(), World().Lock(), Deps().Settings.MakeAccount, accountID, password, this, FChara);
+  uint16_t result = Auth(Charas(), World().Lock(), Deps().Settings.MakeAccount, request.AccountID,
+                         request.PasswordDigest, this, FChara);
   if (result == kRcWrongPassword) {
     throttle.Failed(peer);
     if (!throttle.MayTry(peer)) LogErrorFormat("Login: 誤ったパスワードが続いたため %s からの認証を遅らせます", peer);
@@ -145,36 +142,26 @@ void TLoginSession::MsgLoginWorldListReq() {
 }
 
 void TLoginSession::MsgLoginSchoolListReq() {
-  int32_t worldID = FRecvBuf.ReadInt32();
+  TSchoolListRequest request = ReadSchoolListRequest(FRecvBuf);
   SendPacket(MakePacket<TMsgLoginResumeNtf>(TMsgLoginResumeNtf::kSessionID));
-  SendPacket(MakePacket<TMsgLoginSchoolListNtf>(worldID));
+  SendPacket(MakePacket<TMsgLoginSchoolListNtf>(request.WorldID));
 }
 
 void TLoginSession::MsgLoginCheckCharNameReq() {
-  std::string name = FRecvBuf.ReadWStr(kCharaNameBytes);
-  uint16_t result = Charas().IndexOfCharaName(name) < 0 ? kRcSuccess : kRcCharaNameExists;
-  SendPacket(MakePacket<TMsgLoginCheckCharNameAns>(result, name));
+  TCheckCharNameRequest request = ReadCheckCharNameRequest(FRecvBuf);
+  uint16_t result = Charas().IndexOfCharaName(request.Name) < 0 ? kRcSuccess : kRcCharaNameExists;
+  SendPacket(MakePacket<TMsgLoginCheckCharNameAns>(result, request.Name));
 }
 
 void TLoginSession::MsgLoginCheckPhoneReq() {
-  int32_t number = FRecvBuf.ReadInt32();
-  SendPacket(MakePacket<TMsgLoginCheckPhoneAns>(kRcSuccess, number));
+  SendPacket(MakePacket<TMsgLoginCheckPhoneAns>(kRcSuccess, ReadCheckPhoneRequest(FRecvBuf).Number));
 }
 
 void TLoginSession::MsgLoginCreateCharReq() {
   TChara& chara = AuthenticatedAccount();
-  TMakeCharaRec rec;
-  FRecvBuf.ReadInt32();  // not used
-  rec.Name = FRecvBuf.ReadWStr(kCreateNameBytes);
-  rec.TelNumber4 = FRecvBuf.ReadInt32();
-  rec.Sex = FRecvBuf.ReadInt32();
-  rec.School = FRecvBuf.ReadInt32();
-  rec.Face = FRecvBuf.ReadInt32();
-  rec.Hair = FRecvBuf.ReadInt32();
-  rec.Skin = FRecvBuf.ReadInt32();
-  rec.BirthMonth = FRecvBuf.ReadByte();
-  rec.BirthDay = FRecvBuf.ReadByte();
-  rec.BloodType = FRecvBuf.ReadByte();
+  TCharaRequest request = ReadCharaRequest(FRecvBuf);
+  TMakeCharaRec rec{request.Name,   request.TelNumber4, request.Sex,        request.School,   request.Face,
+                    request.Hair,   request.Skin,       request.BirthMonth, request.BirthDay, request.BloodType};
   // An account has one character; a second creation would overwrite the first.
   uint16_t result = chara.HasChara() ? kRcCharaAlreadyMade : uint16_t(chara.MakeChara(rec));
   KeepContext();

@@ -200,6 +200,30 @@ TEST_F(AdminService, CutAndGarbledRequestsChangeNothingAndTheConnectionGoesOn) {
   EXPECT_TRUE(Server().WaitForError("Admin: Exception occurred in \"ParsePacket(10051)\""));
 }
 
+// The answers that come from a request's head alone still come when the body ends there: the
+// refusal before the password for an empty body, and the unknown account for a bare ID.
+TEST_F(AdminService, ABodyCutAfterWhatTheAnswerNeedsIsStillAnswered) {
+  TAdminLink link(Server());
+  auto bare = [&](uint16_t id, const std::vector<uint8_t>& body, uint16_t answerID) {
+    std::vector<uint8_t> frame{uint8_t(body.size()), 0, 0, 0, uint8_t(id), uint8_t(id >> 8)};
+    frame.insert(frame.end(), body.begin(), body.end());
+    link.Connection.SendRaw(frame);
+    auto answer = link.Connection.Receive();
+    EXPECT_TRUE(answer && answer->ID == answerID) << id;
+    return answer ? TAdminLink::Reader(*answer).ReadInt32() : -1;
+  };
+  const std::pair<uint16_t, uint16_t> refused[] = {{kCreateAccountReq, kCreateAccountAns},
+                                                   {kDeleteAccountReq, kDeleteAccountAns},
+                                                   {kAccountInfoReq, kAccountInfoAns},
+                                                   {kEditAccountReq, kEditAccountAns},
+                                                   {kDamagedMarkReq, kDamagedMarkAns}};
+  for (auto [id, answerID] : refused) EXPECT_EQ(bare(id, {}, answerID), kRcNotAuthenticated) << id;
+  ASSERT_EQ(link.Login(), kRcDone);
+  std::vector<uint8_t> unknownID = TExpectedBytes().Text(u"nobody", kAccountIDBytes).Bytes();
+  EXPECT_EQ(bare(kAccountInfoReq, unknownID, kAccountInfoAns), kRcNoAccount);
+  EXPECT_EQ(bare(kEditAccountReq, unknownID, kEditAccountAns), kRcNoAccount);
+}
+
 TEST_F(AdminService, WrongPasswordsAreRefusedAndSlowedDownPerAddress) {
   TAdminLink guesser(Server(), "127.0.0.2");
   EXPECT_EQ(guesser.Login("kanri"), kRcRefused);
