@@ -10,7 +10,6 @@
 #include <chrono>
 #include <functional>
 #include <set>
-#include <thread>
 
 #include "protocol/messages/npc_requests.h"
 #include "protocol/messages/world_requests.h"
@@ -239,9 +238,10 @@ TEST_F(SecondGateWalkthrough, Episode80BoxesBundlesAndPilesReleaseTheMonstersUnt
 }
 
 TEST_F(SecondGateWalkthrough, Episode69TwoTeamsFightUntilTheTimeIsUpAndAreRanked) {
+  // The server's clock runs twenty times as fast: the match's three minutes pass in nine seconds.
+  Server.SetClockRate(20);
   Enter(69, 2, 2, {1});
   if (HasFatalFailure()) return;
-  auto started = std::chrono::steady_clock::now();
   // Aki's team starts north, Ben's south; the first to load sees the whole three minutes.
   std::vector<TFrame> timers = OfID(Seen[0], idTMsgGameBeginTimerNtf);
   ASSERT_EQ(timers.size(), 1u);
@@ -266,7 +266,6 @@ TEST_F(SecondGateWalkthrough, Episode69TwoTeamsFightUntilTheTimeIsUpAndAreRanked
 
   // Three minutes after the first load the match ends: cleared, and three seconds later the
   // race result with Aki's team first.
-  std::this_thread::sleep_until(started + std::chrono::seconds(175));
   for (int i = 0; i < 2; ++i) {
     bool ended = false;
     for (int wait = 0; wait < 3 && !ended; ++wait) ended = AwaitNew(i, idTMsgGameRaceEpisodeResultNtf);
