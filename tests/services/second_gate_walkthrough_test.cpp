@@ -25,6 +25,10 @@ constexpr int32_t kWarpGateKind = 10;  // the trigger action announcing a warp g
 
 class SecondGateWalkthrough : public EpisodeWalkthrough {
  protected:
+  // The server's clock runs four times as fast, so the waves and waits of the episodes take a
+  // quarter of their time.
+  SecondGateWalkthrough() { Server.SetClockRate(4); }
+
   // Every attraction frame each player has received since it entered, the entry's included.
   std::vector<TFrame> Seen[3];
 
