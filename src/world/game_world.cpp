@@ -80,6 +80,7 @@ void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
   TDatabaseHooks hooks;
   hooks.CreateField = [this, root](const TFieldData& row, const TMapData& map) {
     auto field = std::make_unique<TField>(row, map);
+    field->Now = [this] { return FClock.Now(); };
     // The generator exists before the score files, whose generator element fills it.
     if (field->IsHuntField()) field->Generator = std::make_unique<TGenerator>(*field, &FSettings);
     LoadScore(*field, root / "score" / row.Code, FData);
