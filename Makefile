@@ -73,10 +73,8 @@ sanitize-build: deps
 	  -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON -DMORVANE_CONSOLE=OFF
 	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
 
-# The schoolyard match over sockets waits out its three minutes; its steps are played in one
-# process by the suite here too, so the sanitizer run leaves the long wait out.
 sanitize: sanitize-build
-	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600 -E 'SecondGateWalkthrough\.Episode69'
+	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
 	$(MAKE) --no-print-directory fuzz
 
 # Each harness for FUZZ_SECONDS from its seed corpus (new inputs go to $(SANITIZE_BUILD)/corpus).

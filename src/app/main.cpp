@@ -1,5 +1,7 @@
-// Entry point of the server: reads the command line and runs the main object, which makes and
-// wires everything else.
+// Entry point of the server: reads the command line, makes the clock and runs the main object,
+// which makes and wires everything else. Built twice: the operator's `morvane`, always on the
+// host's clock, and the test build, which alone knows --clock-rate.
+#include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -7,6 +9,7 @@
 
 #include "app/morvane.h"
 #include "app/program_dir.h"
+#include "base/clock.h"
 #include "base/log.h"
 #include "net/net_context.h"
 
@@ -19,15 +22,29 @@ constexpr const char* kUsage =
     "                     folder of the program file)\n"
     "  --ip-echo-url URL  the address-echo service asked when GlobalIP is \"auto\"\n"
     "                     (default: %s)\n"
+#ifdef MORVANE_TEST_CLOCK
+    "  --clock-rate N     run every clock of the world N times as fast (1..1000; tests only)\n"
+#endif
     "  --help             show this text\n"
     "\n"
     "SIGINT, SIGTERM and SIGHUP save everything and stop the server.\n";
+
+#ifdef MORVANE_TEST_CLOCK
+constexpr uint32_t kMaxClockRate = 1000;
+#endif
+
+// The clock of a server whose time runs `rate` times as fast; the host's for 1.
+std::unique_ptr<IClock> MakeClock(uint32_t rate) {
+  if (rate == 1) return std::make_unique<TSteadyClock>();
+  return std::make_unique<TRatedClock>(rate);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   std::filesystem::path root = ExecutableDir();
   std::string echoUrl = kDefaultIpEchoUrl;
+  uint32_t clockRate = 1;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -39,6 +56,16 @@ int main(int argc, char** argv) {
       else echoUrl = argv[++i];
       continue;
     }
+#ifdef MORVANE_TEST_CLOCK
+    if (arg == "--clock-rate" && i + 1 < argc) {
+      const char* text = argv[++i];
+      const char* end = text + std::strlen(text);
+      auto [stop, error] = std::from_chars(text, end, clockRate);
+      if (error == std::errc() && stop == end && clockRate >= 1 && clockRate <= kMaxClockRate) continue;
+      std::fprintf(stderr, "morvane: --clock-rate takes a number from 1 to %u, not '%s'\n", kMaxClockRate, text);
+      return 2;
+    }
+#endif
     std::fprintf(stderr, "morvane: unknown or incomplete option '%s'\n\n", argv[i]);
     std::fprintf(stderr, kUsage, kDefaultIpEchoUrl);
     return 2;
@@ -47,7 +74,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morvane: %s is not a directory\n", root.c_str());
     return 2;
   }
-  auto morvane = std::make_unique<TMorvane>(root, echoUrl);
+  std::unique_ptr<IClock> clock = MakeClock(clockRate);
+  auto morvane = std::make_unique<TMorvane>(root, echoUrl, *clock);
   try {
     morvane->Initialize();
     morvane->Run();

@@ -4,13 +4,11 @@
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
-#include <thread>
 
 #include "app/console.h"
 #include "app/crash_reporter.h"
 #include "app/signal_watcher.h"
 #include "base/log.h"
-#include "base/tick.h"
 #include "base/version.h"
 #include "commands/command_list.h"
 #include "commands/fortune_list.h"
@@ -21,8 +19,8 @@
 #include "services/service_set.h"
 #include "world/game_world.h"
 
-TMorvane::TMorvane(std::filesystem::path root, std::string ipEchoUrl)
-    : FRoot(std::move(root)), FIpEchoUrl(std::move(ipEchoUrl)) {}
+TMorvane::TMorvane(std::filesystem::path root, std::string ipEchoUrl, const IClock& clock)
+    : FRoot(std::move(root)), FIpEchoUrl(std::move(ipEchoUrl)), FClock(clock) {}
 
 std::filesystem::path TMorvane::SettingsFile() const { return FRoot / "morvane.ini"; }
 
@@ -45,7 +43,7 @@ void TMorvane::Initialize() {
 
   FWorld = std::make_unique<TGameWorld>(FLock, FSettings, [this](uint16_t ending) {
     return int32_t(FTelNumbers.IssueSaved(ending, FRoot / "save" / "TelNumber.txt"));
-  });
+  }, FClock);
   FFortuneList = std::make_unique<TFortuneList>();
   FCommandList = std::make_unique<TCommandList>(*FWorld, FFortuneList.get());
   LoadConfig();
@@ -75,12 +73,12 @@ void TMorvane::Run() {
   FServers.ForEach([](TServerBase& s) { s.Open(); });
   {
     std::lock_guard lock(FLock);
-    FWorld->ResetClock(TickCount());
-    FSaveTimeBasis = FWorld->ClockBasis();
+    FWorld->ResetClock();
   }
+  FSaveTimeBasis = FClock.Now();
 
   WarmUp();
-  FFrameTimesBasis = TickCount();
+  FFrameTimesBasis = FClock.Now();
   LogLine("準備完了.");
   if (FSettings.NoSave) LogLine("* 非保存設定です *");
 
@@ -126,25 +124,24 @@ void TMorvane::UpdateFields(bool warmUp) {
 
 void TMorvane::Frame(uint32_t& gaugeSum, int& gaugeCount) {
   try {
-    uint32_t t0 = TickCount();
+    uint32_t t0 = FClock.Now();
     auto start = std::chrono::steady_clock::now();
     UpdateFields(false);
     {
       std::lock_guard lock(FLock);
       FWorld->UpdateEpisodes();
-      if (uint32_t(TickCount() - FWorld->ClockBasis()) >= kWorldClockStep)
-        FWorld->SetWorldTime(uint8_t(FWorld->WorldTime() + 1));
+      FWorld->AdvanceClock();
     }
 
-    uint32_t elapsed = TickCount() - t0;
+    uint32_t elapsed = FClock.Now() - t0;
     FLongestFrame = std::max(FLongestFrame, elapsed);
     FFrameTimes.Add(uint32_t(std::chrono::duration_cast<std::chrono::microseconds>(
         std::chrono::steady_clock::now() - start).count()));
-    if (uint32_t(TickCount() - FFrameTimesBasis) >= kFrameTimesPeriod) {
+    if (uint32_t(FClock.Now() - FFrameTimesBasis) >= kFrameTimesPeriod) {
       LogFormat("Server: %s", FFrameTimes.TakeSummary());
-      FFrameTimesBasis = TickCount();
+      FFrameTimesBasis = FClock.Now();
     }
-    if (elapsed < kFrameBudget) std::this_thread::sleep_for(std::chrono::milliseconds(kFrameBudget - elapsed));
+    if (elapsed < kFrameBudget) FClock.Sleep(kFrameBudget - elapsed);
 
     gaugeSum += elapsed;
     if (++gaugeCount == kGaugeFrames) {
@@ -164,13 +161,13 @@ void TMorvane::PeriodicSave(bool wait) {
   if (FPeriodicSave.valid() && (wait || FPeriodicSave.wait_for(0s) == std::future_status::ready)) {
     try {
       FPeriodicSave.get();
-      FSaveTimeBasis = TickCount();
+      FSaveTimeBasis = FClock.Now();
     } catch (const std::exception& e) {
       // The basis stays, so the save is tried again next frame.
       LogErrorFormat("Server: 定期保存処理内でエラー(%s)", e.what());
     }
   }
-  if (wait || FPeriodicSave.valid() || uint32_t(TickCount() - FSaveTimeBasis) < FSettings.SaveInterval) return;
+  if (wait || FPeriodicSave.valid() || uint32_t(FClock.Now() - FSaveTimeBasis) < FSettings.SaveInterval) return;
   // The save takes the global lock itself, only while it copies and unmarks accounts; the
   // documents and the transaction are done on a thread of its own while the frames go on.
   FPeriodicSave = std::async(std::launch::async, [this] { SaveAllAccounts(); });

@@ -3,7 +3,8 @@
 // services, and runs the start-up sequence, the frame loop, periodic saving and the orderly
 // shutdown. One instance, made by the entry point; nothing reaches it from elsewhere: every part
 // receives what it uses when it is made.
-// The frame loop runs on the main thread, stop requests on the signal watcher's thread, handlers
+// Time is the clock the entry point hands in: the frame loop, the periodic save and the world's
+// timers all read it. The frame loop runs on the main thread, stop requests on the signal watcher's thread, handlers
 // on the net threads; the global lock is taken by the frame loop, the save and the shutdown here,
 // and by the net layer around each connect, frame and close.
 #pragma once
@@ -17,6 +18,7 @@
 
 #include "app/frame_times.h"
 #include "app/tel_numbers.h"
+#include "base/clock.h"
 #include "base/global_lock.h"
 #include "base/settings.h"
 #include "services/service_set.h"
@@ -33,12 +35,11 @@ class TMorvane {
  public:
   static constexpr uint32_t kFrameBudget = 33;          // ms: about 30 frames a second
   static constexpr int kWarmUpPasses = 1800;            // one minute of world time
-  static constexpr uint32_t kWorldClockStep = 900000;   // ms: a quarter of the day every 15 minutes
   static constexpr int kGaugeFrames = 10;               // frames averaged by the title gauge
 
   // A server on the program directory `root` (db/, score/, save/, morvane.ini); ipEchoUrl is the
-  // address-echo service asked when "GlobalIP" is "auto".
-  TMorvane(std::filesystem::path root, std::string ipEchoUrl);
+  // address-echo service asked when "GlobalIP" is "auto". `clock` outlives the server.
+  TMorvane(std::filesystem::path root, std::string ipEchoUrl, const IClock& clock);
   // The shutdown: closes the services, saves, frees the world. Only after Run returned.
   ~TMorvane();
   TMorvane(const TMorvane&) = delete;
@@ -76,6 +77,7 @@ class TMorvane {
 
   std::filesystem::path FRoot;
   std::string FIpEchoUrl;
+  const IClock& FClock;
   TGlobalLock FLock;
   std::atomic<bool> FTerminated{false};
   bool FInitialized = false;

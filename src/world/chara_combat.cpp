@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <set>
 
-#include "base/tick.h"
 #include "data/skill_data.h"
 #include "protocol/messages/trigger_action_packets.h"
 #include "world/chara.h"
@@ -118,7 +117,7 @@ void TChara::AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec
     SendPacket(MakePacket<TMsgGameAttackAns>(ID, mainTarget, targets, attackID, ComboCount, weaponType, false));
     return;
   }
-  uint32_t now = TickCount();
+  uint32_t now = Env().Now();
   if (now - LastAttackTime > kComboWindowMs) ComboCount = 0;
   else ++ComboCount;
   LastAttackTime = now;

@@ -16,6 +16,7 @@
 #include "data/map_data.h"
 #include "protocol/kel_packet.h"
 #include "base/points.h"
+#include "base/tick.h"
 #include "world/aoi.h"
 #include "world/field_object.h"
 #include "world/npc/npc.h"
@@ -109,6 +110,9 @@ class TField {
   }
   bool PauseMobUpdate = false;
   std::function<void(TField&, TMonster&)> FOnMonsterDied;
+  // The world's millisecond clock, for what the field's monsters pace in time rather than in
+  // frames; whoever makes the field hands it in (the host's clock until then).
+  std::function<uint32_t()> Now = TickCount;
 
   TWarpGateList WarpGateList;
   TFieldObjectList FieldObjectList;

@@ -1,7 +1,6 @@
 #include "world/game_world.h"
 
 #include "base/settings.h"
-#include "base/tick.h"
 #include "data/load_database.h"
 #include "data/xml_file.h"
 #include "world/episode/episode_instance.h"
@@ -16,8 +15,9 @@
 #include "world/score_loader.h"
 #include "world/world_broadcast.h"
 
-TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberSource telNumbers)
-    : FLock(lock), FSettings(settings) {
+TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberSource telNumbers,
+                       const IClock& clock)
+    : FLock(lock), FSettings(settings), FClock(clock) {
   FRooms.NextRoomID = [this] { return NextRoomSerial(); };
   FRooms.HasField = [this](int32_t fieldID) { return FData.Fields.Find(fieldID) != nullptr; };
   FRooms.OnFree = [this](TWaitRoom& room) {
@@ -32,6 +32,7 @@ TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberS
   env.NextCharaID = [this] { return FNextCharaID++; };
   env.IssueTelNumber = std::move(telNumbers);
   env.DefaultShout = [this] { return FSettings.DefaultShout; };
+  env.Now = [this] { return FClock.Now(); };
   env.OnMakeChara = [this](TChara& chara) { return FLibrary.CallFunction("system.onmakechar", chara, true, FNpcEnv); };
   FCharas = std::make_unique<TCharaDB>(std::move(env));
   FNpcEnv.Data = &FData;
@@ -45,7 +46,7 @@ TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberS
   };
   RegisterEpisodeClasses();
   FEpisodeEnv.Data = &FData;
-  FEpisodeEnv.Now = [] { return TickCount(); };
+  FEpisodeEnv.Now = [this] { return FClock.Now(); };
   FEpisodeEnv.Line = [this](int32_t episodeID, const std::string& key) { return FEpisodeTexts.Get(episodeID, key); };
   FRooms.MakeInstance = [this](TWaitRoom& room, int32_t episodeID) -> std::unique_ptr<TEpisodeInstance> {
     TEpisodeRoomInfo info;
@@ -79,6 +80,7 @@ void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
   TDatabaseHooks hooks;
   hooks.CreateField = [this, root](const TFieldData& row, const TMapData& map) {
     auto field = std::make_unique<TField>(row, map);
+    field->Now = [this] { return FClock.Now(); };
     // The generator exists before the score files, whose generator element fills it.
     if (field->IsHuntField()) field->Generator = std::make_unique<TGenerator>(*field, &FSettings);
     LoadScore(*field, root / "score" / row.Code, FData);
@@ -131,18 +133,18 @@ uint8_t TGameWorld::WorldTime() const {
 
 void TGameWorld::SetWorldTime(uint8_t value) {
   FLock.AssertHeld();
-  if (!FWorldClock.Set(value, TickCount())) return;
+  if (!FWorldClock.Set(value, FClock.Now())) return;
   if (FBroadcast) FBroadcast->ToSchool(MakePacket<TMsgWorldTimeNtf>(TMsgWorldTimeNtf::kSeasonChange, FWorldClock.Phase()));
 }
 
-void TGameWorld::ResetClock(uint32_t now) {
+void TGameWorld::ResetClock() {
   FLock.AssertHeld();
-  FWorldClock.Reset(now);
+  FWorldClock.Reset(FClock.Now());
 }
 
-uint32_t TGameWorld::ClockBasis() const {
+void TGameWorld::AdvanceClock() {
   FLock.AssertHeld();
-  return FWorldClock.Basis();
+  if (uint32_t(FClock.Now() - FWorldClock.Basis()) >= kWorldClockStep) SetWorldTime(uint8_t(FWorldClock.Phase() + 1));
 }
 
 void TGameWorld::SaveAllAccounts() {

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 
+#include "base/clock.h"
 #include "base/global_lock.h"
 #include "data/game_data.h"
 #include "store/account_db.h"
@@ -36,7 +37,11 @@ class TGameWorld {
   // above 9999 or when the number cannot be kept.
   using TTelNumberSource = std::function<int32_t(uint16_t ending)>;
 
-  TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberSource telNumbers);
+  static constexpr uint32_t kWorldClockStep = 900000;  // ms: a quarter of the day every 15 minutes
+
+  // Every timer of the world (episodes, the pace of characters, the world clock) reads `clock`,
+  // which outlives the world.
+  TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberSource telNumbers, const IClock& clock);
   ~TGameWorld();
   TGameWorld(const TGameWorld&) = delete;
   TGameWorld& operator=(const TGameWorld&) = delete;
@@ -68,10 +73,11 @@ class TGameWorld {
   // hour and sends the world-time notice to every school connection.
   uint8_t WorldTime() const;
   void SetWorldTime(uint8_t value);
-  // Starts the clock at phase 0 without announcing it.
-  void ResetClock(uint32_t now);
-  // When the phase last changed (the host's millisecond clock).
-  uint32_t ClockBasis() const;
+  // Starts the clock at phase 0, now, without announcing it.
+  void ResetClock();
+  // Moves the clock on to the next phase once a quarter of an hour has passed since the last
+  // change (one step of the frame loop).
+  void AdvanceClock();
 
   // Writes every changed account; returns without writing when there are none. Throws when the
   // pass fails (nothing of it is kept and the accounts stay marked). Without the global lock.
@@ -111,6 +117,7 @@ class TGameWorld {
   void OpenGateLobbies(TField& field);
   TGlobalLock& FLock;
   const TSettings& FSettings;
+  const IClock& FClock;
   std::filesystem::path FRoot;  // the program folder LoadDatabase read
   IWorldBroadcast* FBroadcast = nullptr;
   TGameData FData;

@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "base/log.h"
-#include "base/tick.h"
 #include "data/items/item_tables.h"
 #include "data/monster_data.h"
 #include "protocol/messages/combat_packets.h"
@@ -38,8 +37,6 @@ double Distance(TMapPoint a, TMapPoint b) {
   return std::sqrt(dx * dx + dy * dy);
 }
 }  // namespace
-
-uint32_t (*TMonster::Now)() = &TickCount;
 
 void TFighter::Damage(TChara* attacker, int32_t value) {
   if (value <= 0) return;
@@ -280,7 +277,7 @@ void TMonster::Update() {
         FField->UpdateOccupancy(*this);
         BreathOnPreAttack = false;
         State = TMonsterState::stAttack;
-        FFrame = std::min<uint32_t>(Now() - FLastAttackTime, 1000) / 33;
+        FFrame = std::min<uint32_t>(FField->Now() - FLastAttackTime, 1000) / 33;
       } else {
         StartStep();
       }
@@ -320,7 +317,7 @@ void TMonster::UpdateAttack() {
   }
   if (FFrame < kAttackFrames) return;
   FFrame = 0;
-  FLastAttackTime = Now();
+  FLastAttackTime = FField->Now();
   int32_t damage = 0;
   uint8_t hitType = 2;
   if (WorldRandom(100) >= 20) {

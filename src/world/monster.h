@@ -112,8 +112,6 @@ class TMonster : public TFighter {
   TMapPoint FLastTargetPoint;
   bool BreathOnPreAttack = false;
   const TPath& Path() const { return FPath; }
-  // Milliseconds for attack pacing; tests replace it.
-  static uint32_t (*Now)();
   TMonsterState State = TMonsterState::stWait;
   TMoveDirState MoveDirState = TMoveDirState::mdDown;
 

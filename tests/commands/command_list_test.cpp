@@ -15,7 +15,8 @@ namespace {
 struct TEmptyWorld {
   TGlobalLock Lock;
   TSettings Settings;
-  TGameWorld World{Lock, Settings, nullptr};
+  TSteadyClock Clock;
+  TGameWorld World{Lock, Settings, nullptr, Clock};
 };
 
 TEST(CommandList, PermissionFileAdjustsValidLevelsAndIsRewrittenClean) {

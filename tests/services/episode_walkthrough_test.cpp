@@ -62,6 +62,8 @@ void NoteFrames(const std::vector<TFrame>& frames, TKnownMonsters& ghosts) {
 }
 
 TEST_F(EpisodeWalkthrough, APartyOfThreeCatchesTheGhostsByAttacksAndComesBackWithTheResult) {
+  // The server's clock runs four times as fast, so the waits of the episode take a quarter.
+  Server.SetClockRate(4);
   MakeMonstersFrail(Server, {kGhost});
   if (HasFatalFailure()) return;
   StartParty();
@@ -89,7 +91,7 @@ TEST_F(EpisodeWalkthrough, APartyOfThreeCatchesTheGhostsByAttacksAndComesBackWit
   // Blow after blow from the three stands until the counter shows the last ghost caught. The
   // ghosts come in waves of two at each place, one every six frames (a fifth of a second), and a
   // place's next wave only once its last is caught: three waves and a bit, about a second. The
-  // result follows the last catch by 180 frames (six seconds), most of this test's time.
+  // result follows the last catch by 180 frames (six seconds of the world's clock).
   TKnownMonsters ghosts;
   int32_t shown = 0;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

@@ -10,7 +10,6 @@
 #include <chrono>
 #include <functional>
 #include <set>
-#include <thread>
 
 #include "protocol/messages/npc_requests.h"
 #include "protocol/messages/world_requests.h"
@@ -26,6 +25,10 @@ constexpr int32_t kWarpGateKind = 10;  // the trigger action announcing a warp g
 
 class SecondGateWalkthrough : public EpisodeWalkthrough {
  protected:
+  // The server's clock runs four times as fast, so the waves and waits of the episodes take a
+  // quarter of their time.
+  SecondGateWalkthrough() { Server.SetClockRate(4); }
+
   // Every attraction frame each player has received since it entered, the entry's included.
   std::vector<TFrame> Seen[3];
 
@@ -242,9 +245,10 @@ TEST_F(SecondGateWalkthrough, Episode80BoxesBundlesAndPilesReleaseTheMonstersUnt
 }
 
 TEST_F(SecondGateWalkthrough, Episode69TwoTeamsFightUntilTheTimeIsUpAndAreRanked) {
+  // The server's clock runs twenty times as fast: the match's three minutes pass in nine seconds.
+  Server.SetClockRate(20);
   Enter(69, 2, 2, {1});
   if (HasFatalFailure()) return;
-  auto started = std::chrono::steady_clock::now();
   // Aki's team starts north, Ben's south; the first to load sees the whole three minutes.
   std::vector<TFrame> timers = OfID(Seen[0], idTMsgGameBeginTimerNtf);
   ASSERT_EQ(timers.size(), 1u);
@@ -269,7 +273,6 @@ TEST_F(SecondGateWalkthrough, Episode69TwoTeamsFightUntilTheTimeIsUpAndAreRanked
 
   // Three minutes after the first load the match ends: cleared, and three seconds later the
   // race result with Aki's team first.
-  std::this_thread::sleep_until(started + std::chrono::seconds(175));
   for (int i = 0; i < 2; ++i) {
     bool ended = false;
     for (int wait = 0; wait < 3 && !ended; ++wait) ended = AwaitNew(i, idTMsgGameRaceEpisodeResultNtf);

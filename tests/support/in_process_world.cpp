@@ -7,7 +7,6 @@
 
 #include "app/tel_numbers.h"
 #include "base/code_page.h"
-#include "base/tick.h"
 #include "commands/command_list.h"
 #include "commands/fortune_list.h"
 #include "net/connection.h"
@@ -127,7 +126,7 @@ TInProcessWorld::TInProcessWorld(const TSettingsMap& settings,
   FTelNumbers->Load(telFile);
   FWorld = std::make_unique<TGameWorld>(FLock, FSettings, [this, telFile](uint16_t ending) {
     return int32_t(FTelNumbers->IssueSaved(ending, telFile));
-  });
+  }, FClock);
   FFortunes = std::make_unique<TFortuneList>();
   FFortunes->Load(Root() / "db" / "kuji.txt");
   FCommands = std::make_unique<TCommandList>(*FWorld, FFortunes.get());
@@ -144,7 +143,7 @@ TInProcessWorld::TInProcessWorld(const TSettingsMap& settings,
   FServers["Attraction"] = FServices.Attraction.get();
   FServers["Comm"] = FServices.Comm.get();
   std::lock_guard lock(FLock);
-  FWorld->ResetClock(TickCount());
+  FWorld->ResetClock();
 }
 
 TInProcessWorld::~TInProcessWorld() {

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "base/clock.h"
 #include "base/global_lock.h"
 #include "base/settings.h"
 #include "client/frame_client.h"
@@ -118,6 +119,7 @@ class TInProcessWorld {
   TTempDir FRoot;
   TSettings FSettings;
   TGlobalLock FLock;
+  TSteadyClock FClock;
   asio::io_context FIo;  // never run: the services are not opened
   std::unique_ptr<TTelNumbers> FTelNumbers;
   std::unique_ptr<TGameWorld> FWorld;

@@ -49,6 +49,8 @@ void TTestServer::Launch() {
   // A restart must not find the last run's ready line.
   std::filesystem::remove(Root() / "stdout.txt");
   std::filesystem::remove(Root() / "stderr.txt");
+  // Made before the fork: the child only calls what is safe between fork and exec.
+  const std::string rate = std::to_string(FClockRate);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -61,7 +63,12 @@ void TTestServer::Launch() {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    execl(MORVANE_BIN, MORVANE_BIN, "--root", Root().c_str(), static_cast<char*>(nullptr));
+    if (FClockRate == 1) {
+      execl(MORVANE_BIN, MORVANE_BIN, "--root", Root().c_str(), static_cast<char*>(nullptr));
+    } else {
+      execl(MORVANE_TEST_CLOCK_BIN, MORVANE_TEST_CLOCK_BIN, "--root", Root().c_str(), "--clock-rate", rate.c_str(),
+            static_cast<char*>(nullptr));
+    }
     _exit(127);
   }
   FPid = pid;

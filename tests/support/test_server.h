@@ -8,6 +8,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -35,6 +36,10 @@ class TTestServer {
   // root and ports (a restart); the output files then begin anew.
   void Launch();
 
+  // From the next start on, runs the test build of the server with every clock of its world
+  // `rate` times as fast (1: the operator's build on the host's clock).
+  void SetClockRate(uint32_t rate) { FClockRate = rate; }
+
   const std::filesystem::path& Root() const { return FRoot.Path(); }
   // The port of a service by its name: "Admin", "Login", "School", "Attraction" or "Comm".
   uint16_t Port(const std::string& service) const { return FPorts.at(service); }
@@ -58,6 +63,7 @@ class TTestServer {
   TTempDir FRoot;
   TSettingsMap FSettings;
   std::map<std::string, uint16_t> FPorts;
+  uint32_t FClockRate = 1;
   pid_t FPid = -1;
   int FExitCode = -1;
 };

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "base/tick.h"
 #include "data/monster_data.h"
 #include "protocol/message_ids.h"
 #include "world/monster.h"
@@ -21,11 +20,10 @@ class TMonsterTest : public TWorldFixture {
     Row.Level = 5;
     Row.Exp = 100;
     Row.DropItemType = 0;
-    TMonster::Now = &FixedNow;
   }
-  ~TMonsterTest() override { TMonster::Now = &TickCount; }
 
   TMonster& Spawn(TField& field, uint16_t x, uint16_t y, bool active) {
+    field.Now = &FixedNow;
     TMonster& m = field.Add(std::make_unique<TMonster>(field, x, y, Row));
     m.FActive = active;
     return m;

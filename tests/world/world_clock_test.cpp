@@ -1,7 +1,13 @@
-// The world clock's phase rules.
+// The world clock's phase rules, and its quarter of an hour on the world's clock.
 #include "world/world_clock.h"
 
 #include <gtest/gtest.h>
+
+#include <mutex>
+#include <stdexcept>
+
+#include "base/settings.h"
+#include "world/game_world.h"
 
 namespace {
 
@@ -20,6 +26,41 @@ TEST(WorldClock, OutOfRangeIsPhaseZeroAndOnlyARealChangeCounts) {
     EXPECT_EQ(clock.Phase(), c.Phase);
     EXPECT_EQ(clock.Basis(), c.Changed ? 5000u : 100u) << "only a change restarts the quarter of an hour";
   }
+}
+
+// A clock moved by hand.
+struct THandClock final : IClock {
+  uint32_t Ms = 0;
+  uint32_t Now() const override { return Ms; }
+  void Sleep(uint32_t) const override { throw std::logic_error("the world never sleeps"); }
+};
+
+TEST(WorldClock, TheWorldStepsAPhaseAQuarterOfAnHourAfterTheLastChangeOnItsOwnClock) {
+  // From just below the counter's wrap, so the quarter is taken across it.
+  THandClock clock;
+  clock.Ms = 0xFFFFFF00u;
+  TGlobalLock lock;
+  TSettings settings;
+  TGameWorld world(lock, settings, nullptr, clock);
+  std::lock_guard held(lock);
+  world.ResetClock();
+
+  clock.Ms += TGameWorld::kWorldClockStep - 1;
+  world.AdvanceClock();
+  EXPECT_EQ(world.WorldTime(), 0);
+  clock.Ms += 1;
+  world.AdvanceClock();
+  EXPECT_EQ(world.WorldTime(), 1);
+
+  // A change from elsewhere (a command, a script) restarts the quarter.
+  clock.Ms += TGameWorld::kWorldClockStep / 2;
+  world.SetWorldTime(3);
+  clock.Ms += TGameWorld::kWorldClockStep - 1;
+  world.AdvanceClock();
+  EXPECT_EQ(world.WorldTime(), 3);
+  clock.Ms += 1;
+  world.AdvanceClock();
+  EXPECT_EQ(world.WorldTime(), 0);
 }
 
 }  // namespace

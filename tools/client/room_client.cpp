@@ -104,8 +104,16 @@ std::vector<TFrame> TRoomClient::EnterEpisode(const TGotoSvr& to) {
   FWorld.School.Close();
   std::vector<TFrame> loaded = FWorld.LoadEpisodeField();
   frames.insert(frames.end(), loaded.begin(), loaded.end());
-  // What the episode adds after the field's information, until a short quiet.
-  while (auto frame = FWorld.Attraction.Receive(std::chrono::milliseconds(200))) frames.push_back(std::move(*frame));
+  // What the episode adds after the field's information, until a short quiet. The team's HP
+  // notes go on for as long as the episode runs, every two seconds of the world's clock (often
+  // within the quiet on a fast one): they are kept but do not break the quiet.
+  constexpr auto kQuiet = std::chrono::milliseconds(200);
+  auto quietEnds = std::chrono::steady_clock::now() + kQuiet;
+  while (auto frame = FWorld.Attraction.Receive(std::chrono::duration_cast<std::chrono::milliseconds>(
+             quietEnds - std::chrono::steady_clock::now()))) {
+    if (frame->ID != idTMsgGamePeriodicPlayerHpInfoNtf) quietEnds = std::chrono::steady_clock::now() + kQuiet;
+    frames.push_back(std::move(*frame));
+  }
   return frames;
 }
 

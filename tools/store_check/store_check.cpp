@@ -113,7 +113,8 @@ int main(int argc, char** argv) {
   try {
     TGlobalLock lock;
     TSettings settings;
-    TGameWorld world(lock, settings, [](uint16_t ending) { return int32_t(ending); });
+    TSteadyClock clock;
+    TGameWorld world(lock, settings, [](uint16_t ending) { return int32_t(ending); }, clock);
     std::lock_guard held(lock);
     world.LoadDatabase(root);
     world.LoadAccounts(root);
