@@ -8,7 +8,7 @@
 #include "protocol/messages/move_requests.h"
 
 class TChara;
-class TWarpGate;
+struct TWarpGate;
 
 // 31189: a step; the character walks on from the reported cell.
 void HandleMoveExReq(const TMoveExRequest& request, TChara& chara);
