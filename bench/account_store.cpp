@@ -19,10 +19,10 @@
 #include "base/log.h"
 #include "store/account_db.h"
 #include "store/password.h"
-#include "world/account_persistence.h"
-#include "world/account_record.h"
-#include "world/chara_db.h"
-#include "world/chara_document.h"
+#include "world/accounts/account_persistence.h"
+#include "world/accounts/account_record.h"
+#include "world/accounts/chara_db.h"
+#include "world/accounts/chara_document.h"
 #include "world/world_env.h"
 
 namespace {

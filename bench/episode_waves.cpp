@@ -17,13 +17,13 @@
 
 #include "services/game/episode_field_loading.h"
 #include "support/in_process_world.h"
-#include "world/chara.h"
-#include "world/chara_db.h"
+#include "world/chara/chara.h"
+#include "world/accounts/chara_db.h"
 #include "world/episode/episode_instance.h"
 #include "world/episode/episode_registry.h"
-#include "world/field.h"
+#include "world/field/field.h"
 #include "world/game_world.h"
-#include "world/monster.h"
+#include "world/monster/monster.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "data/items/item_tables.h"
 #include "data/items/locker_inventory.h"
 #include "protocol/messages/object_shop_packets.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 

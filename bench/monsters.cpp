@@ -16,12 +16,12 @@
 #include "data/items/item_tables.h"
 #include "data/map_data.h"
 #include "data/monster_data.h"
-#include "world/chara.h"
-#include "world/chara_db.h"
-#include "world/field.h"
-#include "world/field_list.h"
-#include "world/monster.h"
-#include "world/path_finder.h"
+#include "world/chara/chara.h"
+#include "world/accounts/chara_db.h"
+#include "world/field/field.h"
+#include "world/field/field_list.h"
+#include "world/monster/monster.h"
+#include "world/monster/path_finder.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "data/game_data.h"
-#include "world/chara.h"
-#include "world/chara_db.h"
-#include "world/field_list.h"
+#include "world/chara/chara.h"
+#include "world/accounts/chara_db.h"
+#include "world/field/field_list.h"
 #include "world/npc/npc.h"
 #include "world/npc/npc_env.h"
 #include "world/npc/npc_talk.h"

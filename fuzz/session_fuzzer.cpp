@@ -20,8 +20,8 @@
 #include "protocol/messages/world_requests.h"
 #include "support/in_process_clients.h"
 #include "support/in_process_world.h"
-#include "world/chara.h"
-#include "world/chara_db.h"
+#include "world/chara/chara.h"
+#include "world/accounts/chara_db.h"
 #include "world/game_world.h"
 
 namespace {

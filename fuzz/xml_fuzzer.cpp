@@ -9,8 +9,8 @@
 #include "data/load_database.h"
 #include "data/xml_file.h"
 #include "fuzz_root.h"
-#include "world/chara_db.h"
-#include "world/chara_document.h"
+#include "world/accounts/chara_db.h"
+#include "world/accounts/chara_document.h"
 #include "world/store_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

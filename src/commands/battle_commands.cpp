@@ -5,10 +5,10 @@
 #include "base/settings.h"
 #include "commands/args.h"
 #include "protocol/messages/combat_packets.h"
-#include "world/field.h"
+#include "world/field/field.h"
 #include "world/game_world.h"
-#include "world/monster.h"
-#include "world/wire_records.h"
+#include "world/monster/monster.h"
+#include "world/chara/wire_records.h"
 
 using enum TCommandCategory;
 

@@ -4,7 +4,7 @@
 
 #include "commands/args.h"
 #include "commands/command_list.h"
-#include "world/chara_db.h"
+#include "world/accounts/chara_db.h"
 #include "world/game_world.h"
 
 const TCommandDecl TCommand::kDecl = {.ClassName = "TCommand",

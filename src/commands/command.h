@@ -12,7 +12,7 @@
 
 #include "commands/command_caller.h"
 #include "protocol/messages/chat_packets.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 
 class TArgs;
 class TCommandList;

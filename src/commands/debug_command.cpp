@@ -13,11 +13,11 @@
 #include "protocol/messages/notice_packets.h"
 #include "protocol/messages/npc_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
-#include "world/episode_object.h"
-#include "world/field.h"
+#include "world/field/episode_object.h"
+#include "world/field/field.h"
 #include "world/game_world.h"
-#include "world/monster.h"
-#include "world/wire_records.h"
+#include "world/monster/monster.h"
+#include "world/chara/wire_records.h"
 
 const TCommandDecl TDebugCmd::kDecl = {.ClassName = "TDebugCmd", .Parent = &TCommandAdmin::kDecl,
                                        .Name = "debug", .Info = "デバッグ用コマンドを実行する.",

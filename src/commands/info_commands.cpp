@@ -9,7 +9,7 @@
 #include "commands/fortune_list.h"
 #include "world/game_world.h"
 #include "commands/command_list.h"
-#include "world/field.h"
+#include "world/field/field.h"
 
 using enum TCommandCategory;
 

@@ -1,8 +1,8 @@
 #include "commands/move_commands.h"
 
 #include "commands/args.h"
-#include "world/field.h"
-#include "world/field_list.h"
+#include "world/field/field.h"
+#include "world/field/field_list.h"
 #include "world/world_env.h"
 
 using enum TCommandCategory;

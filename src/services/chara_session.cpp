@@ -2,7 +2,7 @@
 
 #include "base/log.h"
 #include "net/server_base.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 
 void TCharaSession::ReleaseAndDisconnect() {
   Server().Context().GlobalLock.AssertHeld();

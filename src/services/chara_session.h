@@ -6,7 +6,7 @@
 
 #include "net/session.h"
 #include "services/service_deps.h"
-#include "world/chara_connection.h"
+#include "world/chara/chara_connection.h"
 
 class TChara;
 class TGameWorld;

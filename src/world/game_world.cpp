@@ -5,14 +5,14 @@
 #include "data/xml_file.h"
 #include "world/episode/episode_instance.h"
 #include "world/episode/episode_registry.h"
-#include "world/field_object.h"
-#include "world/generator.h"
+#include "world/field/field_object.h"
+#include "world/monster/generator.h"
 #include "world/lobby/lobby.h"
 #include "world/lobby/lobby_places.h"
 #include "world/lobby/wait_room.h"
-#include "world/generator_reader.h"
+#include "world/monster/generator_reader.h"
 #include "protocol/messages/time_messages.h"
-#include "world/score_loader.h"
+#include "world/score/score_loader.h"
 #include "world/world_broadcast.h"
 
 TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberSource telNumbers,

@@ -8,7 +8,7 @@
 
 #include "base/tick.h"
 #include "data/status_table.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 
 class TFieldList;
 

@@ -12,11 +12,11 @@
 #include "data/items/item_code.h"
 #include "protocol/messages/npc_requests.h"
 #include "services/game/world_players.h"
-#include "world/chara.h"
-#include "world/chara_db.h"
-#include "world/field.h"
-#include "world/field_list.h"
-#include "world/monster.h"
+#include "world/chara/chara.h"
+#include "world/accounts/chara_db.h"
+#include "world/field/field.h"
+#include "world/field/field_list.h"
+#include "world/monster/monster.h"
 #include "world/game_world.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "world/store_world.h"
 
-#include "world/field.h"
+#include "world/field/field.h"
 #include "world/world_env.h"
 
 TStoreWorld::TStoreWorld() {

@@ -9,9 +9,9 @@
 #include "data/items/item_tables.h"
 #include "data/map_data.h"
 #include "data/skill_data.h"
-#include "world/chara_document.h"
-#include "world/chara_db.h"
-#include "world/field_list.h"
+#include "world/accounts/chara_document.h"
+#include "world/accounts/chara_db.h"
+#include "world/field/field_list.h"
 
 struct TStoreWorld {
   // Item types of the tables.

@@ -14,10 +14,10 @@
 #include "data/field_data.h"
 #include "data/items/item_tables.h"
 #include "data/map_data.h"
-#include "world/chara.h"
-#include "world/chara_db.h"
-#include "world/field.h"
-#include "world/field_list.h"
+#include "world/chara/chara.h"
+#include "world/accounts/chara_db.h"
+#include "world/field/field.h"
+#include "world/field/field_list.h"
 
 // Records every message; the tests read IDs and Int32 values of the bodies.
 class TRecordingConnection : public ICharaConnection {

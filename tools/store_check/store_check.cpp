@@ -26,8 +26,8 @@
 #include "base/global_lock.h"
 #include "base/log.h"
 #include "base/settings.h"
-#include "world/chara.h"
-#include "world/chara_db.h"
+#include "world/chara/chara.h"
+#include "world/accounts/chara_db.h"
 #include "world/game_world.h"
 
 namespace {

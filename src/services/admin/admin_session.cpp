@@ -16,10 +16,10 @@
 #include "protocol/messages/notice_packets.h"
 #include "services/login/login_auth.h"
 #include "store/password.h"
-#include "world/chara_db.h"
-#include "world/field.h"
-#include "world/field_list.h"
-#include "world/wire_records.h"
+#include "world/accounts/chara_db.h"
+#include "world/field/field.h"
+#include "world/field/field_list.h"
+#include "world/chara/wire_records.h"
 #include "data/map_data.h"
 
 using namespace admin_layout;

@@ -11,13 +11,13 @@
 #include "services/game/combat_requests.h"
 #include "services/game/episode_field_loading.h"
 #include "services/game/movement_requests.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 #include "world/episode/episode_instance.h"
 #include "world/episode/episode_object_actions.h"
-#include "world/episode_object.h"
-#include "world/field.h"
+#include "world/field/episode_object.h"
+#include "world/field/field.h"
 #include "world/game_world.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 constexpr uint16_t kOK = 1, kRefused = 0;

@@ -16,11 +16,11 @@
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/time_messages.h"
 #include "services/game/shared_item_handlers.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 #include "world/episode/episode_instance.h"
-#include "world/field.h"
+#include "world/field/field.h"
 #include "world/game_world.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 constexpr int32_t kEnterChatLine = 3001;  // "%s joined the episode" in the client's table

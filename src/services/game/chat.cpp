@@ -6,8 +6,8 @@
 #include "commands/command_list.h"
 #include "protocol/messages/chat_packets.h"
 #include "services/game/school_session.h"
-#include "world/chara.h"
-#include "world/wire_records.h"
+#include "world/chara/chara.h"
+#include "world/chara/wire_records.h"
 #include "world/game_world.h"
 #include "world/world_broadcast.h"
 

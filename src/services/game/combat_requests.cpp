@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "data/game_data.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 
 namespace {
 int32_t AtkRatioOf(const TGameData& data, int32_t attackID) {

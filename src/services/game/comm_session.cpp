@@ -9,10 +9,10 @@
 #include "protocol/catalogue.h"
 #include "protocol/result_codes.h"
 #include "protocol/message_ids.h"
-#include "world/chara.h"
-#include "world/chara_db.h"
+#include "world/chara/chara.h"
+#include "world/accounts/chara_db.h"
 #include "world/game_world.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 #include "world/world_broadcast.h"
 
 namespace {

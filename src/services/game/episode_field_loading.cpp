@@ -8,12 +8,12 @@
 #include "protocol/messages/move_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
 #include "services/game/field_loading.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 #include "world/episode/episode_instance.h"
-#include "world/episode_object.h"
-#include "world/field.h"
-#include "world/monster.h"
-#include "world/wire_records.h"
+#include "world/field/episode_object.h"
+#include "world/field/field.h"
+#include "world/monster/monster.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 constexpr int32_t kEnterChatLine = 3001;  // "%s joined the episode" in the client's table

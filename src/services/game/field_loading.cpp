@@ -9,10 +9,10 @@
 #include "protocol/messages/object_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
 #include "services/game/room_loading.h"
-#include "world/chara.h"
-#include "world/field.h"
-#include "world/monster.h"
-#include "world/wire_records.h"
+#include "world/chara/chara.h"
+#include "world/field/field.h"
+#include "world/monster/monster.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 constexpr int kObjectTypeEpisodeGate = 2;

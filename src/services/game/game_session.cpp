@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "protocol/messages/world_requests.h"
-#include "world/chara_db.h"
+#include "world/accounts/chara_db.h"
 #include "world/game_world.h"
 
 const ISessionConnection* TGameSession::ConnectionOf(const ICharaConnection* link) {

@@ -11,8 +11,8 @@
 #include "protocol/messages/item_requests.h"
 #include "services/game/shared_item_handlers.h"
 #include "services/game/school_session.h"
-#include "world/chara.h"
-#include "world/item_dealings.h"
+#include "world/chara/chara.h"
+#include "world/dealings/item_dealings.h"
 
 void TSchoolSession::MsgGameUseCoItemReq() { HandleUseCoItemReq(Chara(), FRecvBuf); }
 void TSchoolSession::MsgGameEquipBeItemReq() { HandleEquipBeItemReq(Chara(), FRecvBuf); }

@@ -13,13 +13,13 @@
 #include "services/game/school_session.h"
 #include "services/service_deps.h"
 #include "net/server_base.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 #include "world/game_world.h"
 #include "world/lobby/episode.h"
 #include "world/lobby/lobby.h"
 #include "world/lobby/lobby_moves.h"
 #include "world/lobby/wait_room.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 constexpr int32_t kEpisodeNotOffered = 4019;

@@ -6,8 +6,8 @@
 #include "services/game/movement_requests.h"
 #include "protocol/messages/social_packets.h"
 #include "services/game/school_session.h"
-#include "world/chara.h"
-#include "world/wire_records.h"
+#include "world/chara/chara.h"
+#include "world/chara/wire_records.h"
 
 void TSchoolSession::MsgGameMoveExReq() {
   TChara& chara = Chara();

@@ -4,11 +4,11 @@
 #include "protocol/messages/entry_packets.h"
 #include "protocol/messages/social_packets.h"
 #include "services/game/movement_rules.h"
-#include "world/chara.h"
-#include "world/field.h"
-#include "world/warp_gate.h"
+#include "world/chara/chara.h"
+#include "world/field/field.h"
+#include "world/field/warp_gate.h"
 #include "world/world_env.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 constexpr int32_t kStanding = 0;

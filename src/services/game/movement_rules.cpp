@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "world/chara.h"
-#include "world/field.h"
+#include "world/chara/chara.h"
+#include "world/field/field.h"
 
 bool IsAcceptableCell(const TChara& chara, TMapPoint cell) {
   TMapPoint held = chara.Point();

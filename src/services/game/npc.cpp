@@ -5,11 +5,11 @@
 #include "protocol/messages/npc_packets.h"
 #include "protocol/messages/npc_requests.h"
 #include "services/game/school_session.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 #include "world/game_world.h"
 #include "world/npc/npc_shop.h"
 #include "world/npc/npc_talk.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 
 void TSchoolSession::MsgGameNpcTalkReq() {
   TChara& chara = Chara();

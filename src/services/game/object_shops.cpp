@@ -6,15 +6,15 @@
 #include "protocol/messages/object_shop_packets.h"
 #include "protocol/result_codes.h"
 #include "services/game/school_session.h"
-#include "world/chara.h"
-#include "world/field.h"
-#include "world/field_object.h"
-#include "world/hair_dresser.h"
-#include "world/item_dealings.h"
+#include "world/chara/chara.h"
+#include "world/field/field.h"
+#include "world/field/field_object.h"
+#include "world/dealings/hair_dresser.h"
+#include "world/dealings/item_dealings.h"
 #include "world/lobby/lobby_moves.h"
-#include "world/locker_moves.h"
-#include "world/vending_machine.h"
-#include "world/wire_records.h"
+#include "world/dealings/locker_moves.h"
+#include "world/dealings/vending_machine.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include "protocol/messages/lobby_packets.h"
 #include "protocol/messages/move_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
-#include "world/chara.h"
-#include "world/field.h"
-#include "world/field_list.h"
+#include "world/chara/chara.h"
+#include "world/field/field.h"
+#include "world/field/field_list.h"
 #include "world/lobby/lobby_moves.h"
 #include "world/lobby/wait_room.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 #include "world/world_env.h"
 
 namespace {

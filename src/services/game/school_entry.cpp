@@ -14,11 +14,11 @@
 #include "protocol/messages/object_packets.h"
 #include "protocol/messages/time_messages.h"
 #include "services/game/school_session.h"
-#include "world/chara.h"
-#include "world/field.h"
-#include "world/field_list.h"
+#include "world/chara/chara.h"
+#include "world/field/field.h"
+#include "world/field/field_list.h"
 #include "world/world_env.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 
 void TSchoolSession::MsgEnterSvrReq() {
   TChara* chara = ReadEnterSvrReq();

@@ -3,7 +3,7 @@
 #include "net/server_base.h"
 #include "protocol/catalogue.h"
 #include "protocol/message_ids.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 
 const TSession::THandlerTable<TSchoolSession>& TSchoolSession::Handlers() {
   // The requests of this service that have a handler; the others in range are dropped.

@@ -11,7 +11,7 @@
 #include "commands/command_caller.h"
 #include "world/lobby/lobby.h"
 #include "world/lobby/wait_room.h"
-#include "world/field_object.h"
+#include "world/field/field_object.h"
 #include "services/game/game_session.h"
 
 class TSchoolSession : public TGameSession, public ICommandCaller {

@@ -1,7 +1,7 @@
 #include "services/game/shared_item_handlers.h"
 
 #include "protocol/messages/item_use_requests.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 
 // The reader leaves the kind unread for a slot off the client's bar; the character has as many.
 static_assert(kQuickSlotCount == kQuickSlotBarSlots);

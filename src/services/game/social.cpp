@@ -7,9 +7,9 @@
 #include "protocol/messages/world_requests.h"
 #include "services/game/school_session.h"
 #include "world/npc/npc_talk.h"
-#include "world/chara.h"
-#include "world/guild_list.h"
-#include "world/wire_records.h"
+#include "world/chara/chara.h"
+#include "world/accounts/guild_list.h"
+#include "world/chara/wire_records.h"
 #include "world/game_world.h"
 
 namespace {

@@ -11,11 +11,11 @@
 #include "protocol/messages/star_shop_packets.h"
 #include "protocol/result_codes.h"
 #include "services/game/school_session.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 #include "world/game_world.h"
-#include "world/item_dealings.h"
-#include "world/item_shop.h"
-#include "world/wire_records.h"
+#include "world/dealings/item_dealings.h"
+#include "world/dealings/item_shop.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 

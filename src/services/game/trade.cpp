@@ -3,10 +3,10 @@
 // and hands it on.
 #include "protocol/messages/item_requests.h"
 #include "services/game/school_session.h"
-#include "world/chara.h"
-#include "world/chara_db.h"
+#include "world/chara/chara.h"
+#include "world/accounts/chara_db.h"
 #include "world/game_world.h"
-#include "world/trade.h"
+#include "world/dealings/trade.h"
 
 namespace {
 

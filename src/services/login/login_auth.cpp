@@ -7,7 +7,7 @@
 #include "base/log.h"
 #include "protocol/result_codes.h"
 #include "store/password.h"
-#include "world/chara_db.h"
+#include "world/accounts/chara_db.h"
 
 namespace {
 

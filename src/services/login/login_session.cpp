@@ -15,9 +15,9 @@
 #include "protocol/messages/login_layout.h"
 #include "protocol/messages/login_messages.h"
 #include "protocol/messages/login_requests.h"
-#include "world/chara_db.h"
+#include "world/accounts/chara_db.h"
 #include "world/game_world.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 // The client text that tells the player which version the server expects.

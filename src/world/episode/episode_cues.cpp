@@ -1,7 +1,7 @@
 #include "world/episode/episode_cues.h"
 
 #include "protocol/messages/npc_packets.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 #include "world/episode/episode_instance.h"
 
 IKelPacket NpcCreatePacket(int32_t npcID, int32_t shellType, uint16_t x, uint16_t y, int32_t dir) {

@@ -5,14 +5,14 @@
 #include "data/game_data.h"
 #include "protocol/messages/chat_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 #include "world/episode/episode_monster.h"
 #include "world/episode/episode_object_actions.h"
 #include "world/episode/spawner.h"
-#include "world/episode_object.h"
-#include "world/field.h"
-#include "world/monster.h"
-#include "world/wire_records.h"
+#include "world/field/episode_object.h"
+#include "world/field/field.h"
+#include "world/monster/monster.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 constexpr int kTicksPerSecond = 30;

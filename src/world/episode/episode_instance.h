@@ -16,7 +16,7 @@
 #include "world/episode/episode_env.h"
 #include "world/episode/episode_event.h"
 #include "world/episode/trigger.h"
-#include "world/field_list.h"
+#include "world/field/field_list.h"
 
 class TChara;
 class TEpisodeObject;

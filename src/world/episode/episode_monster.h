@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "world/monster.h"
+#include "world/monster/monster.h"
 
 class TEpisodeInstance;
 class TSpawner;

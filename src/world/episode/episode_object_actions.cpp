@@ -3,10 +3,10 @@
 #include <cstdlib>
 
 #include "protocol/messages/episode_packets.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 #include "world/episode/episode_instance.h"
-#include "world/episode_object.h"
-#include "world/field.h"
+#include "world/field/episode_object.h"
+#include "world/field/field.h"
 
 namespace {
 constexpr uint16_t kOK = 1, kRefused = 0;

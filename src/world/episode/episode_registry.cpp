@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <map>
 
-#include "world/episode/episode41.h"
-#include "world/episode/episode44.h"
-#include "world/episode/episode61.h"
-#include "world/episode/episode69.h"
-#include "world/episode/episode80.h"
+#include "world/episodes/episode41.h"
+#include "world/episodes/episode44.h"
+#include "world/episodes/episode61.h"
+#include "world/episodes/episode69.h"
+#include "world/episodes/episode80.h"
 #include "world/episode/episode_instance.h"
 #include "world/lobby/episode.h"
 #include "world/lobby/wait_room.h"

@@ -3,9 +3,9 @@
 #include "protocol/messages/episode_packets.h"
 #include "protocol/messages/notice_packets.h"
 #include "protocol/messages/npc_packets.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 #include "world/episode/episode_instance.h"
-#include "world/field.h"
+#include "world/field/field.h"
 
 namespace {
 constexpr int32_t kCloseEvent = 1;

@@ -4,8 +4,8 @@
 #include "data/game_data.h"
 #include "world/episode/episode_instance.h"
 #include "world/episode/episode_monster.h"
-#include "world/field.h"
-#include "world/wire_records.h"
+#include "world/field/field.h"
+#include "world/chara/wire_records.h"
 
 TSpawner::TSpawner(TEpisodeInstance& instance, const TSpawnSettings& settings, int32_t frame)
     : FInstance(instance), FSettings(settings), FMonsterCount(settings.MonsterCount), FFrame(frame) {}

@@ -1,9 +1,9 @@
 #include "world/episode/trigger.h"
 
-#include "world/chara.h"
+#include "world/chara/chara.h"
 #include "world/episode/episode_instance.h"
 #include "world/episode/spawner.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 
 bool TTimerCondition::CanFire() {
   if (FTick == 0) return true;

@@ -1,7 +1,7 @@
 #include "world/lobby/lobby.h"
 
-#include "world/chara.h"
-#include "world/field_object.h"
+#include "world/chara/chara.h"
+#include "world/field/field_object.h"
 #include "world/lobby/wait_room.h"
 
 TLobby::TLobby(int32_t id, TGlobalRoomList& global) : FID(id), FRoomList(*this, global) {}

@@ -8,7 +8,7 @@
 #include <memory>
 
 #include "protocol/kel_packet.h"
-#include "world/chara_list.h"
+#include "world/chara/chara_list.h"
 #include "world/lobby/episode.h"
 #include "world/lobby/wait_room_list.h"
 

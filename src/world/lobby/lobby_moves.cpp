@@ -3,11 +3,11 @@
 #include <vector>
 
 #include "protocol/messages/field_packets.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 #include "world/lobby/global_room_list.h"
 #include "world/lobby/lobby.h"
 #include "world/lobby/wait_room.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 std::vector<int32_t> EpisodeIDsOf(const TLobby& lobby) {

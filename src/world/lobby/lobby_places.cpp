@@ -3,13 +3,13 @@
 #include "base/log.h"
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/lobby_packets.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 #include "world/episode/episode_instance.h"
 #include "world/lobby/global_room_list.h"
 #include "world/lobby/lobby.h"
 #include "world/lobby/lobby_moves.h"
 #include "world/lobby/wait_room.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 
 TWaitRoom* TLobbyPlaces::LiveRoom(const TChara& chara) const {
   TWaitRoom* room = chara.Room();

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/code_page.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 #include "world/episode/episode_instance.h"
 #include "world/lobby/episode.h"
 #include "world/lobby/global_room_list.h"

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "protocol/kel_packet.h"
-#include "world/chara_list.h"
+#include "world/chara/chara_list.h"
 
 class TChara;
 class TEpisode;

@@ -16,7 +16,7 @@
 
 #include "base/points.h"
 #include "world/npc/npc_script.h"
-#include "world/script_value.h"
+#include "world/npc/script_value.h"
 
 class TField;
 class TNpc;

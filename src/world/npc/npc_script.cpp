@@ -14,9 +14,9 @@
 #include "protocol/messages/combat_packets.h"
 #include "protocol/messages/npc_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
-#include "world/chara.h"
-#include "world/field.h"
-#include "world/field_list.h"
+#include "world/chara/chara.h"
+#include "world/field/field.h"
+#include "world/field/field_list.h"
 #include "world/npc/npc_env.h"
 #include "world/world_random.h"
 

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "base/points.h"
-#include "world/script_value.h"
+#include "world/npc/script_value.h"
 
 class TChara;
 class TNpcScriptInstruction;

@@ -6,7 +6,7 @@
 #include "data/game_data.h"
 #include "data/items/item_code.h"
 #include "protocol/result_codes.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 #include "world/npc/npc.h"
 
 namespace {

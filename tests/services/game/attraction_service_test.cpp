@@ -14,14 +14,14 @@
 #include "services/game/movement_rules.h"
 #include "services/game/world_players.h"
 #include "support/expected_bytes.h"
-#include "world/chara.h"
-#include "world/chara_db.h"
-#include "world/episode/episode41.h"
+#include "world/chara/chara.h"
+#include "world/accounts/chara_db.h"
+#include "world/episodes/episode41.h"
 #include "world/episode/episode_registry.h"
-#include "world/episode_object.h"
-#include "world/field.h"
+#include "world/field/episode_object.h"
+#include "world/field/field.h"
 #include "world/game_world.h"
-#include "world/monster.h"
+#include "world/monster/monster.h"
 
 namespace {
 

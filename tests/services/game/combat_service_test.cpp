@@ -10,12 +10,12 @@
 #include "protocol/message_ids.h"
 #include "services/game/world_players.h"
 #include "support/expected_bytes.h"
-#include "world/chara.h"
-#include "world/chara_db.h"
-#include "world/field.h"
+#include "world/chara/chara.h"
+#include "world/accounts/chara_db.h"
+#include "world/field/field.h"
 #include "world/game_world.h"
-#include "world/generator.h"
-#include "world/monster.h"
+#include "world/monster/generator.h"
+#include "world/monster/monster.h"
 
 namespace {
 

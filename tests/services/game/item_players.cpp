@@ -1,8 +1,8 @@
 #include "services/game/item_players.h"
 
-#include "world/chara_db.h"
-#include "world/field.h"
-#include "world/field_object.h"
+#include "world/accounts/chara_db.h"
+#include "world/field/field.h"
+#include "world/field/field_object.h"
 #include "world/game_world.h"
 
 TChara& ItemPlayers::CharaOf(const client::TInProcessPlayer& player) {

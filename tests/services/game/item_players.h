@@ -7,7 +7,7 @@
 #include <string>
 
 #include "services/game/world_players.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 
 class TFieldObject;
 

@@ -8,8 +8,8 @@
 #include "protocol/packet_reader.h"
 #include "services/game/item_players.h"
 #include "support/expected_bytes.h"
-#include "world/field.h"
-#include "world/field_object.h"
+#include "world/field/field.h"
+#include "world/field/field_object.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 
 #include "protocol/messages/admin_messages.h"
 #include "services/game/world_players.h"
-#include "world/chara.h"
-#include "world/chara_db.h"
+#include "world/chara/chara.h"
+#include "world/accounts/chara_db.h"
 #include "world/game_world.h"
 
 namespace {

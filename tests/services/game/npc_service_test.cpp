@@ -8,8 +8,8 @@
 #include "data/items/item_code.h"
 #include "protocol/messages/npc_requests.h"
 #include "services/game/world_players.h"
-#include "world/chara.h"
-#include "world/chara_db.h"
+#include "world/chara/chara.h"
+#include "world/accounts/chara_db.h"
 #include "world/game_world.h"
 
 namespace {

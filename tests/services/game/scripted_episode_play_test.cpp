@@ -16,15 +16,15 @@
 #include "protocol/packet_reader.h"
 #include "services/game/item_players.h"
 #include "support/frame_lists.h"
-#include "world/chara.h"
+#include "world/chara/chara.h"
 #include "world/episode/episode_instance.h"
 #include "world/episode/episode_object_actions.h"
-#include "world/episode_object.h"
-#include "world/field.h"
-#include "world/field_list.h"
-#include "world/field_object.h"
+#include "world/field/episode_object.h"
+#include "world/field/field.h"
+#include "world/field/field_list.h"
+#include "world/field/field_object.h"
 #include "world/game_world.h"
-#include "world/monster.h"
+#include "world/monster/monster.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "support/expected_bytes.h"
-#include "world/chara_db.h"
+#include "world/accounts/chara_db.h"
 #include "world/game_world.h"
 #include "world/world_env.h"
 

@@ -9,8 +9,8 @@
 #include "support/expected_bytes.h"
 #include "support/in_process_clients.h"
 #include "support/in_process_world.h"
-#include "world/chara.h"
-#include "world/chara_db.h"
+#include "world/chara/chara.h"
+#include "world/accounts/chara_db.h"
 #include "world/game_world.h"
 
 namespace {

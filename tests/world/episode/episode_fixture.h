@@ -15,8 +15,8 @@
 #include "support/temp_dir.h"
 #include "world/episode/episode_instance.h"
 #include "world/episode/trigger.h"
-#include "world/episode_object.h"
-#include "world/monster.h"
+#include "world/field/episode_object.h"
+#include "world/monster/monster.h"
 #include "world/world_fixture.h"
 
 class TTestEpisode : public TEpisodeInstance {

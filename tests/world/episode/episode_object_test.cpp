@@ -5,7 +5,7 @@
 #include "protocol/message_ids.h"
 #include "world/episode/episode_object_actions.h"
 #include "world/episode/episode_fixture.h"
-#include "world/episode_object.h"
+#include "world/field/episode_object.h"
 
 class EpisodeObjectTest : public TEpisodeFixture {
  protected:

@@ -3,13 +3,13 @@
 #include <algorithm>
 
 #include "services/game/episode_field_loading.h"
-#include "world/chara.h"
-#include "world/chara_db.h"
+#include "world/chara/chara.h"
+#include "world/accounts/chara_db.h"
 #include "world/episode/episode_instance.h"
 #include "world/episode/episode_registry.h"
-#include "world/field.h"
+#include "world/field/field.h"
 #include "world/game_world.h"
-#include "world/monster.h"
+#include "world/monster/monster.h"
 
 TEpisodeStage::TEpisodeStage(int32_t episodeID, int32_t teamCount) : FGuard(FServer.Lock()) {
   FEnv = FServer.World().EpisodeEnv();

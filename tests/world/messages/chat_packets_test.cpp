@@ -2,7 +2,7 @@
 #include "protocol/messages/chat_packets.h"
 
 #include "world/messages/packet_fixture.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "protocol/messages/combat_packets.h"
 
 #include "world/messages/packet_fixture.h"
-#include "world/monster.h"
-#include "world/experience_table.h"
-#include "world/wire_records.h"
+#include "world/monster/monster.h"
+#include "world/chara/experience_table.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <ctime>
 
 #include "world/messages/packet_fixture.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "world/messages/packet_fixture.h"
 #include "protocol/messages/time_messages.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 

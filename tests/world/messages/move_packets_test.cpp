@@ -3,7 +3,7 @@
 #include "protocol/messages/move_packets.h"
 
 #include "world/messages/packet_fixture.h"
-#include "world/wire_records.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 

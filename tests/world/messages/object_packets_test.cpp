@@ -3,8 +3,8 @@
 #include "protocol/messages/object_packets.h"
 
 #include "world/messages/packet_fixture.h"
-#include "world/field_object.h"
-#include "world/wire_records.h"
+#include "world/field/field_object.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 #include "protocol/messages/trigger_action_packets.h"
 
 #include "world/messages/packet_fixture.h"
-#include "world/episode_object.h"
-#include "world/warp_gate.h"
-#include "world/wire_records.h"
+#include "world/field/episode_object.h"
+#include "world/field/warp_gate.h"
+#include "world/chara/wire_records.h"
 
 namespace {
 

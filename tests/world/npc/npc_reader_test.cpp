@@ -6,7 +6,7 @@
 #include "data/data_test_support.h"
 #include "support/temp_dir.h"
 #include "world/npc/npc_test_support.h"
-#include "world/score_loader.h"
+#include "world/score/score_loader.h"
 
 namespace {
 

@@ -1,0 +1,181 @@
+#include "world/accounts/account_persistence.h"
+
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "base/log.h"
+#include "world/accounts/account_record.h"
+#include "world/chara/chara.h"
+#include "world/accounts/chara_db.h"
+
+namespace {
+
+// The error class named in the reading error lines.
+constexpr const char* kDocumentErrorClass = "TDocumentError";
+
+bool InUse(const TChara& chara) { return chara.AccLogin || chara.CharaLogin() || chara.CommLogin(); }
+
+// What a pass remembers of an account it copied, to decide its marks after the commit.
+struct TCopiedAccount {
+  TChara* Chara;
+  uint64_t Serial;  // ModifiedSerial when copied
+  bool InUse;       // in use when copied: whatever it did since is not in the copy
+  bool IsNew;
+};
+
+}  // namespace
+
+void TAccountPersistence::LoadAllAccounts(const TSkillLookup& skills,
+                                          const std::filesystem::path& importFile) {
+  FDB.Open();
+  if (FDB.ImportNeeded()) {
+    std::error_code ec;
+    if (std::filesystem::exists(importFile, ec)) Import(skills, importFile);
+    return;
+  }
+  LoadRows(skills);
+}
+
+void TAccountPersistence::Import(const TSkillLookup& skills, const std::filesystem::path& importFile) {
+  auto fail = [&](const std::string& reason) {
+    throw TAccountDBError(fmt::format("アカウントのインポートに失敗しました({}): {}",
+                                      importFile.string(), reason));
+  };
+  pugi::xml_document source;
+  pugi::xml_parse_result parsed = source.load_file(importFile.c_str());
+  if (!parsed) {
+    LogErrorFormat("XML読み込みエラー(%s): (%s)", kDocumentErrorClass, importFile.string());
+    LogError(parsed.description());
+    // Going on would leave an empty store that never imports again.
+    FDB.Discard();
+    fail(parsed.description());
+  }
+
+  std::vector<TChara*> imported;
+  std::vector<TAccountRow> rows;
+  for (pugi::xml_node node : source.document_element().children()) {
+    if (node.type() != pugi::node_element) continue;
+    TReadAccountResult read = ReadAccount(node, FCharas, skills);
+    if (read.Chara == nullptr) continue;
+    imported.push_back(read.Chara);
+    if (read.Complete) {
+      rows.push_back({read.Chara->AccountID(), AccountDocument(*read.Chara), true});
+      continue;
+    }
+    // What could not be read is kept as it was, only with the password hashed.
+    pugi::xml_document kept;
+    pugi::xml_node declaration = kept.append_child(pugi::node_declaration);
+    declaration.append_attribute("version").set_value("1.0");
+    declaration.append_attribute("encoding").set_value("UTF-16");
+    pugi::xml_node account = kept.append_copy(node);
+    account.set_name("Account");
+    ReplaceStoredPassword(account, read.Chara->Password());
+    rows.push_back({read.Chara->AccountID(), DocumentText(kept), true});
+    FKeptAsStored.insert(read.Chara->AccountID());
+  }
+
+  try {
+    FDB.CreateWithRows(rows);
+  } catch (const TAccountDBError& e) {
+    fail(e.what());
+  }
+  // Written just now: nothing is pending for these accounts.
+  for (TChara* chara : imported) chara->SetModified(false);
+  LogFormat("%d のアカウントをインポートしました.", static_cast<int>(FCharas.Count()));
+}
+
+void TAccountPersistence::LoadRows(const TSkillLookup& skills) {
+  std::vector<TAccountRow> patched;
+  FDB.ForEachDocument([&](std::u16string_view text) {
+    pugi::xml_document document;
+    try {
+      ParseAccountDocument(document, text);
+    } catch (const TDocumentError& e) {
+      LogErrorFormat("XML読み込みエラー(%s): %s", kDocumentErrorClass, e.what());
+      throw TAccountDBError(fmt::format("アカウントデータが読み込めません: {}", e.what()));
+    }
+    pugi::xml_node account = document.document_element();
+    TReadAccountResult read = ReadAccount(account, FCharas, skills);
+    if (read.Chara == nullptr || read.Complete) return;
+    FKeptAsStored.insert(read.Chara->AccountID());
+    LogErrorFormat("アカウント(%s)は読み込めなかった値を残すため保存されません",
+                   read.Chara->AccountID());
+    if (read.PasswordHashed) {
+      ReplaceStoredPassword(account, read.Chara->Password());
+      patched.push_back({read.Chara->AccountID(), DocumentText(document), false});
+    }
+  });
+  LogFormat("%d のアカウントをロードしました.", static_cast<int>(FCharas.Count()));
+  // A clear password must not stay in the store even where the rest of the row is kept.
+  if (patched.empty()) return;
+  if (!FDB.WriteBatch(patched)) throw TAccountDBError("トランザクションが開始できません");
+}
+
+bool TAccountPersistence::DeleteStoredAccount(TChara& chara) {
+  FLock.AssertHeld();
+  FDeleted.insert(&chara);
+  std::string accountID = chara.AccountID();
+  bool deleted = false;
+  {
+    // A pass in flight may still write the account: wait for it, never under the global lock.
+    TUnlockedScope unlocked(FLock);
+    std::lock_guard pass(FPassMutex);
+    deleted = FDB.Delete(accountID);
+  }
+  if (!deleted) FDeleted.erase(&chara);
+  else FKeptAsStored.erase(accountID);
+  return deleted;
+}
+
+void TAccountPersistence::SaveAllAccounts() {
+  // The pass takes the global lock after its own mutex; under the global lock it would wait
+  // for a pass that waits for this thread's lock.
+  if (FLock.HeldByThisThread()) throw std::logic_error("a save pass must not start under the global lock");
+  std::lock_guard pass(FPassMutex);
+
+  std::vector<TCopiedAccount> copied;
+  std::vector<TAccountRecord> records;
+  {
+    std::lock_guard world(FLock);
+    if (FCharas.Count() == 0) return;
+    copied.reserve(FCharas.Count());
+    records.reserve(FCharas.Count());
+    for (const auto& entry : FCharas) {
+      TChara& chara = *entry;
+      if (!chara.Modified() || IsKeptAsStored(chara.AccountID()) || FDeleted.contains(&chara)) continue;
+      copied.push_back({&chara, chara.ModifiedSerial(), InUse(chara), chara.Freshly()});
+      SnapshotAccount(chara, records.emplace_back());
+    }
+  }
+
+  if (FWritingHook) FWritingHook();
+  std::vector<TAccountRow> rows;
+  rows.reserve(records.size());
+  for (size_t i = 0; i < records.size(); ++i) {
+    std::u16string document = AccountDocument(records[i]);
+    rows.push_back({std::move(records[i].AccountID), std::move(document), copied[i].IsNew});
+  }
+  records.clear();
+  // A failure (thrown) leaves every account as it is: all stay marked for the next pass.
+  std::optional<std::vector<bool>> written = FDB.WriteBatch(rows);
+  if (!written) {
+    LogLine("アカウントデータが保存できませんでした");
+    return;
+  }
+  LogLine("アカウントデータを保存しました.");
+
+  std::lock_guard world(FLock);
+  for (size_t i = 0; i < copied.size(); ++i) {
+    // A row that could not be written leaves the account's flags as they are.
+    if (!(*written)[i]) continue;
+    const TCopiedAccount& account = copied[i];
+    TChara& chara = *account.Chara;  // the list never frees an account while the server runs
+    if (account.IsNew) chara.SetFreshly(false);
+    // An account in use is written again at every save; one changed since it was copied is
+    // written by the next pass.
+    if (!account.InUse && !InUse(chara) && chara.ModifiedSerial() == account.Serial)
+      chara.SetModified(false);
+  }
+}

@@ -1,0 +1,73 @@
+// TAccountPersistence: keeps the account list and its lasting copy in the account store in step:
+// loads every account at start-up (importing the old single-file store once, on a first start)
+// and writes the changed accounts back in save passes. Owned by the game world, next to the
+// store it uses. Loading runs at start-up, before any other thread touches the world.
+// A save pass is called WITHOUT the global lock held, from any thread: it takes the lock only to
+// copy the changed accounts and, once the transaction is over, to update their flags; the
+// documents are built and the SQLite transaction runs with the lock released. Passes are
+// serialized by a mutex of their own, which is never taken while holding the global lock.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <unordered_set>
+
+#include "base/global_lock.h"
+#include "store/account_db.h"
+#include "world/accounts/chara_document.h"
+
+class TChara;
+class TCharaDB;
+
+class TAccountPersistence {
+ public:
+  TAccountPersistence(TAccountDB& db, TCharaDB& charas, TGlobalLock& lock)
+      : FDB(db), FCharas(charas), FLock(lock) {}
+  TAccountPersistence(const TAccountPersistence&) = delete;
+  TAccountPersistence& operator=(const TAccountPersistence&) = delete;
+
+  // Opens the store and fills the account list. On a first start (no database file) the
+  // accounts of the old single-file store importFile are imported, all or nothing: the new
+  // database appears only once every account is in it. Throws TAccountDBError when the store
+  // cannot be opened or read, or when the import fails.
+  void LoadAllAccounts(const TSkillLookup& skills, const std::filesystem::path& importFile);
+
+  // One save pass: every changed account in one transaction, so that the accounts are stored
+  // all as they were at one moment (a trade is in both documents or in neither). An account's
+  // marks are cleared only once the transaction is committed, and only when it has not been
+  // changed since it was copied and is not in use (an account in use is written at every pass).
+  // A pass that fails leaves every account marked. Throws when the pass failed; logs
+  // "アカウントデータが保存できませんでした" and returns when the transaction cannot begin.
+  // Throws std::logic_error when called with the global lock held.
+  void SaveAllAccounts();
+
+  // Deletes the account's stored row for good. Called under the global lock (asserted), which
+  // it releases while it waits for a running pass and deletes the row; from the call on no pass
+  // copies the account, and after a true answer none ever does (the caller then takes the
+  // account out of the list). False when the row could not be deleted: the account is saved
+  // again as usual.
+  bool DeleteStoredAccount(TChara& chara);
+
+  // Accounts whose stored document could not be read whole are never written over it.
+  // Under the global lock.
+  bool IsKeptAsStored(const std::string& accountID) const { return FKeptAsStored.contains(accountID); }
+
+  // For tests: called by every pass after the accounts are copied, with the global lock
+  // released, before anything is written.
+  void SetWritingHook(std::function<void()> hook) { FWritingHook = std::move(hook); }
+
+ private:
+  void Import(const TSkillLookup& skills, const std::filesystem::path& importFile);
+  void LoadRows(const TSkillLookup& skills);
+
+  TAccountDB& FDB;  // used only by the thread that holds FPassMutex, or at start-up
+  TCharaDB& FCharas;
+  TGlobalLock& FLock;
+  std::mutex FPassMutex;  // one save pass at a time; never taken under FLock
+  std::unordered_set<std::string> FKeptAsStored;  // under FLock
+  std::unordered_set<const TChara*> FDeleted;     // under FLock; accounts no pass may write
+  std::function<void()> FWritingHook;
+};

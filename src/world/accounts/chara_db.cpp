@@ -1,0 +1,31 @@
+#include "world/accounts/chara_db.h"
+
+#include <algorithm>
+
+TChara& TCharaDB::Add(const std::string& accountID, const std::string& password) {
+  return *FItems.emplace_back(std::make_unique<TChara>(*this, accountID, password));
+}
+
+int TCharaDB::IndexOfAccountID(const std::string& accountID) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i]->AccountID() == accountID) return int(i);
+  return -1;
+}
+
+int TCharaDB::IndexOfCharaName(const std::string& charaName) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i]->HasChara() && FItems[i]->Name == charaName) return int(i);
+  return -1;
+}
+
+TChara* TCharaDB::TryGetByCharaID(int32_t id) const {
+  auto it = FIDDict.find(id);
+  return it == FIDDict.end() ? nullptr : it->second;
+}
+
+void TCharaDB::Remove(TChara& chara) {
+  auto it = std::find_if(FItems.begin(), FItems.end(), [&](const auto& item) { return item.get() == &chara; });
+  if (it == FItems.end()) return;
+  FRemoved.push_back(std::move(*it));
+  FItems.erase(it);
+}

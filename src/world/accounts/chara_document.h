@@ -1,0 +1,60 @@
+// The XML document of one account with its character: the writer that turns an account's record
+// (TAccountRecord) into the document the store keeps, and the reader that turns a stored document
+// back into an account of the account list. Stateless functions. Writing from a record needs no
+// lock; whatever takes or fills a TChara runs under the global lock or at start-up.
+#pragma once
+
+#include <pugixml.hpp>
+
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "world/accounts/account_record.h"
+
+class TChara;
+class TCharaDB;
+struct TSkillDesc2Data;
+
+// Looks a skill definition up by its item type; null when there is none.
+using TSkillLookup = std::function<const TSkillDesc2Data*(int32_t itemType)>;
+
+// Adds the account's values to the element ("Account").
+void WriteAccount(pugi::xml_node node, const TAccountRecord& record);
+void WriteAccount(pugi::xml_node node, const TChara& chara);
+// The whole document of the account as the store keeps it: declaration version "1.0",
+// encoding "UTF-16", root element "Account".
+std::u16string AccountDocument(const TAccountRecord& record);
+std::u16string AccountDocument(const TChara& chara);
+
+struct TReadAccountResult {
+  // The new account of the list, or null when AccountID or Password was missing.
+  TChara* Chara = nullptr;
+  // False when an error stopped the reading part-way: the account then lacks what came after
+  // the error, and its stored document must not be overwritten with what was read.
+  bool Complete = false;
+  // The document held a clear password, which the account now keeps hashed (and is marked
+  // changed).
+  bool PasswordHashed = false;
+};
+
+// Reads one account from the element into a new entry of the list. Errors are logged here and
+// never raised: an account without ID or password is skipped; an error in the character's
+// values keeps the account with what was read before it.
+TReadAccountResult ReadAccount(pugi::xml_node node, TCharaDB& charas, const TSkillLookup& skills);
+
+// Replaces the clear password of an account element by the given stored hash, wherever the
+// reading rule would find it (attribute or child element).
+void ReplaceStoredPassword(pugi::xml_node node, const std::string& hash);
+
+// A document that is not well-formed XML, or a value that cannot be read.
+class TDocumentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Parses a document as the store keeps it. Throws TDocumentError with the parser's description.
+void ParseAccountDocument(pugi::xml_document& document, std::u16string_view text);
+std::u16string DocumentText(const pugi::xml_document& document);

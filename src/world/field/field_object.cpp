@@ -1,0 +1,28 @@
+#include "world/field/field_object.h"
+
+#include "world/lobby/lobby.h"
+#include "world/world_random.h"
+
+TEpisodeGate::TEpisodeGate() : TFieldObject(2, 99) {}
+TEpisodeGate::~TEpisodeGate() = default;
+
+void TVMachine::Fill() {
+  if (TotalAmount <= 0 && !ProductList.empty()) TotalAmount = MaxTotalAmount;
+}
+
+const TVMachineProduct* TVMachine::RandomOne() const {
+  if (TotalAmount == 0 || ProductList.empty()) return nullptr;
+  return ProductList[WorldRandom(int(ProductList.size()))].get();
+}
+
+int TFieldObjectList::IndexOfObjectID(int32_t objectID) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i]->ID == objectID) return int(i);
+  return -1;
+}
+
+int TFieldObjectList::IndexOfObjectSubID(int32_t subID) const {
+  for (size_t i = 0; i < FItems.size(); ++i)
+    if (FItems[i]->SubID == subID) return int(i);
+  return -1;
+}
