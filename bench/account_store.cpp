@@ -14,9 +14,9 @@
 #include <thread>
 #include <unistd.h>
 
-#include "data/items/item_tables.h"
 #include "base/global_lock.h"
 #include "base/log.h"
+#include "data/items/item_tables.h"
 #include "store/account_db.h"
 #include "store/password.h"
 #include "world/accounts/account_persistence.h"

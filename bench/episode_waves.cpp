@@ -15,14 +15,14 @@
 #include <string>
 #include <vector>
 
+#include "places/episode/episode_instance.h"
+#include "places/episode/episode_registry.h"
+#include "places/game_world.h"
 #include "services/game/episode_field_loading.h"
 #include "support/in_process_world.h"
-#include "world/chara/chara.h"
 #include "world/accounts/chara_db.h"
-#include "world/episode/episode_instance.h"
-#include "world/episode/episode_registry.h"
+#include "world/chara/chara.h"
 #include "world/field/field.h"
-#include "world/game_world.h"
 #include "world/monster/monster.h"
 
 namespace {

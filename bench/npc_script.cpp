@@ -9,8 +9,8 @@
 #include <string>
 
 #include "data/game_data.h"
-#include "world/chara/chara.h"
 #include "world/accounts/chara_db.h"
+#include "world/chara/chara.h"
 #include "world/field/field_list.h"
 #include "world/npc/npc.h"
 #include "world/npc/npc_env.h"

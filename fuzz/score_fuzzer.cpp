@@ -18,19 +18,19 @@
 #include "base/log.h"
 #include "data/game_data.h"
 #include "fuzz_root.h"
+#include "places/game_world.h"
+#include "places/score/score_loader.h"
 #include "support/in_process_clients.h"
 #include "support/in_process_world.h"
-#include "world/chara/chara.h"
 #include "world/accounts/chara_db.h"
+#include "world/chara/chara.h"
 #include "world/field/field.h"
-#include "world/monster/field_generator.h"
 #include "world/field/field_list.h"
-#include "world/game_world.h"
+#include "world/monster/field_generator.h"
 #include "world/npc/npc.h"
 #include "world/npc/npc_env.h"
 #include "world/npc/npc_script.h"
 #include "world/npc/npc_talk.h"
-#include "world/score/score_loader.h"
 
 namespace {
 

@@ -14,15 +14,15 @@
 #include <vector>
 
 #include "base/log.h"
+#include "places/game_world.h"
 #include "protocol/catalogue.h"
 #include "protocol/message_ids.h"
 #include "protocol/messages/login_requests.h"
 #include "protocol/messages/world_requests.h"
 #include "support/in_process_clients.h"
 #include "support/in_process_world.h"
-#include "world/chara/chara.h"
 #include "world/accounts/chara_db.h"
-#include "world/game_world.h"
+#include "world/chara/chara.h"
 
 namespace {
 

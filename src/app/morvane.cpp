@@ -15,9 +15,9 @@
 #include "net/net_context.h"
 #include "net/net_pool.h"
 #include "net/server_base.h"
+#include "places/game_world.h"
 #include "services/service_deps.h"
 #include "services/service_set.h"
-#include "world/game_world.h"
 
 TMorvane::TMorvane(std::filesystem::path root, std::string ipEchoUrl, const IClock& clock)
     : FRoot(std::move(root)), FIpEchoUrl(std::move(ipEchoUrl)), FClock(clock) {}

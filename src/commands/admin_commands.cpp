@@ -2,7 +2,7 @@
 
 #include "base/log.h"
 #include "commands/args.h"
-#include "world/game_world.h"
+#include "places/game_world.h"
 
 const TCommandDecl TReloadCmd::kDecl = {.ClassName = "TReloadCmd", .Parent = &TCommandAdmin::kDecl,
                                         .Name = "reload", .Info = "スコアを再読み込みする.", .Syntax = "reload"};

@@ -4,11 +4,11 @@
 
 #include "base/settings.h"
 #include "commands/args.h"
+#include "places/game_world.h"
 #include "protocol/messages/combat_packets.h"
-#include "world/field/field.h"
-#include "world/game_world.h"
-#include "world/monster/monster.h"
 #include "world/chara/wire_records.h"
+#include "world/field/field.h"
+#include "world/monster/monster.h"
 
 using enum TCommandCategory;
 

@@ -4,8 +4,8 @@
 
 #include "commands/args.h"
 #include "commands/command_list.h"
+#include "places/game_world.h"
 #include "world/accounts/chara_db.h"
-#include "world/game_world.h"
 
 const TCommandDecl TCommand::kDecl = {.ClassName = "TCommand",
                                       .Category = TCommandCategory::ccNone,

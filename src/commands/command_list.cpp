@@ -3,6 +3,7 @@
 #include <charconv>
 #include <stdexcept>
 
+#include "base/text_file.h"
 #include "commands/admin_commands.h"
 #include "commands/battle_commands.h"
 #include "commands/chat_commands.h"
@@ -12,8 +13,7 @@
 #include "commands/info_commands.h"
 #include "commands/item_commands.h"
 #include "commands/move_commands.h"
-#include "base/text_file.h"
-#include "world/game_world.h"
+#include "places/game_world.h"
 
 namespace {
 

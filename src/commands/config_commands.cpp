@@ -4,9 +4,9 @@
 #include <cmath>
 
 #include "commands/args.h"
+#include "places/game_world.h"
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
-#include "world/game_world.h"
 
 using enum TCommandCategory;
 

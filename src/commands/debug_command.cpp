@@ -6,18 +6,18 @@
 #include "commands/args.h"
 #include "data/items/item_code.h"
 #include "data/items/item_serials.h"
+#include "places/game_world.h"
 #include "protocol/messages/combat_packets.h"
 #include "protocol/messages/command_packets.h"
-#include "protocol/messages/episode_packets.h"
 #include "protocol/messages/entry_packets.h"
+#include "protocol/messages/episode_packets.h"
 #include "protocol/messages/notice_packets.h"
 #include "protocol/messages/npc_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
+#include "world/chara/wire_records.h"
 #include "world/field/episode_object.h"
 #include "world/field/field.h"
-#include "world/game_world.h"
 #include "world/monster/monster.h"
-#include "world/chara/wire_records.h"
 
 const TCommandDecl TDebugCmd::kDecl = {.ClassName = "TDebugCmd", .Parent = &TCommandAdmin::kDecl,
                                        .Name = "debug", .Info = "デバッグ用コマンドを実行する.",

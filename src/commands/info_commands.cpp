@@ -6,9 +6,9 @@
 #include "base/settings.h"
 #include "base/version.h"
 #include "commands/args.h"
-#include "commands/fortune_list.h"
-#include "world/game_world.h"
 #include "commands/command_list.h"
+#include "commands/fortune_list.h"
+#include "places/game_world.h"
 #include "world/field/field.h"
 
 using enum TCommandCategory;

@@ -6,9 +6,9 @@
 
 #include "commands/args.h"
 #include "data/items/item_code.h"
+#include "places/game_world.h"
 #include "protocol/messages/command_packets.h"
 #include "protocol/messages/npc_packets.h"
-#include "world/game_world.h"
 
 using enum TCommandCategory;
 

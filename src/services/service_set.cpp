@@ -3,12 +3,12 @@
 #include <mutex>
 
 #include "base/settings.h"
+#include "places/game_world.h"
 #include "services/admin/admin_server.h"
 #include "services/game/attraction_server.h"
 #include "services/game/comm_server.h"
 #include "services/game/school_server.h"
 #include "services/login/login_server.h"
-#include "world/game_world.h"
 
 namespace {
 // What the admin service works on: the accounts and their store, the administration password as

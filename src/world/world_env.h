@@ -10,6 +10,7 @@
 #include "data/status_table.h"
 #include "world/chara/chara.h"
 
+class TEpisodeObject;
 class TFieldList;
 
 // The places that are not plain fields (lobby, wait room, episode) are kept by the lobby and
@@ -28,10 +29,31 @@ class IPlaceRules {
   virtual void DropRoom(TChara& chara) = 0;
   virtual void SendToLobby(const TChara& chara, const IKelPacket& packet, const TChara* excluded) = 0;
   virtual void SendToRoom(const TChara& chara, const IKelPacket& packet, const TChara* excluded) = 0;
-  // The field list of the episode the character plays, or null.
+  // The field list of the episode the character's room has started, or null.
   virtual TFieldList* EpisodeFields(const TChara& chara) = 0;
   // The field ID of the character's wait room.
   virtual int32_t RoomFieldID(const TChara& chara) = 0;
+};
+
+// What happens to a character inside an episode is decided by the episode it plays
+// (TChara::EpisodeInstance); the episode code plugs in here. Without it a character in an episode
+// fights nobody and moves no object.
+class IEpisodeRules {
+ public:
+  virtual ~IEpisodeRules() = default;
+  // A character on its way into an episode (no place holds it yet) is let go.
+  virtual void LetGo(TChara& chara) = 0;
+  // Takes the character out of its episode: off the episode's lists (a carried object dropped
+  // where it stands), then leaveField() takes it off the field, then the party is told.
+  virtual void Leave(TChara& chara, const std::function<void()>& leaveField) = 0;
+  // The field list of the episode the character plays, or null.
+  virtual TFieldList* Fields(const TChara& chara) = 0;
+  // Whether characters of this episode may hit each other now.
+  virtual bool FightsAllowed(const TChara& chara) = 0;
+  virtual void DamageObject(TChara& attacker, TEpisodeObject& object, int32_t value) = 0;
+  // The carried object falls where the character stands.
+  virtual void DropCarried(TChara& chara) = 0;
+  virtual void Fell(TChara& fallen, TChara& attacker) = 0;
 };
 
 struct TWorldEnv {
@@ -47,6 +69,7 @@ struct TWorldEnv {
   // The script hook "system.onmakechar": true when the script has equipped the new character.
   std::function<bool(TChara&)> OnMakeChara;
   IPlaceRules* Places = nullptr;
+  IEpisodeRules* Episodes = nullptr;
   // The millisecond clock of the rules that pace a character (tests drive their own).
   std::function<uint32_t()> Now = TickCount;
 };

@@ -10,14 +10,14 @@
 #include "base/text_file.h"
 #include "commands/command_list.h"
 #include "data/items/item_code.h"
+#include "places/game_world.h"
 #include "protocol/messages/npc_requests.h"
 #include "services/game/world_players.h"
-#include "world/chara/chara.h"
 #include "world/accounts/chara_db.h"
+#include "world/chara/chara.h"
 #include "world/field/field.h"
 #include "world/field/field_list.h"
 #include "world/monster/monster.h"
-#include "world/game_world.h"
 
 namespace {
 

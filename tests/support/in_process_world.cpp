@@ -13,8 +13,8 @@
 #include "net/net_context.h"
 #include "net/server_base.h"
 #include "net/session.h"
+#include "places/game_world.h"
 #include "services/service_deps.h"
-#include "world/game_world.h"
 
 namespace {
 

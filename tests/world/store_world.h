@@ -9,8 +9,8 @@
 #include "data/items/item_tables.h"
 #include "data/map_data.h"
 #include "data/skill_data.h"
-#include "world/accounts/chara_document.h"
 #include "world/accounts/chara_db.h"
+#include "world/accounts/chara_document.h"
 #include "world/field/field_list.h"
 
 struct TStoreWorld {

@@ -7,7 +7,7 @@
 #include <stdexcept>
 
 #include "base/settings.h"
-#include "world/game_world.h"
+#include "places/game_world.h"
 
 namespace {
 

@@ -14,8 +14,8 @@
 #include "data/field_data.h"
 #include "data/items/item_tables.h"
 #include "data/map_data.h"
-#include "world/chara/chara.h"
 #include "world/accounts/chara_db.h"
+#include "world/chara/chara.h"
 #include "world/field/field.h"
 #include "world/field/field_list.h"
 

@@ -26,9 +26,9 @@
 #include "base/global_lock.h"
 #include "base/log.h"
 #include "base/settings.h"
-#include "world/chara/chara.h"
+#include "places/game_world.h"
 #include "world/accounts/chara_db.h"
-#include "world/game_world.h"
+#include "world/chara/chara.h"
 
 namespace {
 

@@ -9,18 +9,18 @@
 
 #include "base/global_lock.h"
 #include "base/log.h"
+#include "data/map_data.h"
 #include "net/connection.h"
 #include "protocol/messages/admin_answers.h"
 #include "protocol/messages/admin_messages.h"
-#include "services/admin/admin_server.h"
 #include "protocol/messages/notice_packets.h"
+#include "services/admin/admin_server.h"
 #include "services/login/login_auth.h"
 #include "store/password.h"
 #include "world/accounts/chara_db.h"
+#include "world/chara/wire_records.h"
 #include "world/field/field.h"
 #include "world/field/field_list.h"
-#include "world/chara/wire_records.h"
-#include "data/map_data.h"
 
 using namespace admin_layout;
 

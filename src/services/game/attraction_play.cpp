@@ -1,6 +1,9 @@
 // The attraction session's handlers of playing an episode: the field-loaded sequence, warps,
 // revival, the episode's NPCs and objects, movement, chat and combat. Every ID the client names
 // is looked up in its own episode and field; positions are checked as on the school service.
+#include "places/episode/episode_instance.h"
+#include "places/episode/episode_object_actions.h"
+#include "places/game_world.h"
 #include "protocol/messages/chat_packets.h"
 #include "protocol/messages/combat_packets.h"
 #include "protocol/messages/entry_packets.h"
@@ -12,12 +15,9 @@
 #include "services/game/episode_field_loading.h"
 #include "services/game/movement_requests.h"
 #include "world/chara/chara.h"
-#include "world/episode/episode_instance.h"
-#include "world/episode/episode_object_actions.h"
+#include "world/chara/wire_records.h"
 #include "world/field/episode_object.h"
 #include "world/field/field.h"
-#include "world/game_world.h"
-#include "world/chara/wire_records.h"
 
 namespace {
 constexpr uint16_t kOK = 1, kRefused = 0;

@@ -8,6 +8,9 @@
 #include "base/settings.h"
 #include "base/tick.h"
 #include "net/server_base.h"
+#include "places/episode/episode_instance.h"
+#include "places/episode/episode_records.h"
+#include "places/game_world.h"
 #include "protocol/catalogue.h"
 #include "protocol/message_ids.h"
 #include "protocol/messages/chat_packets.h"
@@ -17,10 +20,8 @@
 #include "protocol/messages/time_messages.h"
 #include "services/game/shared_item_handlers.h"
 #include "world/chara/chara.h"
-#include "world/episode/episode_instance.h"
-#include "world/field/field.h"
-#include "world/game_world.h"
 #include "world/chara/wire_records.h"
+#include "world/field/field.h"
 
 namespace {
 constexpr int32_t kEnterChatLine = 3001;  // "%s joined the episode" in the client's table

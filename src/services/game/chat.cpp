@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "commands/command_list.h"
+#include "places/game_world.h"
 #include "protocol/messages/chat_packets.h"
 #include "services/game/school_session.h"
 #include "world/chara/chara.h"
 #include "world/chara/wire_records.h"
-#include "world/game_world.h"
 #include "world/world_broadcast.h"
 
 void TSchoolSession::MsgGameChatReq() {

@@ -1,8 +1,8 @@
 // The school session's combat handlers: attacks and skills (shared with the attraction service
 // through combat_requests).
 #include "services/game/combat_requests.h"
+#include "places/game_world.h"
 #include "services/game/school_session.h"
-#include "world/game_world.h"
 
 void TSchoolSession::MsgGameAttackReq() {
   TChara& chara = Chara();

@@ -1,5 +1,6 @@
 #include "services/game/episode_field_loading.h"
 
+#include "places/episode/episode_instance.h"
 #include "protocol/messages/chat_packets.h"
 #include "protocol/messages/combat_packets.h"
 #include "protocol/messages/entry_packets.h"
@@ -9,11 +10,10 @@
 #include "protocol/messages/trigger_action_packets.h"
 #include "services/game/field_loading.h"
 #include "world/chara/chara.h"
-#include "world/episode/episode_instance.h"
+#include "world/chara/wire_records.h"
 #include "world/field/episode_object.h"
 #include "world/field/field.h"
 #include "world/monster/monster.h"
-#include "world/chara/wire_records.h"
 
 namespace {
 constexpr int32_t kEnterChatLine = 3001;  // "%s joined the episode" in the client's table

@@ -10,9 +10,9 @@
 #include "protocol/messages/trigger_action_packets.h"
 #include "services/game/room_loading.h"
 #include "world/chara/chara.h"
+#include "world/chara/wire_records.h"
 #include "world/field/field.h"
 #include "world/monster/monster.h"
-#include "world/chara/wire_records.h"
 
 namespace {
 constexpr int kObjectTypeEpisodeGate = 2;

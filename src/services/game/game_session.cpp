@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
+#include "places/game_world.h"
 #include "protocol/messages/world_requests.h"
 #include "world/accounts/chara_db.h"
-#include "world/game_world.h"
 
 const ISessionConnection* TGameSession::ConnectionOf(const ICharaConnection* link) {
   auto* session = dynamic_cast<const TGameSession*>(link);

@@ -9,8 +9,8 @@
 #include "protocol/message_ids.h"
 #include "protocol/messages/enchant_packets.h"
 #include "protocol/messages/item_requests.h"
-#include "services/game/shared_item_handlers.h"
 #include "services/game/school_session.h"
+#include "services/game/shared_item_handlers.h"
 #include "world/chara/chara.h"
 #include "world/dealings/item_dealings.h"
 

@@ -3,8 +3,8 @@
 // reported cell is checked before it is taken: a cell outside the map, a blocked cell, a cell
 // farther than a walk from where the server has the character, or a step vector beyond one cell
 // is refused: the character keeps the server's position and the client is put back on it.
-#include "services/game/movement_requests.h"
 #include "protocol/messages/social_packets.h"
+#include "services/game/movement_requests.h"
 #include "services/game/school_session.h"
 #include "world/chara/chara.h"
 #include "world/chara/wire_records.h"

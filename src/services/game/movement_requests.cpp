@@ -5,10 +5,10 @@
 #include "protocol/messages/social_packets.h"
 #include "services/game/movement_rules.h"
 #include "world/chara/chara.h"
+#include "world/chara/wire_records.h"
 #include "world/field/field.h"
 #include "world/field/warp_gate.h"
 #include "world/world_env.h"
-#include "world/chara/wire_records.h"
 
 namespace {
 constexpr int32_t kStanding = 0;

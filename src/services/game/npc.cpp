@@ -1,15 +1,15 @@
 // The school session's NPC handlers: talking, dialog answers, NPC shops and skill shops, skill
 // level-ups and hot keys. The rules live in the world's NPC code; these read the request and
 // send the answers.
+#include "places/game_world.h"
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/npc_packets.h"
 #include "protocol/messages/npc_requests.h"
 #include "services/game/school_session.h"
 #include "world/chara/chara.h"
-#include "world/game_world.h"
+#include "world/chara/wire_records.h"
 #include "world/npc/npc_shop.h"
 #include "world/npc/npc_talk.h"
-#include "world/chara/wire_records.h"
 
 void TSchoolSession::MsgGameNpcTalkReq() {
   TChara& chara = Chara();

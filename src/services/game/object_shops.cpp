@@ -2,19 +2,20 @@
 // locker or a vending machine opens, and the requests made inside them.
 #include <ctime>
 
+#include "places/lobby/episode_gate.h"
+#include "places/lobby/lobby_moves.h"
 #include "protocol/messages/item_requests.h"
 #include "protocol/messages/object_shop_packets.h"
 #include "protocol/result_codes.h"
 #include "services/game/school_session.h"
 #include "world/chara/chara.h"
-#include "world/field/field.h"
-#include "world/field/field_object.h"
+#include "world/chara/wire_records.h"
 #include "world/dealings/hair_dresser.h"
 #include "world/dealings/item_dealings.h"
-#include "world/lobby/lobby_moves.h"
 #include "world/dealings/locker_moves.h"
 #include "world/dealings/vending_machine.h"
-#include "world/chara/wire_records.h"
+#include "world/field/field.h"
+#include "world/field/field_object.h"
 
 namespace {
 

@@ -1,5 +1,8 @@
 #include "services/game/room_loading.h"
 
+#include "places/lobby/lobby_moves.h"
+#include "places/lobby/room_records.h"
+#include "places/lobby/wait_room.h"
 #include "protocol/messages/chat_packets.h"
 #include "protocol/messages/combat_packets.h"
 #include "protocol/messages/entry_packets.h"
@@ -7,11 +10,9 @@
 #include "protocol/messages/move_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
 #include "world/chara/chara.h"
+#include "world/chara/wire_records.h"
 #include "world/field/field.h"
 #include "world/field/field_list.h"
-#include "world/lobby/lobby_moves.h"
-#include "world/lobby/wait_room.h"
-#include "world/chara/wire_records.h"
 #include "world/world_env.h"
 
 namespace {

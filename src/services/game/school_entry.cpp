@@ -1,10 +1,7 @@
 // The school session's handlers of entering the world, loading fields, warps, the revival at
 // school and the use of fixed objects.
-#include "world/game_world.h"
+#include "places/game_world.h"
 #include "base/tick.h"
-#include "services/game/field_loading.h"
-#include "services/game/login_hooks.h"
-#include "services/game/movement_requests.h"
 #include "protocol/messages/combat_packets.h"
 #include "protocol/messages/entry_packets.h"
 #include "protocol/messages/field_packets.h"
@@ -13,12 +10,15 @@
 #include "protocol/messages/move_packets.h"
 #include "protocol/messages/object_packets.h"
 #include "protocol/messages/time_messages.h"
+#include "services/game/field_loading.h"
+#include "services/game/login_hooks.h"
+#include "services/game/movement_requests.h"
 #include "services/game/school_session.h"
 #include "world/chara/chara.h"
+#include "world/chara/wire_records.h"
 #include "world/field/field.h"
 #include "world/field/field_list.h"
 #include "world/world_env.h"
-#include "world/chara/wire_records.h"
 
 void TSchoolSession::MsgEnterSvrReq() {
   TChara* chara = ReadEnterSvrReq();

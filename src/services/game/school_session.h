@@ -9,10 +9,10 @@
 #pragma once
 
 #include "commands/command_caller.h"
-#include "world/lobby/lobby.h"
-#include "world/lobby/wait_room.h"
-#include "world/field/field_object.h"
+#include "places/lobby/lobby.h"
+#include "places/lobby/wait_room.h"
 #include "services/game/game_session.h"
+#include "world/field/field_object.h"
 
 class TSchoolSession : public TGameSession, public ICommandCaller {
  public:

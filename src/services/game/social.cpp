@@ -1,16 +1,16 @@
 // The school session's handlers of the name tag, titles, the club name and the special phone.
 #include "base/code_page.h"
+#include "places/game_world.h"
 #include "protocol/messages/chat_packets.h"
 #include "protocol/messages/move_packets.h"
 #include "protocol/messages/npc_requests.h"
 #include "protocol/messages/social_packets.h"
 #include "protocol/messages/world_requests.h"
 #include "services/game/school_session.h"
-#include "world/npc/npc_talk.h"
-#include "world/chara/chara.h"
 #include "world/accounts/guild_list.h"
+#include "world/chara/chara.h"
 #include "world/chara/wire_records.h"
-#include "world/game_world.h"
+#include "world/npc/npc_talk.h"
 
 namespace {
 constexpr size_t kMaxClubNameLength = 12;  // characters (UTF-16 units)

@@ -6,16 +6,16 @@
 #include <set>
 
 #include "data/game_data.h"
+#include "places/game_world.h"
 #include "protocol/messages/entry_packets.h"
 #include "protocol/messages/item_requests.h"
 #include "protocol/messages/star_shop_packets.h"
 #include "protocol/result_codes.h"
 #include "services/game/school_session.h"
 #include "world/chara/chara.h"
-#include "world/game_world.h"
+#include "world/chara/wire_records.h"
 #include "world/dealings/item_dealings.h"
 #include "world/dealings/item_shop.h"
-#include "world/chara/wire_records.h"
 
 namespace {
 

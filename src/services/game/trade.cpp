@@ -1,11 +1,11 @@
 // The school session's trade handlers: asking a player, the answer, the baskets, cancelling,
 // confirming and completing. The trade's rules are the world's; each handler reads its request
 // and hands it on.
+#include "places/game_world.h"
 #include "protocol/messages/item_requests.h"
 #include "services/game/school_session.h"
-#include "world/chara/chara.h"
 #include "world/accounts/chara_db.h"
-#include "world/game_world.h"
+#include "world/chara/chara.h"
 #include "world/dealings/trade.h"
 
 namespace {

@@ -7,8 +7,8 @@
 
 #include "base/log.h"
 #include "world/accounts/account_record.h"
-#include "world/chara/chara.h"
 #include "world/accounts/chara_db.h"
+#include "world/chara/chara.h"
 
 namespace {
 

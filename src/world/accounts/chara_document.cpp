@@ -7,13 +7,13 @@
 #include <optional>
 #include <sstream>
 
-#include "data/skill_data.h"
 #include "base/code_page.h"
 #include "base/log.h"
+#include "data/skill_data.h"
 #include "store/password.h"
 #include "store/stored_time.h"
-#include "world/chara/chara.h"
 #include "world/accounts/chara_db.h"
+#include "world/chara/chara.h"
 #include "world/field/field.h"
 #include "world/field/field_list.h"
 

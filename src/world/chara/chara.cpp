@@ -9,18 +9,17 @@
 
 #include "base/code_page.h"
 #include "base/log.h"
-#include "world/episode/episode_instance.h"
-#include "protocol/result_codes.h"
-#include "world/dealings/trade.h"
 #include "protocol/messages/community_packets.h"
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/item_packets.h"
 #include "protocol/messages/move_packets.h"
 #include "protocol/messages/trade_packets.h"
+#include "protocol/result_codes.h"
 #include "world/accounts/chara_db.h"
+#include "world/chara/wire_records.h"
+#include "world/dealings/trade.h"
 #include "world/field/field.h"
 #include "world/field/field_list.h"
-#include "world/chara/wire_records.h"
 
 namespace {
 constexpr int kMaxNameLength = 13;  // UTF-16 units; the client's name field holds 13 and a NUL
@@ -84,7 +83,7 @@ void TChara::SetCommLogin(bool value) {
 void TChara::ClearTemp() {
   SetFieldState(TFieldState::fsNone);
   // Still on its way into an episode (no place holds it yet): the instance lets it go.
-  if (EpisodeInstance) EpisodeInstance->LeaveCharacter(*this);
+  if (EpisodeInstance && Env().Episodes) Env().Episodes->LetGo(*this);
   FContext = nullptr;
   FState = 0;
   IsMoving = false;
@@ -430,15 +429,16 @@ bool TChara::LeaveFieldState(TFieldState next) {
       // Off the instance's lists first, a carried object dropped where the character stands; the
       // field's area sees the character go before the instance tells the party it left and runs
       // its hook. The place rules then free a deserted room.
-      TEpisodeInstance* episode = EpisodeInstance;
-      bool wasInside = episode && episode->ReleaseCharacter(*this);
-      SendPacketToArea(MakePacket<TMsgGameOtherCharDisappearNtf>(ID, false), this);
-      if (Field) Field->Remove(*this);
-      // The stored position: written after the character left the episode field, so the
-      // area-of-interest grid of that field is not touched again.
-      Field = PrevField;
-      FPoint = PrevPoint;
-      if (wasInside) episode->AnnounceLeave(*this);
+      auto leaveField = [this] {
+        SendPacketToArea(MakePacket<TMsgGameOtherCharDisappearNtf>(ID, false), this);
+        if (Field) Field->Remove(*this);
+        // The stored position: written after the character left the episode field, so the
+        // area-of-interest grid of that field is not touched again.
+        Field = PrevField;
+        FPoint = PrevPoint;
+      };
+      if (Env().Episodes) Env().Episodes->Leave(*this, leaveField);
+      else leaveField();
       if (places) places->LeaveEpisode(*this);
       break;
     }
@@ -477,9 +477,11 @@ void TChara::StartMoveToField(int32_t fieldID, uint16_t x, uint16_t y, TMoveMeth
   IsFieldLoading = true;
   LeaveItemDealings();
   TFieldList* fields = Env().Fields;
-  if (FFieldState == TFieldState::fsEpisode)
-    fields = EpisodeInstance ? &EpisodeInstance->FieldList()
-                             : (Env().Places ? Env().Places->EpisodeFields(*this) : nullptr);
+  if (FFieldState == TFieldState::fsEpisode) {
+    // The episode played, or on arrival the one the character's room has started.
+    fields = Env().Episodes ? Env().Episodes->Fields(*this) : nullptr;
+    if (!fields && Env().Places) fields = Env().Places->EpisodeFields(*this);
+  }
   TField* target = fields ? fields->FindByID(fieldID) : nullptr;
   if (!target) return;
 

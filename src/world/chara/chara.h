@@ -11,15 +11,15 @@
 #include <string>
 #include <vector>
 
+#include "base/points.h"
 #include "data/items/equips.h"
 #include "data/items/item_lists.h"
 #include "data/items/kel_item.h"
 #include "data/items/locker_inventory.h"
 #include "protocol/kel_packet.h"
 #include "protocol/messages/combat_packets.h"
-#include "base/points.h"
-#include "world/npc/script_value.h"
 #include "world/chara/chara_connection.h"
+#include "world/npc/script_value.h"
 
 class TCharaDB;
 class TEpisodeInstance;
@@ -148,7 +148,7 @@ class TChara {
     FRoomReady = false;
   }
   bool RoomReady() const { return FRoomReady; }
-  // Only the flag; the lobby code tells the room (SetRoomReady in world/lobby/lobby_moves.h).
+  // Only the flag; the lobby code tells the room (SetRoomReady in places/lobby/lobby_moves.h).
   void StoreRoomReady(bool value) { FRoomReady = value; }
   // The field of the character's wait room (0 without the lobby code).
   int32_t RoomFieldID() const;

@@ -6,10 +6,8 @@
 
 #include "data/skill_data.h"
 #include "protocol/messages/trigger_action_packets.h"
-#include "world/chara/chara.h"
 #include "world/accounts/chara_db.h"
-#include "world/episode/episode_instance.h"
-#include "world/episode/episode_object_actions.h"
+#include "world/chara/chara.h"
 #include "world/field/episode_object.h"
 #include "world/field/field.h"
 #include "world/monster/monster.h"
@@ -30,12 +28,10 @@ bool CanFight(const TChara& chara) {
          (chara.FieldState() == TFieldState::fsNormal || chara.FieldState() == TFieldState::fsEpisode);
 }
 
-// Characters may hit each other in an episode only where its room allows it, and only until the
-// episode is cleared: the fight is over once the party has won.
+// Characters may hit each other in an episode only when the episode allows it.
 bool PeacefulEpisode(const TChara& chara) {
   if (chara.FieldState() != TFieldState::fsEpisode) return false;
-  const TEpisodeInstance* episode = chara.EpisodeInstance;
-  return !episode || !episode->RoomInfo().CanPK || episode->Cleared();
+  return !chara.Env().Episodes || !chara.Env().Episodes->FightsAllowed(chara);
 }
 
 void Invalidate(TAttackTargetRec& t) {
@@ -288,8 +284,8 @@ void TChara::DamageTo(std::vector<TAttackTargetRec>& targets) {
         if (!Field) break;
         // Looked up again: an earlier entry may have destroyed it.
         auto it = Field->EpisodeObjectList().find(t.ID);
-        if (it != Field->EpisodeObjectList().end() && EpisodeInstance)
-          DamageObject(*EpisodeInstance, *it->second, t.Damage, *this);
+        if (it != Field->EpisodeObjectList().end() && EpisodeInstance && Env().Episodes)
+          Env().Episodes->DamageObject(*this, *it->second, t.Damage);
         break;
       }
       default:
@@ -301,12 +297,11 @@ void TChara::DamageTo(std::vector<TAttackTargetRec>& targets) {
 void TChara::Damage(int32_t value, TChara* attacker) {
   if (value <= 0 || CurrentHP() <= 0) return;
   SetCurrentHP(CurrentHP() - value);
-  TEpisodeInstance* episode = FFieldState == TFieldState::fsEpisode ? EpisodeInstance : nullptr;
+  IEpisodeRules* episode = FFieldState == TFieldState::fsEpisode && EpisodeInstance ? Env().Episodes : nullptr;
   if (CurrentHP() > 0) {
     SetIsBasicRegain(true);
     // A carrier hemmed in on every side lets its object fall where it stands.
-    if (episode && KeepObject && Field && !Field->HasEmptyPos(FPoint, nullptr))
-      TakeDownObject(*episode, *KeepObject, *this, FPoint.X, FPoint.Y, true);
+    if (episode && KeepObject && Field && !Field->HasEmptyPos(FPoint, nullptr)) episode->DropCarried(*this);
     return;
   }
   SetCurrentHP(0);
@@ -315,8 +310,8 @@ void TChara::Damage(int32_t value, TChara* attacker) {
   SendPacketToArea(MakePacket<TMsgGameDieCharNtf>(ID, FPoint), nullptr);
   MarkModified();
   if (episode) {
-    if (KeepObject) TakeDownObject(*episode, *KeepObject, *this, FPoint.X, FPoint.Y, true);
-    if (attacker && attacker != this) episode->OnCharacterDied(*this, *attacker);
+    if (KeepObject) episode->DropCarried(*this);
+    if (attacker && attacker != this) episode->Fell(*this, *attacker);
   }
 }
 

@@ -7,8 +7,8 @@
 #include "protocol/messages/item_packets.h"
 #include "protocol/messages/lobby_packets.h"
 #include "world/chara/chara.h"
-#include "world/field/field.h"
 #include "world/chara/wire_records.h"
+#include "world/field/field.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "protocol/messages/chat_packets.h"
 #include "protocol/messages/combat_packets.h"
 #include "protocol/messages/field_packets.h"
-#include "world/chara/chara.h"
 #include "world/accounts/chara_db.h"
+#include "world/chara/chara.h"
 #include "world/chara/experience_table.h"
 #include "world/chara/wire_records.h"
 

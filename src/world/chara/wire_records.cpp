@@ -3,16 +3,12 @@
 #include "data/items/kel_item.h"
 #include "data/skill_data.h"
 #include "world/chara/chara.h"
-#include "world/episode/episode_instance.h"
-#include "world/field/episode_object.h"
 #include "world/chara/experience_table.h"
+#include "world/field/episode_object.h"
 #include "world/field/field.h"
 #include "world/field/field_object.h"
-#include "world/lobby/episode.h"
-#include "world/lobby/lobby.h"
-#include "world/lobby/wait_room.h"
-#include "world/monster/monster.h"
 #include "world/field/warp_gate.h"
+#include "world/monster/monster.h"
 
 namespace {
 TStoneTypes StonesOf(const TReinforceSlot& slot) {
@@ -224,66 +220,7 @@ TEpisodeObjectInfo EpisodeObjectInfoOf(const TEpisodeObject& o) {
 
 TWarpGateInfo WarpGateInfoOf(const TWarpGate& g) { return g; }
 
-TRoomInfo RoomInfoOf(const TWaitRoom& room) {
-  TRoomInfo info;
-  info.ID = uint16_t(room.ID());
-  info.LobbyID = uint16_t(room.Lobby().ID());
-  info.Status = uint16_t(room.Status());
-  info.Title = room.Title();
-  info.EpisodeID = room.Episode() ? room.Episode()->ID() : 0;
-  info.MaxUserCount = uint8_t(room.MaxUserCount());
-  info.CurrentUser = uint8_t(room.CurrentUser());
-  info.CurrentTeamCount = room.CurrentTeamCount();
-  info.HasPassword = room.HasPassword();
-  info.CanPK = room.CanPK();
-  info.IsWaiting = room.IsWaiting();
-  info.ClearRate = uint8_t(room.ClearRate());
-  return info;
-}
-
-TWaitRoomInfo WaitRoomInfoOf(const TWaitRoom& room) {
-  TWaitRoomInfo info;
-  info.ID = uint16_t(room.ID());
-  info.LobbyID = uint16_t(room.Lobby().ID());
-  info.Title = room.Title();
-  info.EpisodeID = room.Episode() ? room.Episode()->ID() : 0;
-  info.CanPK = room.CanPK();
-  info.MinUserCount = uint8_t(room.MinUserCount());
-  info.MaxUserCount = uint8_t(room.MaxUserCount());
-  info.CurrentTeamCount = uint8_t(room.CurrentTeamCount());
-  info.ClearRate = uint8_t(room.ClearRate());
-  info.Password = room.Password();
-  return info;
-}
-
 TEpisodePlayerRec EpisodePlayerOf(const TChara& c) {
   return {c.ID, c.Name, uint8_t(c.Sex), uint8_t(c.Grade), uint8_t(c.Weapon ? c.Weapon->GetWeaponType() : 0),
           c.TeamID, c.TelNumber};
-}
-
-TEpisodeInfoRec EpisodeInfoOf(const TEpisodeInstance& instance) {
-  const TEpisodeRoomInfo& room = instance.RoomInfo();
-  TEpisodeInfoRec info{room.EpisodeID, room.Kind, room.CanPK, room.Title, {}};
-  for (const TChara* c : instance.CharaList()) info.Players.push_back(EpisodePlayerOf(*c));
-  return info;
-}
-
-std::vector<TPlayerHpRec> TeamHpOf(const TEpisodeInstance& instance, uint8_t team) {
-  std::vector<TPlayerHpRec> lines;
-  for (const TChara* c : instance.CharaList())
-    if (c->TeamID == team) lines.push_back({c->ID, c->CurrentHP(), c->MaxHP(), c->Grade});
-  return lines;
-}
-
-std::vector<TEpisodeResultLine> EpisodeResultOf(const TEpisodeInstance& instance) {
-  std::vector<TEpisodeResultLine> lines;
-  for (const TChara* c : instance.CharaList())
-    lines.push_back({c->ID, c->Name, c->TeamID, c->EpisodePoint, c->EpisodeRank});
-  return lines;
-}
-
-std::vector<TRaceResultLine> RaceResultOf(const TEpisodeInstance& instance) {
-  std::vector<TRaceResultLine> lines;
-  for (const TChara* c : instance.CharaList()) lines.push_back({c->ID, c->TeamID, c->EpisodePoint});
-  return lines;
 }

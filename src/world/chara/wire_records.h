@@ -18,7 +18,6 @@
 #include "protocol/messages/trigger_action_packets.h"
 
 class TChara;
-class TEpisodeInstance;
 class TEpisodeObject;
 class TEquippableItem;
 class TField;
@@ -27,7 +26,6 @@ class TMonster;
 class TLockerInventory;
 class TStarBeItem;
 struct TWarpGate;
-class TWaitRoom;
 
 TEquipItemInfo EquipItemInfoOf(const TEquippableItem& item);
 TCharByulItemEffectInfo EffectInfoOf(const TChara& chara);
@@ -60,14 +58,5 @@ TFieldObjectInfo FieldObjectInfoOf(const TFieldObject& object);
 TEpisodeObjectInfo EpisodeObjectInfoOf(const TEpisodeObject& object);
 TWarpGateInfo WarpGateInfoOf(const TWarpGate& gate);
 
-// A wait room as a lobby list shows it, and as its own members see its settings.
-TRoomInfo RoomInfoOf(const TWaitRoom& room);
-TWaitRoomInfo WaitRoomInfoOf(const TWaitRoom& room);
-
-// Episodes: a player as the episode messages show it; the episode information; the HP of the
-// instance's characters of one team; the results.
+// A player as the episode messages show it.
 TEpisodePlayerRec EpisodePlayerOf(const TChara& chara);
-TEpisodeInfoRec EpisodeInfoOf(const TEpisodeInstance& instance);
-std::vector<TPlayerHpRec> TeamHpOf(const TEpisodeInstance& instance, uint8_t team);
-std::vector<TEpisodeResultLine> EpisodeResultOf(const TEpisodeInstance& instance);
-std::vector<TRaceResultLine> RaceResultOf(const TEpisodeInstance& instance);

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "world/field/aoi.h"
 #include "world/chara/chara.h"
+#include "world/field/aoi.h"
 #include "world/field/field.h"
 #include "world/field/field_object.h"
 

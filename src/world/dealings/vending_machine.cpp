@@ -2,8 +2,8 @@
 
 #include "protocol/result_codes.h"
 #include "world/chara/chara.h"
-#include "world/field/field_object.h"
 #include "world/dealings/item_dealings.h"
+#include "world/field/field_object.h"
 
 TVMachineSale BuyFromVMachine(TChara& chara, TVMachine& machine) {
   if (machine.Price < 0 || chara.Taff < machine.Price) return {kRcVMachineMoneyShort};

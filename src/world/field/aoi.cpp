@@ -8,8 +8,8 @@
 #include "protocol/messages/move_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
 #include "world/chara/chara.h"
-#include "world/monster/monster.h"
 #include "world/chara/wire_records.h"
+#include "world/monster/monster.h"
 
 namespace {
 // Block offsets of the neighbours Bottom, LeftBottom, Left, LeftTop, Top, RightTop, Right,

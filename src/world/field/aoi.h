@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "protocol/kel_packet.h"
 #include "base/points.h"
+#include "protocol/kel_packet.h"
 #include "world/chara/chara_list.h"
 
 class TAOI;

@@ -3,8 +3,8 @@
 #include <climits>
 #include <cmath>
 
-#include "data/field_data.h"
 #include "base/log.h"
+#include "data/field_data.h"
 #include "world/chara/chara.h"
 #include "world/field/episode_object.h"
 #include "world/monster/field_generator.h"

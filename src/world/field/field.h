@@ -13,15 +13,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "data/map_data.h"
-#include "protocol/kel_packet.h"
 #include "base/points.h"
 #include "base/tick.h"
+#include "data/map_data.h"
+#include "protocol/kel_packet.h"
 #include "world/field/aoi.h"
 #include "world/field/field_object.h"
-#include "world/npc/npc.h"
-#include "world/monster/path_finder.h"
 #include "world/field/warp_gate.h"
+#include "world/monster/path_finder.h"
+#include "world/npc/npc.h"
 
 class IFieldGenerator;
 class TChara;

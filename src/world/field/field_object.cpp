@@ -1,10 +1,6 @@
 #include "world/field/field_object.h"
 
-#include "world/lobby/lobby.h"
 #include "world/world_random.h"
-
-TEpisodeGate::TEpisodeGate() : TFieldObject(2, 99) {}
-TEpisodeGate::~TEpisodeGate() = default;
 
 void TVMachine::Fill() {
   if (TotalAmount <= 0 && !ProductList.empty()) TotalAmount = MaxTotalAmount;

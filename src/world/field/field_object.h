@@ -1,6 +1,6 @@
-// TFieldObject and its kinds: the fixed objects of a field (episode gates, vending machines,
-// lockers, hair dressers), loaded from the field's score files. Owned by the field's
-// TFieldObjectList; used under the global lock.
+// TFieldObject and its kinds: the fixed objects of a field (vending machines, lockers, hair
+// dressers; the episode gate is the lobby code's), loaded from the field's score files. Owned by
+// the field's TFieldObjectList; used under the global lock.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,6 @@
 #include <vector>
 
 #include "protocol/messages/object_packets.h"
-
-class TLobby;
-struct TEpisodeData;
 
 // What a client is told of the object is all of its common part (ID, kind, shell, place ...).
 class TFieldObject : public TFieldObjectInfo {
@@ -22,23 +19,6 @@ class TFieldObject : public TFieldObjectInfo {
     ShellID = shellID;
   }
   virtual ~TFieldObject() = default;
-};
-
-// The way into an episode's lobby. The gate owns its lobby (made by the lobby code once the
-// gate is read); a rebuilt gate may take over the old gate's lobby with std::swap.
-class TEpisodeGate : public TFieldObject {
- public:
-  TEpisodeGate();
-  ~TEpisodeGate() override;
-  std::unique_ptr<TLobby> FLobby;
-  // An episode offered at the gate, as read from the score file; the lobby code makes its lobby
-  // entries from these.
-  struct TOffer {
-    int32_t ID = 0;
-    int32_t Grade = 0;
-    const TEpisodeData* Data = nullptr;
-  };
-  std::vector<TOffer> Episodes;
 };
 
 struct TVMachineProduct {

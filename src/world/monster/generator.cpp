@@ -8,9 +8,9 @@
 #include "data/monster_data.h"
 #include "protocol/messages/combat_packets.h"
 #include "world/chara/chara.h"
+#include "world/chara/wire_records.h"
 #include "world/field/field.h"
 #include "world/monster/monster.h"
-#include "world/chara/wire_records.h"
 #include "world/world_random.h"
 
 namespace {

@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <mutex>
 
+#include "places/episode/episode_registry.h"
+#include "places/episodes/episode41.h"
+#include "places/game_world.h"
 #include "protocol/message_ids.h"
 #include "protocol/messages/episode_requests.h"
 #include "protocol/messages/npc_requests.h"
@@ -14,13 +17,10 @@
 #include "services/game/movement_rules.h"
 #include "services/game/world_players.h"
 #include "support/expected_bytes.h"
-#include "world/chara/chara.h"
 #include "world/accounts/chara_db.h"
-#include "world/episodes/episode41.h"
-#include "world/episode/episode_registry.h"
+#include "world/chara/chara.h"
 #include "world/field/episode_object.h"
 #include "world/field/field.h"
-#include "world/game_world.h"
 #include "world/monster/monster.h"
 
 namespace {

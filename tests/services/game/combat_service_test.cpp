@@ -6,14 +6,14 @@
 #include <mutex>
 
 #include "data/monster_data.h"
-#include "protocol/packet_reader.h"
+#include "places/game_world.h"
 #include "protocol/message_ids.h"
+#include "protocol/packet_reader.h"
 #include "services/game/world_players.h"
 #include "support/expected_bytes.h"
-#include "world/chara/chara.h"
 #include "world/accounts/chara_db.h"
+#include "world/chara/chara.h"
 #include "world/field/field.h"
-#include "world/game_world.h"
 #include "world/monster/generator.h"
 #include "world/monster/monster.h"
 

@@ -1,9 +1,9 @@
 #include "services/game/item_players.h"
 
+#include "places/game_world.h"
 #include "world/accounts/chara_db.h"
 #include "world/field/field.h"
 #include "world/field/field_object.h"
-#include "world/game_world.h"
 
 TChara& ItemPlayers::CharaOf(const client::TInProcessPlayer& player) {
   return *World().World().Charas().TryGetByCharaID(player.CharaID());

@@ -5,11 +5,11 @@
 
 #include <mutex>
 
+#include "places/game_world.h"
 #include "protocol/messages/admin_messages.h"
 #include "services/game/world_players.h"
-#include "world/chara/chara.h"
 #include "world/accounts/chara_db.h"
-#include "world/game_world.h"
+#include "world/chara/chara.h"
 
 namespace {
 

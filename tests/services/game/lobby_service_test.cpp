@@ -5,6 +5,10 @@
 
 #include <cstring>
 
+#include "places/episode/episode_instance.h"
+#include "places/game_world.h"
+#include "places/lobby/episode_gate.h"
+#include "places/lobby/wait_room.h"
 #include "protocol/messages/episode_requests.h"
 #include "protocol/messages/item_requests.h"
 #include "protocol/messages/lobby_requests.h"
@@ -15,9 +19,6 @@
 #include "world/field/field.h"
 #include "world/field/field_list.h"
 #include "world/field/field_object.h"
-#include "world/game_world.h"
-#include "world/episode/episode_instance.h"
-#include "world/lobby/wait_room.h"
 
 namespace {
 

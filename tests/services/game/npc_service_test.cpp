@@ -6,11 +6,11 @@
 #include <mutex>
 
 #include "data/items/item_code.h"
+#include "places/game_world.h"
 #include "protocol/messages/npc_requests.h"
 #include "services/game/world_players.h"
-#include "world/chara/chara.h"
 #include "world/accounts/chara_db.h"
-#include "world/game_world.h"
+#include "world/chara/chara.h"
 
 namespace {
 

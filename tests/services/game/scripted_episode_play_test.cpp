@@ -7,6 +7,10 @@
 
 #include <algorithm>
 
+#include "places/episode/episode_instance.h"
+#include "places/episode/episode_object_actions.h"
+#include "places/game_world.h"
+#include "places/lobby/episode_gate.h"
 #include "protocol/message_ids.h"
 #include "protocol/messages/episode_requests.h"
 #include "protocol/messages/item_requests.h"
@@ -17,13 +21,10 @@
 #include "services/game/item_players.h"
 #include "support/frame_lists.h"
 #include "world/chara/chara.h"
-#include "world/episode/episode_instance.h"
-#include "world/episode/episode_object_actions.h"
 #include "world/field/episode_object.h"
 #include "world/field/field.h"
 #include "world/field/field_list.h"
 #include "world/field/field_object.h"
-#include "world/game_world.h"
 #include "world/monster/monster.h"
 
 namespace {

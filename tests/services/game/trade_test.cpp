@@ -9,8 +9,8 @@
 #include "protocol/packet_reader.h"
 #include "services/game/item_players.h"
 #include "support/expected_bytes.h"
-#include "world/field/field.h"
 #include "world/dealings/trade.h"
+#include "world/field/field.h"
 
 namespace {
 

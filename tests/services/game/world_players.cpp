@@ -2,9 +2,9 @@
 
 #include <stdexcept>
 
+#include "places/game_world.h"
 #include "support/expected_bytes.h"
 #include "world/accounts/chara_db.h"
-#include "world/game_world.h"
 #include "world/world_env.h"
 
 using namespace client;

@@ -6,12 +6,12 @@
 #include <mutex>
 
 #include "base/global_lock.h"
+#include "places/game_world.h"
 #include "support/expected_bytes.h"
 #include "support/in_process_clients.h"
 #include "support/in_process_world.h"
-#include "world/chara/chara.h"
 #include "world/accounts/chara_db.h"
-#include "world/game_world.h"
+#include "world/chara/chara.h"
 
 namespace {
 

@@ -3,11 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "base/code_page.h"
-#include "world/accounts/chara_document.h"
 #include "store/password.h"
-#include "world/store_world.h"
 #include "store/stored_time.h"
+#include "world/accounts/chara_document.h"
 #include "world/field/field.h"
+#include "world/store_world.h"
 
 namespace {
 

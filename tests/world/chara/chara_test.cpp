@@ -8,8 +8,8 @@
 
 #include "data/skill_data.h"
 #include "world/chara/experience_table.h"
-#include "world/field/field_list.h"
 #include "world/dealings/trade.h"
+#include "world/field/field_list.h"
 #include "world/world_fixture.h"
 
 namespace {

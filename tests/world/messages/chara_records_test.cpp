@@ -6,8 +6,8 @@
 
 #include "data/skill_data.h"
 #include "protocol/messages/account_records.h"
-#include "world/messages/packet_fixture.h"
 #include "world/chara/wire_records.h"
+#include "world/messages/packet_fixture.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // The chat line, spoken and system, whole frames against buffers written from its layout.
 #include "protocol/messages/chat_packets.h"
 
-#include "world/messages/packet_fixture.h"
 #include "world/chara/wire_records.h"
+#include "world/messages/packet_fixture.h"
 
 namespace {
 

@@ -2,10 +2,10 @@
 // whole frames against buffers written from their layouts.
 #include "protocol/messages/combat_packets.h"
 
-#include "world/messages/packet_fixture.h"
-#include "world/monster/monster.h"
 #include "world/chara/experience_table.h"
 #include "world/chara/wire_records.h"
+#include "world/messages/packet_fixture.h"
+#include "world/monster/monster.h"
 
 namespace {
 

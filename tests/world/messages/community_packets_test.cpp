@@ -4,8 +4,8 @@
 #include <chrono>
 #include <ctime>
 
-#include "world/messages/packet_fixture.h"
 #include "world/chara/wire_records.h"
+#include "world/messages/packet_fixture.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // buffers written from their layouts.
 #include "protocol/messages/entry_packets.h"
 
-#include "world/messages/packet_fixture.h"
 #include "protocol/messages/time_messages.h"
 #include "world/chara/wire_records.h"
+#include "world/messages/packet_fixture.h"
 
 namespace {
 

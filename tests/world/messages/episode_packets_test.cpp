@@ -3,8 +3,8 @@
 // answer.
 #include "protocol/messages/episode_packets.h"
 
-#include "world/messages/packet_fixture.h"
 #include "world/chara/wire_records.h"
+#include "world/messages/packet_fixture.h"
 
 namespace {
 

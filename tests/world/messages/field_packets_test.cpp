@@ -3,8 +3,8 @@
 // buffers written from their layouts.
 #include "protocol/messages/field_packets.h"
 
-#include "world/messages/packet_fixture.h"
 #include "world/chara/wire_records.h"
+#include "world/messages/packet_fixture.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // items, the name tag background), whole frames against buffers written from their layouts.
 #include "protocol/messages/item_packets.h"
 
-#include "world/messages/packet_fixture.h"
 #include "world/chara/wire_records.h"
+#include "world/messages/packet_fixture.h"
 
 namespace {
 

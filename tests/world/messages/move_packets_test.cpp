@@ -2,8 +2,8 @@
 // written from their layouts.
 #include "protocol/messages/move_packets.h"
 
-#include "world/messages/packet_fixture.h"
 #include "world/chara/wire_records.h"
+#include "world/messages/packet_fixture.h"
 
 namespace {
 

@@ -2,9 +2,10 @@
 // written from their layouts.
 #include "protocol/messages/object_packets.h"
 
-#include "world/messages/packet_fixture.h"
-#include "world/field/field_object.h"
+#include "places/lobby/episode_gate.h"
 #include "world/chara/wire_records.h"
+#include "world/field/field_object.h"
+#include "world/messages/packet_fixture.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // The trigger action in each of its kinds: the kind, its fields, and 0xCC up to a 76-byte body.
 #include "protocol/messages/trigger_action_packets.h"
 
-#include "world/messages/packet_fixture.h"
+#include "world/chara/wire_records.h"
 #include "world/field/episode_object.h"
 #include "world/field/warp_gate.h"
-#include "world/chara/wire_records.h"
+#include "world/messages/packet_fixture.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include <pugixml.hpp>
 
 #include "base/settings.h"
-#include "data/game_data.h"
 #include "data/data_test_support.h"
+#include "data/game_data.h"
 #include "world/monster/generator_reader.h"
 #include "world/monster/monster.h"
 #include "world/world_fixture.h"

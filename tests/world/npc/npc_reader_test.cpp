@@ -4,9 +4,9 @@
 #include <fstream>
 
 #include "data/data_test_support.h"
+#include "places/score/score_loader.h"
 #include "support/temp_dir.h"
 #include "world/npc/npc_test_support.h"
-#include "world/score/score_loader.h"
 
 namespace {
 

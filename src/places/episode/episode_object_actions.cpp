@@ -1,0 +1,104 @@
+#include "places/episode/episode_object_actions.h"
+
+#include <cstdlib>
+
+#include "places/episode/episode_instance.h"
+#include "protocol/messages/episode_packets.h"
+#include "world/chara/chara.h"
+#include "world/field/episode_object.h"
+#include "world/field/field.h"
+
+namespace {
+constexpr uint16_t kOK = 1, kRefused = 0;
+
+bool OnSameField(const TEpisodeInstance& instance, const TEpisodeObject& object, const TChara& chara) {
+  return object.FField && object.FField == chara.Field && instance.OwnsField(object.FField);
+}
+
+bool WithinReach(const TChara& chara, int x, int y) {
+  return std::abs(int(chara.Point().X) - x) <= kObjectReach && std::abs(int(chara.Point().Y) - y) <= kObjectReach;
+}
+
+bool FreeCell(TField& field, int x, int y) { return field.CanMove(x, y) && !field.IsAnybodyThere(x, y); }
+
+void SetCell(TEpisodeObject& object, int x, int y) {
+  object.FX = float(x);
+  object.FY = float(y);
+}
+}  // namespace
+
+void PushObject(TEpisodeInstance& instance, TEpisodeObject& object, TChara& chara) {
+  auto refuse = [&] { chara.SendPacket(MakePacket<TMsgGamePushObjectAns>(chara.ID, object.FObjectID, kRefused, 0, 0)); };
+  if (!object.CanPush || object.FKeeper || !OnSameField(instance, object, chara) || chara.CurrentHP() <= 0)
+    return refuse();
+  TMapPoint from = chara.Point();
+  int ox = object.CellX(), oy = object.CellY();
+  int dx = ox - int(from.X), dy = oy - int(from.Y);
+  if (std::abs(dx) + std::abs(dy) != 1) return refuse();
+  int tx = ox + dx, ty = oy + dy;
+  TField& field = *object.FField;
+  if (!FreeCell(field, tx, ty)) return refuse();
+  SetCell(object, tx, ty);
+  field.SendPacketToAll(MakePacket<TMsgGamePushObjectAns>(chara.ID, object.FObjectID, kOK, uint16_t(tx), uint16_t(ty)),
+                        nullptr);
+  field.SendPacketToAll(MakePacket<TMsgGameStopPushObjectNtf>(chara.ID, object.FObjectID), &chara);
+  chara.SetPoint({uint16_t(ox), uint16_t(oy)});
+  chara.SetDir({dx, dy});
+  instance.OnPushObject(chara, object);
+}
+
+void TakeUpObject(TEpisodeInstance& instance, TEpisodeObject& object, TChara& chara) {
+  if (!object.CanTake || object.FKeeper || chara.KeepObject || !OnSameField(instance, object, chara) ||
+      chara.CurrentHP() <= 0 || !WithinReach(chara, object.CellX(), object.CellY())) {
+    chara.SendPacket(MakePacket<TMsgGameTakeUpObjectAns>(chara.ID, object.FObjectID, kRefused));
+    return;
+  }
+  object.FKeeper = &chara;
+  chara.KeepObject = &object;
+  object.FField->SendPacketToAll(MakePacket<TMsgGameTakeUpObjectAns>(chara.ID, object.FObjectID, kOK), nullptr);
+  instance.OnTakeUpObject(chara, object);
+}
+
+void TakeDownObject(TEpisodeInstance& instance, TEpisodeObject& object, TChara& chara, int x, int y, bool forced) {
+  TField* field = object.FField;
+  if (forced) {
+    if (!field) return;
+    SetCell(object, x, y);
+    field->SendPacketToAll(MakePacket<TMsgGameTakeDownObjectAns>(chara.ID, object.FObjectID, kOK,
+                                                                 uint16_t(object.CellX()), uint16_t(object.CellY())),
+                           nullptr);
+    if (object.FKeeper && object.FKeeper->KeepObject == &object) object.FKeeper->KeepObject = nullptr;
+    object.FKeeper = nullptr;
+    return;
+  }
+  if (object.FKeeper != &chara || chara.KeepObject != &object || !OnSameField(instance, object, chara) ||
+      !WithinReach(chara, x, y) || !FreeCell(*field, x, y)) {
+    chara.SendPacket(MakePacket<TMsgGameTakeDownObjectAns>(chara.ID, object.FObjectID, kRefused,
+                                                          uint16_t(object.CellX()), uint16_t(object.CellY())));
+    return;
+  }
+  SetCell(object, x, y);
+  field->SendPacketToAll(
+      MakePacket<TMsgGameTakeDownObjectAns>(chara.ID, object.FObjectID, kOK, uint16_t(x), uint16_t(y)), nullptr);
+  instance.OnTakeDownObject(chara, object);
+  object.FKeeper = nullptr;
+  chara.KeepObject = nullptr;
+}
+
+void DamageObject(TEpisodeInstance& instance, TEpisodeObject& object, int32_t value, TChara& chara) {
+  if (!object.CanDestroy || object.FCurrentHp <= 0 || !object.FField || !instance.OwnsField(object.FField)) return;
+  if (value > object.FCurrentHp)
+    object.FCurrentHp = 0;
+  else
+    object.FCurrentHp -= 1;
+  if (object.FCurrentHp > 0) return;
+  object.FField->SendPacketToAll(MakePacket<TMsgGameDestroyObjectNtf>(object.FObjectID), nullptr);
+  instance.OnDestroyObject(chara, object);
+  ReserveDelete(object);
+}
+
+void ReserveDelete(TEpisodeObject& object) {
+  if (object.FKeeper && object.FKeeper->KeepObject == &object) object.FKeeper->KeepObject = nullptr;
+  object.FKeeper = nullptr;
+  if (object.FField) object.FField->Remove(object);
+}

@@ -1,0 +1,172 @@
+#include "places/game_world.h"
+
+#include "base/settings.h"
+#include "data/load_database.h"
+#include "data/xml_file.h"
+#include "places/episode/episode_instance.h"
+#include "places/episode/episode_registry.h"
+#include "places/episode/episode_rules.h"
+#include "places/lobby/episode_gate.h"
+#include "places/lobby/lobby.h"
+#include "places/lobby/lobby_places.h"
+#include "places/lobby/wait_room.h"
+#include "places/score/score_loader.h"
+#include "protocol/messages/time_messages.h"
+#include "world/field/field_object.h"
+#include "world/monster/generator.h"
+#include "world/monster/generator_reader.h"
+#include "world/world_broadcast.h"
+
+TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberSource telNumbers,
+                       const IClock& clock)
+    : FLock(lock), FSettings(settings), FClock(clock) {
+  FRooms.NextRoomID = [this] { return NextRoomSerial(); };
+  FRooms.HasField = [this](int32_t fieldID) { return FData.Fields.Find(fieldID) != nullptr; };
+  FRooms.OnFree = [this](TWaitRoom& room) {
+    for (const auto& chara : *FCharas)
+      if (chara->Room() == &room) chara->SetRoom(nullptr);
+  };
+  FPlaces = std::make_unique<TLobbyPlaces>(FRooms);
+  TWorldEnv env;
+  env.Places = FPlaces.get();
+  env.Episodes = &FEpisodeRules;
+  env.Fields = &FFields;
+  env.StatusOf = [this](int level) { return FData.StatusTable.Level(level); };
+  env.NextCharaID = [this] { return FNextCharaID++; };
+  env.IssueTelNumber = std::move(telNumbers);
+  env.DefaultShout = [this] { return FSettings.DefaultShout; };
+  env.Now = [this] { return FClock.Now(); };
+  env.OnMakeChara = [this](TChara& chara) { return FLibrary.CallFunction("system.onmakechar", chara, true, FNpcEnv); };
+  FCharas = std::make_unique<TCharaDB>(std::move(env));
+  FNpcEnv.Data = &FData;
+  FNpcEnv.Fields = &FFields;
+  FNpcEnv.Library = &FLibrary;
+  FNpcEnv.PlayerCount = [this] { return OnlineCount(); };
+  FNpcEnv.WorldTime = [this] { return WorldTime(); };
+  FNpcEnv.SetWorldTime = [this](uint8_t value) { SetWorldTime(value); };
+  FNpcEnv.SendToAll = [this](const IKelPacket& packet) {
+    if (FBroadcast) FBroadcast->ToSchool(packet);
+  };
+  RegisterEpisodeClasses();
+  FEpisodeEnv.Data = &FData;
+  FEpisodeEnv.Now = [this] { return FClock.Now(); };
+  FEpisodeEnv.Line = [this](int32_t episodeID, const std::string& key) { return FEpisodeTexts.Get(episodeID, key); };
+  FRooms.MakeInstance = [this](TWaitRoom& room, int32_t episodeID) -> std::unique_ptr<TEpisodeInstance> {
+    TEpisodeRoomInfo info;
+    info.EpisodeID = episodeID;
+    if (const TEpisodeData* row = room.EpisodeData()) info.Kind = row->Kind;
+    info.CanPK = room.CanPK();
+    info.TeamCount = room.CurrentTeamCount();
+    info.Title = room.Title();
+    return CreateEpisodeInstance(room, episodeID, FEpisodeEnv, info);
+  };
+}
+
+TGameWorld::~TGameWorld() {
+  // The rooms and their episode instances go while the characters they refer to still exist.
+  for (TWaitRoom* room : FRooms.Snapshot()) room->Owner().Free(*room);
+}
+
+bool TGameWorld::IsEpisodeRunnable(int32_t episodeID) const {
+  return FData.Episodes.Find(episodeID) != nullptr && IsEpisodeRegistered(episodeID);
+}
+
+void TGameWorld::OpenGateLobbies(TField& field) {
+  for (const auto& object : field.FieldObjectList)
+    if (auto* gate = dynamic_cast<TEpisodeGate*>(object.get()); gate && !gate->FLobby)
+      gate->FLobby = MakeGateLobby(*gate, FRooms, [this](int32_t id) { return IsEpisodeRunnable(id); });
+}
+
+void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
+  FRooms.MaxRooms = FSettings.MaxWaitRooms;
+  FRoot = root;
+  TDatabaseHooks hooks;
+  hooks.CreateField = [this, root](const TFieldData& row, const TMapData& map) {
+    auto field = std::make_unique<TField>(row, map);
+    field->Now = [this] { return FClock.Now(); };
+    // The generator exists before the score files, whose generator element fills it.
+    if (field->IsHuntField()) field->Generator = std::make_unique<TGenerator>(*field, &FSettings);
+    LoadScore(*field, root / "score" / row.Code, FData);
+    OpenGateLobbies(*field);
+    FFields.Add(std::move(field));
+    return true;
+  };
+  hooks.LoadScriptLibrary = [this](const std::filesystem::path& folder) { FLibrary.LoadFromFolder(folder); };
+  hooks.ReadSpecialPhoneNpcs = [this](const pugi::xml_node& root) {
+    FPhoneNpcs.Clear();
+    ReadNpcList(root, FData, FPhoneNpcs);
+  };
+  ::LoadDatabase(FData, root, hooks);
+  FEpisodeTexts.Load(root / "db" / "EpisodeText.txt");
+}
+
+
+void TGameWorld::LoadAccounts(const std::filesystem::path& root) {
+  FAccountDB = std::make_unique<TAccountDB>(root / "save" / "Account.db");
+  FAccounts = std::make_unique<TAccountPersistence>(*FAccountDB, *FCharas, FLock);
+  TSkillLookup skills = [this](int32_t itemType) { return FData.SkillLevels.Find(itemType); };
+  FAccounts->LoadAllAccounts(skills, root / "save" / "Account.xml");
+  for (const auto& chara : *FCharas) chara->Damaged = FAccounts->IsKeptAsStored(chara->AccountID());
+}
+
+int TGameWorld::FieldCount() const {
+  FLock.AssertHeld();
+  return int(FFields.Count());
+}
+
+std::string TGameWorld::FieldCode(int index) const {
+  FLock.AssertHeld();
+  return FFields[size_t(index)].Code();
+}
+
+void TGameWorld::UpdateField(int index, bool warmUp) {
+  FLock.AssertHeld();
+  FFields[size_t(index)].UpdateAll(warmUp);
+}
+
+void TGameWorld::UpdateEpisodes() {
+  FLock.AssertHeld();
+  FRooms.UpdateInstances();
+}
+
+uint8_t TGameWorld::WorldTime() const {
+  FLock.AssertHeld();
+  return FWorldClock.Phase();
+}
+
+void TGameWorld::SetWorldTime(uint8_t value) {
+  FLock.AssertHeld();
+  if (!FWorldClock.Set(value, FClock.Now())) return;
+  if (FBroadcast) FBroadcast->ToSchool(MakePacket<TMsgWorldTimeNtf>(TMsgWorldTimeNtf::kSeasonChange, FWorldClock.Phase()));
+}
+
+void TGameWorld::ResetClock() {
+  FLock.AssertHeld();
+  FWorldClock.Reset(FClock.Now());
+}
+
+void TGameWorld::AdvanceClock() {
+  FLock.AssertHeld();
+  if (uint32_t(FClock.Now() - FWorldClock.Basis()) >= kWorldClockStep) SetWorldTime(uint8_t(FWorldClock.Phase() + 1));
+}
+
+void TGameWorld::SaveAllAccounts() {
+  if (FAccounts) FAccounts->SaveAllAccounts();
+}
+
+void TGameWorld::Release() {
+  if (FAccountDB) FAccountDB->Close();
+}
+
+uint32_t TGameWorld::NextRoomSerial() {
+  FLock.AssertHeld();
+  return FNextRoomSerial++;
+}
+
+int TGameWorld::OnlineCount() const {
+  FLock.AssertHeld();
+  int count = 0;
+  for (const auto& chara : *FCharas)
+    if (chara->CharaLogin()) ++count;
+  return count;
+}

@@ -1,0 +1,142 @@
+// TGameWorld: the running game world: the data tables, the world fields, the account list with
+// its store, the club list, the world clock and the world's counters. Owned by the main object
+// from start-up to shutdown; services and commands receive it when they are made.
+// Every method except LoadDatabase and LoadAccounts (start-up, one thread) and SaveAllAccounts
+// expects the global lock held and asserts it. SaveAllAccounts is called without the lock and
+// takes it itself, briefly (see TAccountPersistence).
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "base/clock.h"
+#include "base/global_lock.h"
+#include "data/game_data.h"
+#include "places/episode/episode_env.h"
+#include "places/episode/episode_rules.h"
+#include "places/episode/episode_texts.h"
+#include "places/lobby/global_room_list.h"
+#include "store/account_db.h"
+#include "world/accounts/account_persistence.h"
+#include "world/accounts/chara_db.h"
+#include "world/accounts/guild_list.h"
+#include "world/field/field_list.h"
+#include "world/npc/npc.h"
+#include "world/npc/npc_env.h"
+#include "world/world_clock.h"
+
+class IWorldBroadcast;
+class TLobbyPlaces;
+class TSettings;
+
+class TGameWorld {
+ public:
+  // A phone number ending in the given four digits, never given before; throws for an ending
+  // above 9999 or when the number cannot be kept.
+  using TTelNumberSource = std::function<int32_t(uint16_t ending)>;
+
+  static constexpr uint32_t kWorldClockStep = 900000;  // ms: a quarter of the day every 15 minutes
+
+  // Every timer of the world (episodes, the pace of characters, the world clock) reads `clock`,
+  // which outlives the world.
+  TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberSource telNumbers, const IClock& clock);
+  ~TGameWorld();
+  TGameWorld(const TGameWorld&) = delete;
+  TGameWorld& operator=(const TGameWorld&) = delete;
+
+  // Runs the loading sequence on the program folder, making a world field for every usable
+  // field row; its failures propagate and end start-up.
+  void LoadDatabase(const std::filesystem::path& root);
+  // Opens the store (save/Account.db of the program folder) and loads every account, importing
+  // save/Account.xml on a first start.
+  void LoadAccounts(const std::filesystem::path& root);
+  // Reads every world field's score files and the script library again (data tables and maps
+  // stay): watching clients see the old objects, NPCs and warp gates go and the new ones come;
+  // characters talking to an NPC, in its shop or at a vending machine keep their link to the
+  // successor of the same ID (or SubID) or lose it; a gate's lobby in use passes to the new gate
+  // of the same SubID, or the old gate stays; a running generator is kept as it is. Characters
+  // in lobbies, rooms and episodes are not touched. Returns the number of files that failed.
+  int ReloadScores();
+  // Where the world's broadcasts go; set once the services exist (none before).
+  void SetBroadcast(IWorldBroadcast* broadcast) { FBroadcast = broadcast; }
+
+  // The fields, by index; the count may be read again at every frame.
+  int FieldCount() const;
+  std::string FieldCode(int index) const;
+  void UpdateField(int index, bool warmUp);
+  // One step of every running episode instance.
+  void UpdateEpisodes();
+
+  // The world clock, 0..3. Setting a value above 3 sets 0; a change restarts the quarter of an
+  // hour and sends the world-time notice to every school connection.
+  uint8_t WorldTime() const;
+  void SetWorldTime(uint8_t value);
+  // Starts the clock at phase 0, now, without announcing it.
+  void ResetClock();
+  // Moves the clock on to the next phase once a quarter of an hour has passed since the last
+  // change (one step of the frame loop).
+  void AdvanceClock();
+
+  // Writes every changed account; returns without writing when there are none. Throws when the
+  // pass fails (nothing of it is kept and the accounts stay marked). Without the global lock.
+  void SaveAllAccounts();
+  // Closes the store at shutdown, after the last save.
+  void Release();
+
+  const TGameData& Data() const { return FData; }
+  TFieldList& Fields() { return FFields; }
+  TCharaDB& Charas() { return *FCharas; }
+  TGuildList& Guilds() { return FGuilds; }
+  TAccountPersistence& Accounts() { return *FAccounts; }
+  IWorldBroadcast* Broadcast() const { return FBroadcast; }
+  TGlobalLock& Lock() const { return FLock; }
+  const TSettings& Settings() const { return FSettings; }
+
+  // What NPC actions and scripts reach; the script library; the special-phone NPCs.
+  const TNpcEnv& NpcEnv() const { return FNpcEnv; }
+  const TNpcScoreLibrary& ScoreLibrary() const { return FLibrary; }
+  const TNpcList& SpecialPhoneNpcs() const { return FPhoneNpcs; }
+  // Characters playing (logged in to a world service).
+  int OnlineCount() const;
+
+  // What episode instances reach (the services plug in the way back to the school service).
+  TEpisodeEnv& EpisodeEnv() { return FEpisodeEnv; }
+  TEpisodeTexts& EpisodeTexts() { return FEpisodeTexts; }
+
+  // Run-time wait-room numbers, from 1.
+  uint32_t NextRoomSerial();
+  // Every wait room of the server (the lobbies own them).
+  TGlobalRoomList& Rooms() { return FRooms; }
+  // True when an episode can be run here: its row exists and its behaviour is registered.
+  bool IsEpisodeRunnable(int32_t episodeID) const;
+
+ private:
+  // Gives every episode gate of the field that has none its lobby.
+  void OpenGateLobbies(TField& field);
+  TGlobalLock& FLock;
+  const TSettings& FSettings;
+  const IClock& FClock;
+  std::filesystem::path FRoot;  // the program folder LoadDatabase read
+  IWorldBroadcast* FBroadcast = nullptr;
+  TGameData FData;
+  // Before the fields: the rooms of their gates' lobbies leave it as they go.
+  TGlobalRoomList FRooms;
+  std::unique_ptr<TLobbyPlaces> FPlaces;
+  TEpisodeRules FEpisodeRules;
+  TFieldList FFields;
+  std::unique_ptr<TCharaDB> FCharas;
+  TGuildList FGuilds;
+  std::unique_ptr<TAccountDB> FAccountDB;
+  std::unique_ptr<TAccountPersistence> FAccounts;
+  TWorldClock FWorldClock;
+  TNpcScoreLibrary FLibrary;
+  TNpcList FPhoneNpcs;
+  TNpcEnv FNpcEnv;
+  TEpisodeTexts FEpisodeTexts;
+  TEpisodeEnv FEpisodeEnv;
+  int32_t FNextCharaID = 256;
+  uint32_t FNextRoomSerial = 1;
+};
