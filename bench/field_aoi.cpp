@@ -46,10 +46,9 @@ struct TBenchWorld {
     auto potion = std::make_unique<TCoItemData>();
     potion->ItemType = 10005;
     tables.CoItems.Add(std::move(potion));
-    SetItemTables(&tables);
+    env.Items = &tables;
     db = std::make_unique<TCharaDB>(env);
   }
-  ~TBenchWorld() { SetItemTables(nullptr); }
 
   TField& AddOpenField(int size) {
     row.ID = 90;

@@ -16,7 +16,7 @@ void BM_FullLockerOpen(benchmark::State& state) {
   sword.ItemType = 110001;
   sword.EquipPos = 16;
   sword.WeaponType = 1;
-  TLockerInventory locker(&tables);
+  TLockerInventory locker(tables);
   for (int i = 0; i < 15; ++i) {
     auto item = std::make_unique<TBeItem>(sword);
     item->ReinforceSlot.Set(0, 39001);

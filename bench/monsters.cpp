@@ -52,7 +52,9 @@ void BM_HuntFieldFrame(benchmark::State& state) {
   const int kSize = 256, kCharas = 1000, kMonsters = 2000;
   TWorldEnv env;
   TFieldList fields;
+  TItemTables items;
   env.Fields = &fields;
+  env.Items = &items;
   env.StatusOf = [](int level) { return TStatusEntry{10 + level, 20, 30, 40}; };
   int32_t nextID = 256;
   env.NextCharaID = [&] { return nextID++; };

@@ -34,6 +34,7 @@ struct TBenchNpcWorld {
     worldEnv.IssueTelNumber = [](uint16_t ending) { return int32_t(ending); };
     worldEnv.DefaultShout = [] { return false; };
     worldEnv.Fields = &fields;
+    worldEnv.Items = &data.Items;
     db = std::make_unique<TCharaDB>(std::move(worldEnv));
     chara = &db->Add("bench", "pw");
     TMakeCharaRec rec;

@@ -108,7 +108,6 @@ void LoadDatabase(TGameData& data, const std::filesystem::path& root, const TDat
   LogFormat("%d のスターアイテムをロードしました.", items.StarItems.Count());
   items.ReinforceStones.LoadFromFile(db / "ReinforceStone.txt");
   LogFormat("%d の源石定義をロードしました.", items.ReinforceStones.Count());
-  SetItemTables(&items);
 
   data.AtkWeapons.LoadFromFile(db / "AtkWeapon.txt");
   LogFormat("%d の攻撃力定義をロードしました.", data.AtkWeapons.Count());

@@ -28,6 +28,7 @@ TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberS
   TWorldEnv env;
   env.Places = FPlaces.get();
   env.Fields = &FFields;
+  env.Items = &FData.Items;
   env.StatusOf = [this](int level) { return FData.StatusTable.Level(level); };
   env.NextCharaID = [this] { return FNextCharaID++; };
   env.IssueTelNumber = std::move(telNumbers);

@@ -36,6 +36,8 @@ class IPlaceRules {
 
 struct TWorldEnv {
   TFieldList* Fields = nullptr;
+  // The item definitions every character's lists use; required, and outlives the characters.
+  const TItemTables* Items = nullptr;
   // The base statuses of a level 1..300 (the status table).
   std::function<TStatusEntry(int level)> StatusOf;
   // Run-time character IDs, from 256.

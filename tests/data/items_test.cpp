@@ -127,7 +127,7 @@ TEST(ItemTables, ReadTheirColumns) {
 }
 
 TEST_F(ItemsTest, ConsumableCountsStackPerTypeAndEmptyEntriesGo) {
-  TCoItemList list(&T);
+  TCoItemList list(T);
   EXPECT_EQ(list.IncItem(10005, 0), -1);
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(list.IncItem(99999, 5), -1);  // not in the table
@@ -149,7 +149,7 @@ TEST_F(ItemsTest, ConsumableCountsStackPerTypeAndEmptyEntriesGo) {
 }
 
 TEST_F(ItemsTest, EnhancementItemsReportTheirAttributeSixUpAndRefuseAZeroTake) {
-  TEnItemList list(&T);
+  TEnItemList list(T);
   ASSERT_EQ(list.IncItem(3, 4), 0);
   EXPECT_EQ(list[0].GetAttr(), 10);
   EXPECT_EQ(list.DecItem(3, 0), -1);
@@ -165,8 +165,8 @@ TEST_F(ItemsTest, EquipmentInstancesGetFreshIDsFromTheRegisteredCounters) {
     int64_t NextStarBeItemSerial() override { return Star++; }
   } counters;
   SetItemSerials(&counters);
-  TBeItemList be(&T);
-  TStarBeItemList star(&T);
+  TBeItemList be(T);
+  TStarBeItemList star(T);
   EXPECT_EQ(be.Add(150001), 0);
   EXPECT_EQ(be.Add(150001), 1);
   EXPECT_EQ(be.Add(4242), -1);
@@ -183,7 +183,7 @@ TEST_F(ItemsTest, EquipmentInstancesGetFreshIDsFromTheRegisteredCounters) {
 }
 
 TEST_F(ItemsTest, StarItemsStackOnlyWhenUsableWithoutLifetime) {
-  TStarBeItemList list(&T);
+  TStarBeItemList list(T);
   EXPECT_EQ(list.Add(777, 1), -1);
   EXPECT_EQ(list.Add(500, 0), -1);
   EXPECT_EQ(list.Add(500, 5), 0);  // one timed piece whatever the count
@@ -232,8 +232,8 @@ TEST_F(ItemsTest, StarItemClockRunsOnlyWhileInUse) {
 }
 
 TEST_F(ItemsTest, FullLockerTakesMoreOfAHeldTypeOnly) {
-  TLockerInventory locker(&T);
-  TBeItemList own(&T);
+  TLockerInventory locker(T);
+  TBeItemList own(T);
   for (int i = 0; i < 23; ++i) {
     own.Add(150001);
     auto item = own.Extract(0);
@@ -267,7 +267,7 @@ TEST_F(ItemsTest, FullLockerTakesMoreOfAHeldTypeOnly) {
 }
 
 TEST_F(ItemsTest, WornSetKeepsOneItemPerPositionAndOneWeapon) {
-  TBeItemList own(&T);
+  TBeItemList own(T);
   for (int32_t t : {150001, 150002, 150003, 150010, 150011}) own.Add(t);
   TBeItem &coat = own[0], &suit = own[1], &trousers = own[2], &sword = own[3], &bow = own[4];
   TEquips worn;

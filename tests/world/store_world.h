@@ -23,7 +23,6 @@ struct TStoreWorld {
   static constexpr TMapPoint kBlocked{5, 5};
 
   TStoreWorld();
-  ~TStoreWorld();
 
   // A new account list on this world (loading into a second list shows what survives).
   std::unique_ptr<TCharaDB> NewCharaDB();

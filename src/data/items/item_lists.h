@@ -10,12 +10,12 @@
 #include "data/items/item_tables.h"
 #include "data/items/kel_item.h"
 
-// Shared part of the lists. Definitions are looked up in the tables given at construction, or in
-// the process-wide ItemTables() when none were given.
+// Shared part of the lists. Definitions are looked up in the tables given at construction, which
+// outlive the list.
 template <class TItem>
 class TOwnedItemList {
  public:
-  explicit TOwnedItemList(const TItemTables* tables = nullptr) : FTables(tables) {}
+  explicit TOwnedItemList(const TItemTables& tables) : FTables(&tables) {}
   TOwnedItemList(const TOwnedItemList&) = delete;
   TOwnedItemList& operator=(const TOwnedItemList&) = delete;
 
@@ -46,9 +46,10 @@ class TOwnedItemList {
     return item;
   }
   void Clear() { FItems.clear(); }
+  // The definitions this list makes and checks its items by.
+  const TItemTables& Tables() const { return *FTables; }
 
  protected:
-  const TItemTables& Tables() const { return FTables ? *FTables : ItemTables(); }
   int Append(std::unique_ptr<TItem> item) {
     FItems.push_back(std::move(item));
     return int(FItems.size()) - 1;

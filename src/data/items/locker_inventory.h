@@ -11,7 +11,7 @@ class TLockerInventory {
  public:
   static constexpr int kCapacity = 25;
 
-  explicit TLockerInventory(const TItemTables* tables = nullptr)
+  explicit TLockerInventory(const TItemTables& tables)
       : BeItemList(tables), CoItemList(tables), EnItemList(tables) {}
 
   TBeItemList BeItemList;

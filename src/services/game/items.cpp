@@ -13,6 +13,8 @@
 #include "services/game/school_session.h"
 #include "world/chara/chara.h"
 #include "world/dealings/item_dealings.h"
+#include "world/game_world.h"
+#include "world/world_env.h"
 
 void TSchoolSession::MsgGameUseCoItemReq() { HandleUseCoItemReq(Chara(), FRecvBuf); }
 void TSchoolSession::MsgGameEquipBeItemReq() { HandleEquipBeItemReq(Chara(), FRecvBuf); }
@@ -61,7 +63,7 @@ void TSchoolSession::MsgGameEnchantCrystalLevelReq() {
   auto request = ReadRequest<TCrystalLevelRequest>(FRecvBuf);
   std::vector<TItemRec> recs;
   for (const TItemLine& line : request.Lines) recs.push_back(TItemRec{line.Code, line.Value});
-  int level = CrystalLevelOfItems(recs, ItemTables().CoItems);
+  int level = CrystalLevelOfItems(recs, World().Data().Items.CoItems);
   SendPacket(MakePacket<TMsgGameEnchantCrystalLevelAns>(request.EnchantType, level));
 }
 
@@ -124,7 +126,7 @@ bool ChangeStoneSlot(TChara& chara, TEquippableItem& item, uint16_t requestID, c
     // The stone set is the second material, which must be a held stone; the slot must be free.
     const TItemLine& stone = rec.Materials[1];
     int32_t stoneType = ItemTypeOf(stone.Code);
-    if (ItemCategoryOf(stone.Code) != icConsumable || !ItemTables().ReinforceStones.Find(stoneType)) return false;
+    if (ItemCategoryOf(stone.Code) != icConsumable || !chara.Env().Items->ReinforceStones.Find(stoneType)) return false;
     if (slotStone != 0) return false;
     item.ReinforceSlot.Set(rec.SlotIndex, stoneType);
   } else if (requestID == idTMsgGameReinforceBeItemDetachStoneReq) {

@@ -30,10 +30,22 @@ const char kReservedForGMs[] = "風紀委員";
 bool IsFieldPlace(TFieldState state) {
   return state == TFieldState::fsNormal || state == TFieldState::fsEpisode;
 }
+
+template <size_t... I>
+std::array<TLockerInventory, kLockerCount> MakeLockers(const TItemTables& tables, std::index_sequence<I...>) {
+  return {{((void)I, TLockerInventory(tables))...}};
+}
 }  // namespace
 
 TChara::TChara(TCharaDB& owner, std::string accountID, std::string password)
-    : FOwner(&owner), FAccountID(std::move(accountID)), FPassword(std::move(password)) {
+    : BeItemList(*owner.Env().Items),
+      CoItemList(*owner.Env().Items),
+      EnItemList(*owner.Env().Items),
+      StarBeItemList(*owner.Env().Items),
+      Lockers(MakeLockers(*owner.Env().Items, std::make_index_sequence<kLockerCount>())),
+      FOwner(&owner),
+      FAccountID(std::move(accountID)),
+      FPassword(std::move(password)) {
   RenewSessionKey();
 }
 

@@ -19,10 +19,9 @@ constexpr uint32_t kMaxRate = 1000;
 constexpr double kPointShare = 1.5;  // a point may hold half again its share of the population
 }  // namespace
 
-void TLot::AddItem(int32_t itemType, int32_t count, uint32_t rate) {
+void TLot::AddItem(int32_t itemType, int32_t count, uint32_t rate, const TItemTables& tables) {
   int32_t kind = (itemType >> 24) & 0xFF;
   int32_t type = itemType & 0xFFFFFF;
-  const TItemTables& tables = ItemTables();
   const TKelItemData* data = nullptr;
   if (kind == 2) data = tables.BeItems.Find(type);
   else if (kind == 3) data = tables.CoItems.Find(type);

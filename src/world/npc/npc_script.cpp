@@ -300,7 +300,7 @@ class TNpcScriptHandleItem : public TNpcScriptInstruction {
                               : MakePacket<TMsgGameNpcItemExchangeNtf>(one, std::vector<TNpcItemLine>{}));
     };
     if (Kind == K::ikAddBeItem) {
-      if (!ItemTables().BeItems.Find(type)) throw missing("存在しないアイテムです. (type:%d)");
+      if (!chara.BeItemList.Tables().BeItems.Find(type)) throw missing("存在しないアイテムです. (type:%d)");
       int index = chara.BeItemList.Add(type);
       if (index < 0) throw missing("存在しないアイテムです. (type:%d)");
       report(true, {MakeItemCode(icEquipment, type), chara.BeItemList[index].ID});

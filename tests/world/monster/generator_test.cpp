@@ -17,6 +17,7 @@ namespace {
 class TGeneratorTest : public TWorldFixture {
  protected:
   TGeneratorTest() {
+    AddItemRows(Data.Items);  // what the score reader resolves drops in
     for (int32_t type : {1101, 1102, 1103}) {
       auto row = std::make_unique<THuntMonsterData>();
       row->HuntFieldID = 0;
@@ -114,9 +115,9 @@ TEST_F(TGeneratorTest, RespawnsAfterTheRespawnTime) {
 
 TEST_F(TGeneratorTest, LotsWinWithTheirRates) {
   TLot lot;
-  lot.AddItem(0x03000000 | 10001, 2, 300);
-  lot.AddItem(0x03000000 | 10005, 1, 200);
-  lot.AddItem(0x03000000 | 4242, 1, 500);  // no such item: not added
+  lot.AddItem(0x03000000 | 10001, 2, 300, Items);
+  lot.AddItem(0x03000000 | 10005, 1, 200, Items);
+  lot.AddItem(0x03000000 | 4242, 1, 500, Items);  // no such item: not added
   lot.Initialize();
   ASSERT_EQ(lot.Count(), 2);
   ASSERT_EQ(lot.TotalDenominator(), 2000u);
