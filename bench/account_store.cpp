@@ -14,6 +14,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "base/random.h"
 #include "data/items/item_tables.h"
 #include "base/global_lock.h"
 #include "base/log.h"
@@ -52,11 +53,15 @@ struct TBenchItems {
     }
   }
   TItemTables Tables;
+  TItemSerials Serials;
+  TRandom Random{1};
 };
 
-std::unique_ptr<TCharaDB> NewCharaDB(int32_t& nextID, const TBenchItems& items) {
+std::unique_ptr<TCharaDB> NewCharaDB(int32_t& nextID, TBenchItems& items) {
   TWorldEnv env;
   env.Items = &items.Tables;
+  env.ItemSerials = &items.Serials;
+  env.Random = &items.Random;
   env.NextCharaID = [&nextID] { return nextID++; };
   env.IssueTelNumber = [](uint16_t n) { return int32_t(n); };
   env.DefaultShout = [] { return false; };
@@ -105,7 +110,7 @@ struct TQuietStdout {
 
 // The accounts, stored once (so their rows exist) in the open store.
 std::unique_ptr<TCharaDB> StoreAccounts(TAccountDB& db, TGlobalLock& lock, int32_t& nextID,
-                                        const TBenchItems& items) {
+                                        TBenchItems& items) {
   auto charas = NewCharaDB(nextID, items);
   FillAccounts(*charas, HashPassword("benchmark"));
   db.Open();

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/random.h"
 #include "data/field_data.h"
 #include "data/items/item_tables.h"
 #include "data/map_data.h"
@@ -47,6 +48,8 @@ struct TBenchWorld {
     potion->ItemType = 10005;
     tables.CoItems.Add(std::move(potion));
     env.Items = &tables;
+    env.ItemSerials = &serials;
+    env.Random = &random;
     db = std::make_unique<TCharaDB>(env);
   }
 
@@ -61,6 +64,8 @@ struct TBenchWorld {
   }
 
   TItemTables tables;
+  TItemSerials serials;
+  TRandom random{7};
   TFieldData row;
   TFieldList fields;
   TWorldEnv env;

@@ -52,6 +52,8 @@ std::unique_ptr<TCharaDB> TStoreWorld::NewCharaDB() {
   TWorldEnv env;
   env.Fields = &Fields;
   env.Items = &Items;
+  env.ItemSerials = &Serials;
+  env.Random = &Random;
   env.NextCharaID = [this] { return NextID++; };
   env.IssueTelNumber = [](uint16_t n) { return int32_t(n); };
   env.DefaultShout = [] { return false; };

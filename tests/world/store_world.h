@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "base/random.h"
 #include "data/field_data.h"
 #include "data/items/item_tables.h"
 #include "data/map_data.h"
@@ -29,6 +30,8 @@ struct TStoreWorld {
   TSkillLookup Skills() const;
 
   TItemTables Items;
+  TItemSerials Serials;
+  TRandom Random{1};
   std::vector<std::unique_ptr<TFieldData>> FieldRows;
   TFieldList Fields;
   std::vector<std::unique_ptr<TSkillDesc2Data>> SkillRows;

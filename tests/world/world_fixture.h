@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "data/field_data.h"
 #include "data/items/item_tables.h"
 #include "data/map_data.h"
@@ -56,6 +57,8 @@ class TWorldFixture : public ::testing::Test {
     TWorldEnv env;
     env.Fields = &Fields;
     env.Items = &Items;
+    env.ItemSerials = &Serials;
+    env.Random = &Random;
     env.StatusOf = [](int level) { return TStatusEntry{10 + level, 20 + level, 30 + level, 40 + level}; };
     env.NextCharaID = [this] { return NextID++; };
     env.IssueTelNumber = [this](uint16_t ending) {
@@ -82,7 +85,9 @@ class TWorldFixture : public ::testing::Test {
     row->Name = "field" + std::to_string(id);
     row->IsHuntField = hunt;
     FieldRows.push_back(std::move(row));
-    return Fields.Add(std::make_unique<TField>(*FieldRows.back(), *OpenMap(width, height)));
+    TField& field = Fields.Add(std::make_unique<TField>(*FieldRows.back(), *OpenMap(width, height)));
+    field.Random = &Random;
+    return field;
   }
 
   // An account with a character at level 1, online on its own recording connection.
@@ -159,6 +164,8 @@ class TWorldFixture : public ::testing::Test {
   static constexpr int32_t kStone = 7001;
 
   TItemTables Items;
+  TItemSerials Serials;
+  TRandom Random{1};  // fixed, so a test's draws repeat from run to run
   TFieldList Fields;
   std::vector<std::unique_ptr<TFieldData>> FieldRows;
   std::unique_ptr<TCharaDB> DB;

@@ -4,7 +4,8 @@
 #include <stdexcept>
 
 TCharaDB::TCharaDB(TWorldEnv env) : FEnv(std::move(env)) {
-  if (!FEnv.Items) throw std::invalid_argument("the account list needs the item tables");
+  if (!FEnv.Items || !FEnv.ItemSerials || !FEnv.Random)
+    throw std::invalid_argument("the account list needs the item tables, serials and random source");
 }
 
 TChara& TCharaDB::Add(const std::string& accountID, const std::string& password) {

@@ -13,7 +13,8 @@
 
 class TCharaDB {
  public:
-  // The environment must name the item tables (std::invalid_argument otherwise).
+  // The environment must name the item tables, the serials and the random source
+  // (std::invalid_argument otherwise).
   explicit TCharaDB(TWorldEnv env);
   TCharaDB(const TCharaDB&) = delete;
   TCharaDB& operator=(const TCharaDB&) = delete;

@@ -32,17 +32,17 @@ bool IsFieldPlace(TFieldState state) {
 }
 
 template <size_t... I>
-std::array<TLockerInventory, kLockerCount> MakeLockers(const TItemTables& tables, std::index_sequence<I...>) {
-  return {{((void)I, TLockerInventory(tables))...}};
+std::array<TLockerInventory, kLockerCount> MakeLockers(const TWorldEnv& env, std::index_sequence<I...>) {
+  return {{((void)I, TLockerInventory(*env.Items, *env.ItemSerials))...}};
 }
 }  // namespace
 
 TChara::TChara(TCharaDB& owner, std::string accountID, std::string password)
-    : BeItemList(*owner.Env().Items),
+    : BeItemList(*owner.Env().Items, *owner.Env().ItemSerials),
       CoItemList(*owner.Env().Items),
       EnItemList(*owner.Env().Items),
-      StarBeItemList(*owner.Env().Items),
-      Lockers(MakeLockers(*owner.Env().Items, std::make_index_sequence<kLockerCount>())),
+      StarBeItemList(*owner.Env().Items, *owner.Env().ItemSerials),
+      Lockers(MakeLockers(owner.Env(), std::make_index_sequence<kLockerCount>())),
       FOwner(&owner),
       FAccountID(std::move(accountID)),
       FPassword(std::move(password)) {

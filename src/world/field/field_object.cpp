@@ -1,7 +1,7 @@
 #include "world/field/field_object.h"
 
 #include "world/lobby/lobby.h"
-#include "world/world_random.h"
+#include "base/random.h"
 
 TEpisodeGate::TEpisodeGate() : TFieldObject(2, 99) {}
 TEpisodeGate::~TEpisodeGate() = default;
@@ -10,9 +10,9 @@ void TVMachine::Fill() {
   if (TotalAmount <= 0 && !ProductList.empty()) TotalAmount = MaxTotalAmount;
 }
 
-const TVMachineProduct* TVMachine::RandomOne() const {
+const TVMachineProduct* TVMachine::RandomOne(TRandom& random) const {
   if (TotalAmount == 0 || ProductList.empty()) return nullptr;
-  return ProductList[WorldRandom(int(ProductList.size()))].get();
+  return ProductList[random.Below(int(ProductList.size()))].get();
 }
 
 int TFieldObjectList::IndexOfObjectID(int32_t objectID) const {

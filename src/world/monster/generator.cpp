@@ -11,7 +11,7 @@
 #include "world/field/field.h"
 #include "world/monster/monster.h"
 #include "world/chara/wire_records.h"
-#include "world/world_random.h"
+#include "base/random.h"
 
 namespace {
 constexpr int kFramesPerSecond = 30;
@@ -52,14 +52,14 @@ const TLotItem* TLot::Draw(uint32_t r) const {
   return nullptr;
 }
 
-bool TLot::CanGetItem(const TChara& target, const TLotItem*& item) const {
+bool TLot::CanGetItem(const TChara& target, const TLotItem*& item, TRandom& random) const {
   item = nullptr;
   if (FList.empty() || FTotalNumerator == 0 || FTotalDenominator == 0) return false;
   if (UseCondition) {
     const TScriptValue* value = target.Variables.GetValue(ConditionVarName);
     if (!value || !value->IsTrue()) return false;
   }
-  item = Draw(uint32_t(WorldRandom(int(FTotalDenominator))));
+  item = Draw(uint32_t(random.Below(int(FTotalDenominator))));
   return item != nullptr;
 }
 

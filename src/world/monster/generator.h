@@ -15,6 +15,7 @@
 class TChara;
 class TField;
 class TKelItem;
+class TRandom;
 struct THuntMonsterData;
 struct TItemTables;
 struct TKelItemData;
@@ -33,9 +34,9 @@ class TLot {
   // low 24 bits; an unknown item is logged and not added. A rate above 1000 becomes 1000.
   void AddItem(int32_t itemType, int32_t count, uint32_t rate, const TItemTables& tables);
   void Initialize();
-  // One draw for the character: false when the lot is empty, its condition is not met, or
-  // nothing is won; otherwise the won item.
-  bool CanGetItem(const TChara& target, const TLotItem*& item) const;
+  // One draw from `random` for the character: false when the lot is empty, its condition is not
+  // met, or nothing is won; otherwise the won item.
+  bool CanGetItem(const TChara& target, const TLotItem*& item, TRandom& random) const;
   // The same with the condition already decided and the random value r in 0..denominator-1.
   const TLotItem* Draw(uint32_t r) const;
   int Count() const { return int(FList.size()); }

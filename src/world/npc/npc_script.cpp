@@ -18,7 +18,7 @@
 #include "world/field/field.h"
 #include "world/field/field_list.h"
 #include "world/npc/npc_env.h"
-#include "world/world_random.h"
+#include "base/random.h"
 
 uint32_t TNpcEnv::Now() const { return Clock ? Clock() : TickCount(); }
 
@@ -141,7 +141,7 @@ class TNpcScriptHandleVariable : public TNpcScriptInstruction {
     }
     if (Func == F::nsfRnd) {
       int32_t bound = AsInt32(Value, context);
-      VariableOrNew(context, VarName).SetInt(bound > 0 ? WorldRandom(bound) : 0);
+      VariableOrNew(context, VarName).SetInt(bound > 0 ? context.Env->Random->Below(bound) : 0);
       return;
     }
     TScriptValue& target = Variable(context, VarName);

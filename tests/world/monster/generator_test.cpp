@@ -137,7 +137,7 @@ TEST_F(TGeneratorTest, LotsWinWithTheirRates) {
   int wins = 0;
   for (int i = 0; i < draws; ++i) {
     const TLotItem* item = nullptr;
-    if (lot.CanGetItem(chara, item) && item->Data->ItemType == 10001) ++wins;
+    if (lot.CanGetItem(chara, item, Random) && item->Data->ItemType == 10001) ++wins;
   }
   // p = 0.15: within five standard deviations (about 0.0125) of the expectation.
   EXPECT_NEAR(double(wins) / draws, 0.15, 0.0125);
@@ -145,12 +145,12 @@ TEST_F(TGeneratorTest, LotsWinWithTheirRates) {
   lot.UseCondition = true;
   lot.ConditionVarName = "Key";
   const TLotItem* item = nullptr;
-  for (int i = 0; i < 200; ++i) EXPECT_FALSE(lot.CanGetItem(chara, item)) << "missing variable";
+  for (int i = 0; i < 200; ++i) EXPECT_FALSE(lot.CanGetItem(chara, item, Random)) << "missing variable";
   chara.Variables.Add("key", "0");
-  for (int i = 0; i < 200; ++i) EXPECT_FALSE(lot.CanGetItem(chara, item)) << "false variable";
+  for (int i = 0; i < 200; ++i) EXPECT_FALSE(lot.CanGetItem(chara, item, Random)) << "false variable";
   chara.Variables.GetValue("key")->SetStr("yes");
   bool won = false;
-  for (int i = 0; i < 200 && !won; ++i) won = lot.CanGetItem(chara, item);
+  for (int i = 0; i < 200 && !won; ++i) won = lot.CanGetItem(chara, item, Random);
   EXPECT_TRUE(won);
 }
 
