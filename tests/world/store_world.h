@@ -1,5 +1,5 @@
 // A small world for the store tests: two fields (90 and 91), a few item, star item and skill
-// definitions registered as the process-wide tables, and an account list using them.
+// definitions with the counters and random source they need, and an account list using them.
 #pragma once
 
 #include <memory>
