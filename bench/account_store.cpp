@@ -16,6 +16,7 @@
 
 #include "base/global_lock.h"
 #include "base/log.h"
+#include "base/random.h"
 #include "data/items/item_tables.h"
 #include "store/account_db.h"
 #include "store/password.h"
@@ -50,14 +51,17 @@ struct TBenchItems {
       star->Day = 30;
       Tables.StarItems.Add(std::move(star));
     }
-    SetItemTables(&Tables);
   }
-  ~TBenchItems() { SetItemTables(nullptr); }
   TItemTables Tables;
+  TItemSerials Serials;
+  TRandom Random{1};
 };
 
-std::unique_ptr<TCharaDB> NewCharaDB(int32_t& nextID) {
+std::unique_ptr<TCharaDB> NewCharaDB(int32_t& nextID, TBenchItems& items) {
   TWorldEnv env;
+  env.Items = &items.Tables;
+  env.ItemSerials = &items.Serials;
+  env.Random = &items.Random;
   env.NextCharaID = [&nextID] { return nextID++; };
   env.IssueTelNumber = [](uint16_t n) { return int32_t(n); };
   env.DefaultShout = [] { return false; };
@@ -105,8 +109,9 @@ struct TQuietStdout {
 };
 
 // The accounts, stored once (so their rows exist) in the open store.
-std::unique_ptr<TCharaDB> StoreAccounts(TAccountDB& db, TGlobalLock& lock, int32_t& nextID) {
-  auto charas = NewCharaDB(nextID);
+std::unique_ptr<TCharaDB> StoreAccounts(TAccountDB& db, TGlobalLock& lock, int32_t& nextID,
+                                        TBenchItems& items) {
+  auto charas = NewCharaDB(nextID, items);
   FillAccounts(*charas, HashPassword("benchmark"));
   db.Open();
   TQuietStdout quiet;
@@ -186,7 +191,7 @@ void RunSavePass(benchmark::State& state, TPass pass) {
   int32_t nextID = 256;
   TGlobalLock lock;
   TAccountDB db(store.File());
-  auto charas = StoreAccounts(db, lock, nextID);
+  auto charas = StoreAccounts(db, lock, nextID, items);
   TAccountPersistence accounts(db, *charas, lock);
   TQuietStdout quiet;
   double held = 0, frame = 0;
@@ -226,7 +231,7 @@ BENCHMARK(BM_SavePassCopyUnderLock)->Unit(benchmark::kMillisecond)->Iterations(5
 void BM_CopyChangedAccounts(benchmark::State& state) {
   TBenchItems items;
   int32_t nextID = 256;
-  auto charas = NewCharaDB(nextID);
+  auto charas = NewCharaDB(nextID, items);
   FillAccounts(*charas, HashPassword("benchmark"));
   for (auto _ : state) {
     std::vector<TAccountRecord> records;
@@ -248,14 +253,14 @@ void BM_MemoryPerLoadedAccount(benchmark::State& state) {
   TGlobalLock lock;
   {
     TAccountDB db(store.File());
-    StoreAccounts(db, lock, nextID);
+    StoreAccounts(db, lock, nextID, items);
   }
   double perAccount = 0;
   for (auto _ : state) {
     TQuietStdout quiet;
     malloc_trim(0);
     size_t before = mallinfo2().uordblks;
-    auto charas = NewCharaDB(nextID);
+    auto charas = NewCharaDB(nextID, items);
     TAccountDB db(store.File());
     TAccountPersistence(db, *charas, lock).LoadAllAccounts({}, store.Dir / "save/Account.xml");
     db.Close();

@@ -11,6 +11,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "base/random.h"
 #include "data/field_data.h"
 #include "data/items/item_tables.h"
 #include "data/map_data.h"
@@ -46,10 +47,11 @@ struct TBenchWorld {
     auto potion = std::make_unique<TCoItemData>();
     potion->ItemType = 10005;
     tables.CoItems.Add(std::move(potion));
-    SetItemTables(&tables);
+    env.Items = &tables;
+    env.ItemSerials = &serials;
+    env.Random = &random;
     db = std::make_unique<TCharaDB>(env);
   }
-  ~TBenchWorld() { SetItemTables(nullptr); }
 
   TField& AddOpenField(int size) {
     row.ID = 90;
@@ -62,6 +64,8 @@ struct TBenchWorld {
   }
 
   TItemTables tables;
+  TItemSerials serials;
+  TRandom random{7};
   TFieldData row;
   TFieldList fields;
   TWorldEnv env;

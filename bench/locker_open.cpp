@@ -16,9 +16,10 @@ void BM_FullLockerOpen(benchmark::State& state) {
   sword.ItemType = 110001;
   sword.EquipPos = 16;
   sword.WeaponType = 1;
-  TLockerInventory locker(&tables);
+  TItemSerials serials;
+  TLockerInventory locker(tables, serials);
   for (int i = 0; i < 15; ++i) {
-    auto item = std::make_unique<TBeItem>(sword);
+    auto item = std::make_unique<TBeItem>(sword, serials.NextBeItemSerial());
     item->ReinforceSlot.Set(0, 39001);
     locker.Add(item);
   }

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "data/field_data.h"
 #include "data/items/item_tables.h"
 #include "data/map_data.h"
@@ -52,7 +53,13 @@ void BM_HuntFieldFrame(benchmark::State& state) {
   const int kSize = 256, kCharas = 1000, kMonsters = 2000;
   TWorldEnv env;
   TFieldList fields;
+  TItemTables items;
   env.Fields = &fields;
+  TItemSerials serials;
+  env.Items = &items;
+  env.ItemSerials = &serials;
+  TRandom draws(5);
+  env.Random = &draws;
   env.StatusOf = [](int level) { return TStatusEntry{10 + level, 20, 30, 40}; };
   int32_t nextID = 256;
   env.NextCharaID = [&] { return nextID++; };
@@ -63,6 +70,7 @@ void BM_HuntFieldFrame(benchmark::State& state) {
   row.ID = 91;
   row.IsHuntField = true;
   TField& field = fields.Add(std::make_unique<TField>(row, ObstacleMap(kSize, 3)));
+  field.Random = &draws;
   TCountingConnection connection;
   std::mt19937 random(11);
   auto freeCell = [&] {

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "base/random.h"
 #include "data/game_data.h"
 #include "world/accounts/chara_db.h"
 #include "world/chara/chara.h"
@@ -34,6 +35,9 @@ struct TBenchNpcWorld {
     worldEnv.IssueTelNumber = [](uint16_t ending) { return int32_t(ending); };
     worldEnv.DefaultShout = [] { return false; };
     worldEnv.Fields = &fields;
+    worldEnv.Items = &data.Items;
+    worldEnv.ItemSerials = &serials;
+    worldEnv.Random = &random;
     db = std::make_unique<TCharaDB>(std::move(worldEnv));
     chara = &db->Add("bench", "pw");
     TMakeCharaRec rec;
@@ -43,6 +47,7 @@ struct TBenchNpcWorld {
     chara->SetContext(&connection);
     env.Fields = &fields;
     env.Library = &library;
+    env.Random = &random;
     pugi::xml_document lib;
     lib.load_string("<l><function name='again'><inc varname='depth'/><call name='loop.again'/></function></l>");
     library.LoadFromNode("loop", lib.document_element());
@@ -56,6 +61,8 @@ struct TBenchNpcWorld {
   }
 
   TGameData data;
+  TItemSerials serials;
+  TRandom random{3};
   TFieldList fields;
   TNpcScoreLibrary library;
   TNpcEnv env;

@@ -5,7 +5,6 @@
 
 #include "commands/args.h"
 #include "data/items/item_code.h"
-#include "data/items/item_serials.h"
 #include "places/game_world.h"
 #include "protocol/messages/combat_packets.h"
 #include "protocol/messages/command_packets.h"
@@ -68,7 +67,7 @@ void TDebugCmd::Execute(const TArgs& args) {
       {"getbeitem", {0, [&] {
          // Shown only: nothing is added to the character.
          std::vector<TItemLine> lines = {{kTaffItemCode, kTestMoney},
-                                         {MakeItemCode(icEquipment, kTestEquipmentType), ItemSerials().NextBeItemSerial()}};
+                                         {MakeItemCode(icEquipment, kTestEquipmentType), World().ItemSerials().NextBeItemSerial()}};
          for (int32_t type : kTestConsumableTypes) lines.push_back({MakeItemCode(icConsumable, type), 1});
          caller.ReplyPacket(MakePacket<TMsgGameUpdateItemNtf>(lines));
        }}},

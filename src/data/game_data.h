@@ -22,11 +22,9 @@ class TGameData {
   TGameData() = default;
   TGameData(const TGameData&) = delete;
   TGameData& operator=(const TGameData&) = delete;
-  // Unregisters the item tables when they are the process-wide ones.
-  ~TGameData();
 
   TStatusTable StatusTable;
-  TItemTables Items;  // registered process-wide once loaded (SetItemTables)
+  TItemTables Items;  // handed to the world's item lists and item rules
   TKelItemDB<TAtkWeaponData> AtkWeapons;
   TKelItemDB<TSkillDescData> Skills;
   TKelItemDB<TSkillDesc2Data> SkillLevels;

@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include "data/xml_file.h"
 #include "base/log.h"
+#include "data/xml_file.h"
 
 namespace {
 
@@ -108,7 +108,6 @@ void LoadDatabase(TGameData& data, const std::filesystem::path& root, const TDat
   LogFormat("%d のスターアイテムをロードしました.", items.StarItems.Count());
   items.ReinforceStones.LoadFromFile(db / "ReinforceStone.txt");
   LogFormat("%d の源石定義をロードしました.", items.ReinforceStones.Count());
-  SetItemTables(&items);
 
   data.AtkWeapons.LoadFromFile(db / "AtkWeapon.txt");
   LogFormat("%d の攻撃力定義をロードしました.", data.AtkWeapons.Count());

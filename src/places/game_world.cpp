@@ -18,8 +18,8 @@
 #include "world/world_broadcast.h"
 
 TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberSource telNumbers,
-                       const IClock& clock)
-    : FLock(lock), FSettings(settings), FClock(clock) {
+                       const IClock& clock, uint32_t randomSeed)
+    : FLock(lock), FSettings(settings), FClock(clock), FRandom(randomSeed) {
   FRooms.NextRoomID = [this] { return NextRoomSerial(); };
   FRooms.HasField = [this](int32_t fieldID) { return FData.Fields.Find(fieldID) != nullptr; };
   FRooms.OnFree = [this](TWaitRoom& room) {
@@ -31,6 +31,9 @@ TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberS
   env.Places = FPlaces.get();
   env.Episodes = &FEpisodeRules;
   env.Fields = &FFields;
+  env.Items = &FData.Items;
+  env.ItemSerials = &FItemSerials;
+  env.Random = &FRandom;
   env.StatusOf = [this](int level) { return FData.StatusTable.Level(level); };
   env.NextCharaID = [this] { return FNextCharaID++; };
   env.IssueTelNumber = std::move(telNumbers);
@@ -41,6 +44,7 @@ TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberS
   FNpcEnv.Data = &FData;
   FNpcEnv.Fields = &FFields;
   FNpcEnv.Library = &FLibrary;
+  FNpcEnv.Random = &FRandom;
   FNpcEnv.PlayerCount = [this] { return OnlineCount(); };
   FNpcEnv.WorldTime = [this] { return WorldTime(); };
   FNpcEnv.SetWorldTime = [this](uint8_t value) { SetWorldTime(value); };
@@ -49,6 +53,7 @@ TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberS
   };
   RegisterEpisodeClasses();
   FEpisodeEnv.Data = &FData;
+  FEpisodeEnv.Random = &FRandom;
   FEpisodeEnv.Now = [this] { return FClock.Now(); };
   FEpisodeEnv.Line = [this](int32_t episodeID, const std::string& key) { return FEpisodeTexts.Get(episodeID, key); };
   FRooms.MakeInstance = [this](TWaitRoom& room, int32_t episodeID) -> std::unique_ptr<TEpisodeInstance> {
@@ -84,6 +89,7 @@ void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
   hooks.CreateField = [this, root](const TFieldData& row, const TMapData& map) {
     auto field = std::make_unique<TField>(row, map);
     field->Now = [this] { return FClock.Now(); };
+    field->Random = &FRandom;
     // The generator exists before the score files, whose generator element fills it.
     if (field->IsHuntField()) field->Generator = std::make_unique<TGenerator>(*field, &FSettings);
     LoadScore(*field, root / "score" / row.Code, FData);

@@ -14,7 +14,9 @@
 
 #include "base/clock.h"
 #include "base/global_lock.h"
+#include "base/random.h"
 #include "data/game_data.h"
+#include "data/items/item_serials.h"
 #include "places/episode/episode_env.h"
 #include "places/episode/episode_rules.h"
 #include "places/episode/episode_texts.h"
@@ -41,8 +43,10 @@ class TGameWorld {
   static constexpr uint32_t kWorldClockStep = 900000;  // ms: a quarter of the day every 15 minutes
 
   // Every timer of the world (episodes, the pace of characters, the world clock) reads `clock`,
-  // which outlives the world.
-  TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberSource telNumbers, const IClock& clock);
+  // which outlives the world. Every draw (fights, drops, monsters, vending, scripts) comes from
+  // one random source started from `randomSeed`, so a run can be repeated.
+  TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberSource telNumbers, const IClock& clock,
+             uint32_t randomSeed = TRandom::ClockSeed());
   ~TGameWorld();
   TGameWorld(const TGameWorld&) = delete;
   TGameWorld& operator=(const TGameWorld&) = delete;
@@ -106,6 +110,8 @@ class TGameWorld {
   TEpisodeEnv& EpisodeEnv() { return FEpisodeEnv; }
   TEpisodeTexts& EpisodeTexts() { return FEpisodeTexts; }
 
+  // The counters that number new equipment.
+  IItemSerials& ItemSerials() { return FItemSerials; }
   // Run-time wait-room numbers, from 1.
   uint32_t NextRoomSerial();
   // Every wait room of the server (the lobbies own them).
@@ -119,6 +125,7 @@ class TGameWorld {
   TGlobalLock& FLock;
   const TSettings& FSettings;
   const IClock& FClock;
+  TRandom FRandom;
   std::filesystem::path FRoot;  // the program folder LoadDatabase read
   IWorldBroadcast* FBroadcast = nullptr;
   TGameData FData;
@@ -137,6 +144,7 @@ class TGameWorld {
   TNpcEnv FNpcEnv;
   TEpisodeTexts FEpisodeTexts;
   TEpisodeEnv FEpisodeEnv;
+  TItemSerials FItemSerials;
   int32_t FNextCharaID = 256;
   uint32_t FNextRoomSerial = 1;
 };

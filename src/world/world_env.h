@@ -12,6 +12,7 @@
 
 class TEpisodeObject;
 class TFieldList;
+class TRandom;
 
 // The places that are not plain fields (lobby, wait room, episode) are kept by the lobby and
 // episode code; it plugs in here. Without it those states hold no membership and send nothing.
@@ -58,6 +59,12 @@ class IEpisodeRules {
 
 struct TWorldEnv {
   TFieldList* Fields = nullptr;
+  // The item definitions every character's lists use, and the counters that number their new
+  // equipment; both required, and both outlive the characters.
+  const TItemTables* Items = nullptr;
+  IItemSerials* ItemSerials = nullptr;
+  // The world's random source (fights); required.
+  TRandom* Random = nullptr;
   // The base statuses of a level 1..300 (the status table).
   std::function<TStatusEntry(int level)> StatusOf;
   // Run-time character IDs, from 256.

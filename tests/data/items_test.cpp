@@ -68,6 +68,7 @@ class ItemsTest : public testing::Test {
   }
 
   TItemTables T;
+  TItemSerials Serials;
 };
 
 TEST(ItemRec, ConstructorsEncodeTwelveLittleEndianBytes) {
@@ -127,7 +128,7 @@ TEST(ItemTables, ReadTheirColumns) {
 }
 
 TEST_F(ItemsTest, ConsumableCountsStackPerTypeAndEmptyEntriesGo) {
-  TCoItemList list(&T);
+  TCoItemList list(T);
   EXPECT_EQ(list.IncItem(10005, 0), -1);
   EXPECT_EQ(list.Count(), 0);
   EXPECT_EQ(list.IncItem(99999, 5), -1);  // not in the table
@@ -149,7 +150,7 @@ TEST_F(ItemsTest, ConsumableCountsStackPerTypeAndEmptyEntriesGo) {
 }
 
 TEST_F(ItemsTest, EnhancementItemsReportTheirAttributeSixUpAndRefuseAZeroTake) {
-  TEnItemList list(&T);
+  TEnItemList list(T);
   ASSERT_EQ(list.IncItem(3, 4), 0);
   EXPECT_EQ(list[0].GetAttr(), 10);
   EXPECT_EQ(list.DecItem(3, 0), -1);
@@ -158,21 +159,19 @@ TEST_F(ItemsTest, EnhancementItemsReportTheirAttributeSixUpAndRefuseAZeroTake) {
   EXPECT_EQ(list[0].Count, 3);
 }
 
-TEST_F(ItemsTest, EquipmentInstancesGetFreshIDsFromTheRegisteredCounters) {
+TEST_F(ItemsTest, EquipmentInstancesGetFreshIDsFromTheListsCounters) {
   struct TCounters : IItemSerials {
     int64_t Be = 1000, Star = 5000;
     int64_t NextBeItemSerial() override { return Be++; }
     int64_t NextStarBeItemSerial() override { return Star++; }
   } counters;
-  SetItemSerials(&counters);
-  TBeItemList be(&T);
-  TStarBeItemList star(&T);
+  TBeItemList be(T, counters);
+  TStarBeItemList star(T, counters);
   EXPECT_EQ(be.Add(150001), 0);
   EXPECT_EQ(be.Add(150001), 1);
   EXPECT_EQ(be.Add(4242), -1);
   EXPECT_EQ(be.Add(std::unique_ptr<TBeItem>()), -1);
   EXPECT_EQ(star.Add(500, 1), 0);
-  SetItemSerials(nullptr);
   EXPECT_EQ(be[0].ID, 1000);
   EXPECT_EQ(be[1].ID, 1001);
   EXPECT_EQ(be.IndexOfItemID(1001), 1);
@@ -183,7 +182,7 @@ TEST_F(ItemsTest, EquipmentInstancesGetFreshIDsFromTheRegisteredCounters) {
 }
 
 TEST_F(ItemsTest, StarItemsStackOnlyWhenUsableWithoutLifetime) {
-  TStarBeItemList list(&T);
+  TStarBeItemList list(T, Serials);
   EXPECT_EQ(list.Add(777, 1), -1);
   EXPECT_EQ(list.Add(500, 0), -1);
   EXPECT_EQ(list.Add(500, 5), 0);  // one timed piece whatever the count
@@ -199,7 +198,8 @@ TEST_F(ItemsTest, StarItemsStackOnlyWhenUsableWithoutLifetime) {
 }
 
 TEST_F(ItemsTest, StarItemWornSideComesFromItsLinkOrIsZero) {
-  TStarBeItem linked(*T.StarItems.Find(500), 1), unlinked(*T.StarItems.Find(502), 1);
+  TStarBeItem linked(*T.StarItems.Find(500), 1, Serials.NextStarBeItemSerial());
+  TStarBeItem unlinked(*T.StarItems.Find(502), 1, Serials.NextStarBeItemSerial());
   EXPECT_TRUE(linked.IsStar());
   EXPECT_EQ((std::vector<int>{linked.GetAttack(), linked.GetSkill(), linked.GetEquipPos(), linked.GetWeaponType()}),
             (std::vector<int>{11, 12, 4, 3}));
@@ -210,7 +210,7 @@ TEST_F(ItemsTest, StarItemWornSideComesFromItsLinkOrIsZero) {
 
 TEST_F(ItemsTest, StarItemClockRunsOnlyWhileInUse) {
   const TDateTime t0 = TDateTime{} + 1000000h;
-  TStarBeItem timed(*T.StarItems.Find(500), 1);
+  TStarBeItem timed(*T.StarItems.Find(500), 1, Serials.NextStarBeItemSerial());
   timed.AdditionalTime = 30;
   // Not in use: the full lifetime, however old the item is.
   EXPECT_EQ(timed.RemainTimeInSecond(t0 + 9999h), 86430);
@@ -225,15 +225,15 @@ TEST_F(ItemsTest, StarItemClockRunsOnlyWhileInUse) {
   EXPECT_TRUE(timed.IsPast(t0 + 86430s));
   EXPECT_EQ(timed.RemainTimeInSecond(t0 + 900000s), 0);
 
-  TStarBeItem stacking(*T.StarItems.Find(501), 3);
+  TStarBeItem stacking(*T.StarItems.Find(501), 3, Serials.NextStarBeItemSerial());
   stacking.SetUse(true, t0);
   EXPECT_EQ(stacking.RemainTimeInSecond(t0 + 999999s), 0);
   EXPECT_FALSE(stacking.IsPast(t0 + 999999s));
 }
 
 TEST_F(ItemsTest, FullLockerTakesMoreOfAHeldTypeOnly) {
-  TLockerInventory locker(&T);
-  TBeItemList own(&T);
+  TLockerInventory locker(T, Serials);
+  TBeItemList own(T, Serials);
   for (int i = 0; i < 23; ++i) {
     own.Add(150001);
     auto item = own.Extract(0);
@@ -254,7 +254,7 @@ TEST_F(ItemsTest, FullLockerTakesMoreOfAHeldTypeOnly) {
   auto extra = own.Extract(0);
   EXPECT_EQ(locker.Add(extra), -1);
   EXPECT_NE(extra, nullptr);  // refused: still the caller's
-  TStarBeItem star(*T.StarItems.Find(501), 1);
+  TStarBeItem star(*T.StarItems.Find(501), 1, Serials.NextStarBeItemSerial());
   EXPECT_EQ(locker.Add(star, 1), -1);
   EXPECT_EQ(locker.Count(), 25);
 
@@ -267,7 +267,7 @@ TEST_F(ItemsTest, FullLockerTakesMoreOfAHeldTypeOnly) {
 }
 
 TEST_F(ItemsTest, WornSetKeepsOneItemPerPositionAndOneWeapon) {
-  TBeItemList own(&T);
+  TBeItemList own(T, Serials);
   for (int32_t t : {150001, 150002, 150003, 150010, 150011}) own.Add(t);
   TBeItem &coat = own[0], &suit = own[1], &trousers = own[2], &sword = own[3], &bow = own[4];
   TEquips worn;

@@ -18,6 +18,9 @@
 
 namespace {
 
+// Every in-process world draws the same game, so a failing run can be run again as it was.
+constexpr uint32_t kRandomSeed = 20231;
+
 // The sample world laid out once per test run by tools/prepare_root.sh; each world copies it.
 const std::filesystem::path& PreparedRoot() {
   static TTempDir root;
@@ -126,7 +129,7 @@ TInProcessWorld::TInProcessWorld(const TSettingsMap& settings,
   FTelNumbers->Load(telFile);
   FWorld = std::make_unique<TGameWorld>(FLock, FSettings, [this, telFile](uint16_t ending) {
     return int32_t(FTelNumbers->IssueSaved(ending, telFile));
-  }, FClock);
+  }, FClock, kRandomSeed);
   FFortunes = std::make_unique<TFortuneList>();
   FFortunes->Load(Root() / "db" / "kuji.txt");
   FCommands = std::make_unique<TCommandList>(*FWorld, FFortunes.get());

@@ -28,7 +28,6 @@ TStoreWorld::TStoreWorld() {
   };
   star(kStarCoat, false, 7);
   star(kStarCandy, true, 0);
-  SetItemTables(&Items);
 
   TMapData map;
   map.SetSize(20, 20);
@@ -49,11 +48,12 @@ TStoreWorld::TStoreWorld() {
   }
 }
 
-TStoreWorld::~TStoreWorld() { SetItemTables(nullptr); }
-
 std::unique_ptr<TCharaDB> TStoreWorld::NewCharaDB() {
   TWorldEnv env;
   env.Fields = &Fields;
+  env.Items = &Items;
+  env.ItemSerials = &Serials;
+  env.Random = &Random;
   env.NextCharaID = [this] { return NextID++; };
   env.IssueTelNumber = [](uint16_t n) { return int32_t(n); };
   env.DefaultShout = [] { return false; };

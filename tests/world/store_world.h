@@ -1,10 +1,11 @@
 // A small world for the store tests: two fields (90 and 91), a few item, star item and skill
-// definitions registered as the process-wide tables, and an account list using them.
+// definitions with the counters and random source they need, and an account list using them.
 #pragma once
 
 #include <memory>
 #include <vector>
 
+#include "base/random.h"
 #include "data/field_data.h"
 #include "data/items/item_tables.h"
 #include "data/map_data.h"
@@ -23,13 +24,14 @@ struct TStoreWorld {
   static constexpr TMapPoint kBlocked{5, 5};
 
   TStoreWorld();
-  ~TStoreWorld();
 
   // A new account list on this world (loading into a second list shows what survives).
   std::unique_ptr<TCharaDB> NewCharaDB();
   TSkillLookup Skills() const;
 
   TItemTables Items;
+  TItemSerials Serials;
+  TRandom Random{1};
   std::vector<std::unique_ptr<TFieldData>> FieldRows;
   TFieldList Fields;
   std::vector<std::unique_ptr<TSkillDesc2Data>> SkillRows;

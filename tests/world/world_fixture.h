@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "base/random.h"
 #include "data/field_data.h"
 #include "data/items/item_tables.h"
 #include "data/map_data.h"
@@ -52,10 +53,12 @@ class TRecordingConnection : public ICharaConnection {
 class TWorldFixture : public ::testing::Test {
  protected:
   TWorldFixture() {
-    AddItemRows();
-    SetItemTables(&Items);
+    AddItemRows(Items);
     TWorldEnv env;
     env.Fields = &Fields;
+    env.Items = &Items;
+    env.ItemSerials = &Serials;
+    env.Random = &Random;
     env.StatusOf = [](int level) { return TStatusEntry{10 + level, 20 + level, 30 + level, 40 + level}; };
     env.NextCharaID = [this] { return NextID++; };
     env.IssueTelNumber = [this](uint16_t ending) {
@@ -65,7 +68,6 @@ class TWorldFixture : public ::testing::Test {
     env.DefaultShout = [] { return false; };
     DB = std::make_unique<TCharaDB>(std::move(env));
   }
-  ~TWorldFixture() override { SetItemTables(nullptr); }
 
   // An open map of width x height cells.
   static std::unique_ptr<TMapData> OpenMap(int width, int height) {
@@ -83,7 +85,9 @@ class TWorldFixture : public ::testing::Test {
     row->Name = "field" + std::to_string(id);
     row->IsHuntField = hunt;
     FieldRows.push_back(std::move(row));
-    return Fields.Add(std::make_unique<TField>(*FieldRows.back(), *OpenMap(width, height)));
+    TField& field = Fields.Add(std::make_unique<TField>(*FieldRows.back(), *OpenMap(width, height)));
+    field.Random = &Random;
+    return field;
   }
 
   // An account with a character at level 1, online on its own recording connection.
@@ -115,13 +119,14 @@ class TWorldFixture : public ::testing::Test {
     db.Add(std::move(row));
   }
 
-  void AddItemRows() {
+  // The fixture's item rows, into any tables (the fixture's own, or a test's game data).
+  static void AddItemRows(TItemTables& items) {
     auto be = [&](int32_t type, int32_t pos, int32_t weapon) {
       auto r = std::make_unique<TBeItemData>();
       r->ItemType = type;
       r->EquipPos = pos;
       r->WeaponType = weapon;
-      AddRow(Items.BeItems, std::move(r));
+      AddRow(items.BeItems, std::move(r));
     };
     // Starting clothes: positions 1, 2, 3 worn, 4..6 carried.
     for (int32_t base : {150001, 150004, 150060, 150063})
@@ -137,20 +142,20 @@ class TWorldFixture : public ::testing::Test {
       r->ItemType = type;
       r->UseType = useType;
       r->Quick = quick;
-      AddRow(Items.CoItems, std::move(r));
+      AddRow(items.CoItems, std::move(r));
     };
     co(10005, 1, false);
     co(10001, 1, true);
     co(kBread, 1, false);
     auto en = std::make_unique<TEnItemData>();
     en->ItemType = kCrystal;
-    AddRow(Items.EnItems, std::move(en));
+    AddRow(items.EnItems, std::move(en));
     auto stone = std::make_unique<TReinforceStoneData>();
     stone->ItemType = kStone;
     stone->Hp = 40;
     stone->Atk = 2;
     stone->Def = 3;
-    AddRow(Items.ReinforceStones, std::move(stone));
+    AddRow(items.ReinforceStones, std::move(stone));
   }
 
   static constexpr int32_t kHelmetA = 160001, kHelmetB = 160002, kSword = 160010, kBat = 160011;
@@ -159,6 +164,8 @@ class TWorldFixture : public ::testing::Test {
   static constexpr int32_t kStone = 7001;
 
   TItemTables Items;
+  TItemSerials Serials;
+  TRandom Random{1};  // fixed, so a test's draws repeat from run to run
   TFieldList Fields;
   std::vector<std::unique_ptr<TFieldData>> FieldRows;
   std::unique_ptr<TCharaDB> DB;

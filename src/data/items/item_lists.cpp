@@ -20,7 +20,7 @@ int TBeItemList::Add(std::unique_ptr<TBeItem> item) {
 int TBeItemList::Add(int32_t itemType) {
   const TBeItemData* data = Tables().BeItems.Find(itemType);
   if (!data) return -1;
-  return Append(std::make_unique<TBeItem>(*data));
+  return Append(std::make_unique<TBeItem>(*data, FSerials->NextBeItemSerial()));
 }
 
 int TBeItemList::IndexOfItemID(int64_t itemID) const { return IndexOfID(FItems, itemID); }
@@ -35,9 +35,9 @@ int TStarBeItemList::Add(int32_t itemType, int32_t count) {
       return index;
     }
     if (count < 0) return -1;
-    return Append(std::make_unique<TStarBeItem>(*data, count));
+    return Append(std::make_unique<TStarBeItem>(*data, count, FSerials->NextStarBeItemSerial()));
   }
-  return Append(std::make_unique<TStarBeItem>(*data, 1));
+  return Append(std::make_unique<TStarBeItem>(*data, 1, FSerials->NextStarBeItemSerial()));
 }
 
 int TStarBeItemList::IndexOfItemID(int64_t itemID) const { return IndexOfID(FItems, itemID); }

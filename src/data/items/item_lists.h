@@ -7,15 +7,16 @@
 #include <memory>
 #include <vector>
 
+#include "data/items/item_serials.h"
 #include "data/items/item_tables.h"
 #include "data/items/kel_item.h"
 
-// Shared part of the lists. Definitions are looked up in the tables given at construction, or in
-// the process-wide ItemTables() when none were given.
+// Shared part of the lists. Definitions are looked up in the tables given at construction, which
+// outlive the list.
 template <class TItem>
 class TOwnedItemList {
  public:
-  explicit TOwnedItemList(const TItemTables* tables = nullptr) : FTables(tables) {}
+  explicit TOwnedItemList(const TItemTables& tables) : FTables(&tables) {}
   TOwnedItemList(const TOwnedItemList&) = delete;
   TOwnedItemList& operator=(const TOwnedItemList&) = delete;
 
@@ -46,9 +47,10 @@ class TOwnedItemList {
     return item;
   }
   void Clear() { FItems.clear(); }
+  // The definitions this list makes and checks its items by.
+  const TItemTables& Tables() const { return *FTables; }
 
  protected:
-  const TItemTables& Tables() const { return FTables ? *FTables : ItemTables(); }
   int Append(std::unique_ptr<TItem> item) {
     FItems.push_back(std::move(item));
     return int(FItems.size()) - 1;
@@ -72,15 +74,19 @@ class TOwnedItemList {
   const TItemTables* FTables;
 };
 
+// New equipment is numbered from `serials`, which outlive the list.
 class TBeItemList : public TOwnedItemList<TBeItem> {
  public:
-  using TOwnedItemList::TOwnedItemList;
+  TBeItemList(const TItemTables& tables, IItemSerials& serials) : TOwnedItemList(tables), FSerials(&serials) {}
 
   // Appends the item; nullptr gives -1. Returns the new index.
   int Add(std::unique_ptr<TBeItem> item);
   // Creates a new instance of that equipment type; -1 when the type is not in the table.
   int Add(int32_t itemType);
   int IndexOfItemID(int64_t itemID) const;
+
+ private:
+  IItemSerials* FSerials;
 };
 
 // Consumables and enhancement items: one entry per type holding a count.
@@ -141,9 +147,10 @@ class TEnItemList : public TCountedItemList<TEnItem, TEnItemData> {
   }
 };
 
+// New star items are numbered from `serials`, which outlive the list.
 class TStarBeItemList : public TOwnedItemList<TStarBeItem> {
  public:
-  using TOwnedItemList::TOwnedItemList;
+  TStarBeItemList(const TItemTables& tables, IItemSerials& serials) : TOwnedItemList(tables), FSerials(&serials) {}
 
   // -1 when the type is not in the star item table or the count is 0. A stacking item joins an
   // existing entry of its type; otherwise a new instance is appended, with the count for a
@@ -152,4 +159,7 @@ class TStarBeItemList : public TOwnedItemList<TStarBeItem> {
   // As for consumables.
   int DecItemByIndex(int index, int32_t decValue) { return DecCountByIndex(index, decValue); }
   int IndexOfItemID(int64_t itemID) const;
+
+ private:
+  IItemSerials* FSerials;
 };

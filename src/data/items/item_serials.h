@@ -1,6 +1,6 @@
-// The two process-wide counters that number equipment instances: plain post-increments, used
-// under the global lock. The main object provides them through IItemSerials and registers itself;
-// until then (and in tests) a built-in pair of counters answers.
+// The counters that number equipment instances: IItemSerials is what item lists draw new numbers
+// from, TItemSerials the plain post-incrementing pair the game world owns and hands to them.
+// Used under the global lock.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,12 @@ class IItemSerials {
   virtual int64_t NextStarBeItemSerial() = 0;  // from 256
 };
 
-IItemSerials& ItemSerials();
-// Registers the counters (nullptr returns to the built-in ones); the caller keeps them alive.
-void SetItemSerials(IItemSerials* serials);
+class TItemSerials : public IItemSerials {
+ public:
+  int64_t NextBeItemSerial() override { return FBeItem++; }
+  int64_t NextStarBeItemSerial() override { return FStarBeItem++; }
+
+ private:
+  int64_t FBeItem = 1;
+  int64_t FStarBeItem = 256;
+};

@@ -1,6 +1,6 @@
-// TItemTables: the six item definition tables that inventories look items up in. The game-data
-// owner holds one and registers it with SetItemTables after loading; lists that were given no
-// tables of their own use the registered one. Read under the global lock.
+// TItemTables: the six item definition tables that inventories look items up in. The game data
+// (TGameData) owns the loaded ones; every item list is given the tables it uses when it is made.
+// Read-only once loaded; read under the global lock.
 #pragma once
 
 #include "data/items/item_data.h"
@@ -14,8 +14,3 @@ struct TItemTables {
   TKelItemDB<TStarItemData> StarItems;
   TKelItemDB<TReinforceStoneData> ReinforceStones;
 };
-
-// The process-wide tables: the registered ones, or empty tables when none are registered.
-const TItemTables& ItemTables();
-// Registers the tables (nullptr unregisters); the caller keeps them alive while registered.
-void SetItemTables(const TItemTables* tables);

@@ -2,17 +2,9 @@
 
 #include <algorithm>
 
-#include "data/items/item_serials.h"
-
 namespace {
 constexpr int64_t kSecondsPerDay = 86400;
 }
-
-TBeItem::TBeItem(const TBeItemData& data)
-    : TEquippableItem(ItemSerials().NextBeItemSerial()), Data(&data) {}
-
-TStarBeItem::TStarBeItem(const TStarItemData& data, int32_t count)
-    : TEquippableItem(ItemSerials().NextStarBeItemSerial()), Data(&data), Count(count) {}
 
 int32_t TStarBeItem::GetAttack() const { return Data->BeItemData ? Data->BeItemData->Attack : 0; }
 int32_t TStarBeItem::GetSkill() const { return Data->BeItemData ? Data->BeItemData->Skill : 0; }

@@ -37,8 +37,8 @@ class TEquippableItem : public TKelItem {
 
 class TBeItem : public TEquippableItem {
  public:
-  // A new instance numbered by NextBeItemSerial, with empty reinforce slots.
-  explicit TBeItem(const TBeItemData& data);
+  // A new instance numbered `id`, with empty reinforce slots.
+  TBeItem(const TBeItemData& data, int64_t id) : TEquippableItem(id), Data(&data) {}
 
   const TBeItemData* Data;
 
@@ -53,8 +53,9 @@ class TBeItem : public TEquippableItem {
 
 class TStarBeItem : public TEquippableItem {
  public:
-  // A new instance numbered by NextStarBeItemSerial: not in use, no additional time.
-  TStarBeItem(const TStarItemData& data, int32_t count);
+  // A new instance numbered `id`: not in use, no additional time.
+  TStarBeItem(const TStarItemData& data, int32_t count, int64_t id)
+      : TEquippableItem(id), Data(&data), Count(count) {}
 
   const TStarItemData* Data;
   int32_t Count;

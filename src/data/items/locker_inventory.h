@@ -11,8 +11,8 @@ class TLockerInventory {
  public:
   static constexpr int kCapacity = 25;
 
-  explicit TLockerInventory(const TItemTables* tables = nullptr)
-      : BeItemList(tables), CoItemList(tables), EnItemList(tables) {}
+  TLockerInventory(const TItemTables& tables, IItemSerials& serials)
+      : BeItemList(tables, serials), CoItemList(tables), EnItemList(tables) {}
 
   TBeItemList BeItemList;
   TCoItemList CoItemList;

@@ -8,6 +8,7 @@
 #include <string>
 
 class TChara;
+class TRandom;
 class TGameData;
 
 struct TEpisodeEnv {
@@ -15,6 +16,8 @@ struct TEpisodeEnv {
   // Sends the character's client the leave notice and the school service's address (set by the
   // services; without it nobody is sent anywhere).
   std::function<void(TChara&)> SendToSchool;
+  // The world's random source, handed to the instance's fields; required.
+  TRandom* Random = nullptr;
   // Milliseconds; the HP broadcast and the episode stopwatch read it.
   std::function<uint32_t()> Now;
   // An episode's text under a key; empty when the texts have none.

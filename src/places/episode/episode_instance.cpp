@@ -181,6 +181,7 @@ TField* TEpisodeInstance::AddField(int32_t fieldID) {
   auto field = std::make_unique<TField>(*row, *map);
   field->PauseMobUpdate = FPauseMobUpdate;
   if (FEnv.Now) field->Now = FEnv.Now;
+  field->Random = FEnv.Random;
   field->FOnMonsterDied = [this](TField&, TMonster& monster) { OnMonsterDied(monster); };
   return &FFieldList.Add(std::move(field));
 }

@@ -4,12 +4,12 @@
 
 #include "places/episode/episode_instance.h"
 #include "protocol/messages/episode_packets.h"
+#include "protocol/result_codes.h"
 #include "world/chara/chara.h"
 #include "world/field/episode_object.h"
 #include "world/field/field.h"
 
 namespace {
-constexpr uint16_t kOK = 1, kRefused = 0;
 
 bool OnSameField(const TEpisodeInstance& instance, const TEpisodeObject& object, const TChara& chara) {
   return object.FField && object.FField == chara.Field && instance.OwnsField(object.FField);
@@ -28,7 +28,7 @@ void SetCell(TEpisodeObject& object, int x, int y) {
 }  // namespace
 
 void PushObject(TEpisodeInstance& instance, TEpisodeObject& object, TChara& chara) {
-  auto refuse = [&] { chara.SendPacket(MakePacket<TMsgGamePushObjectAns>(chara.ID, object.FObjectID, kRefused, 0, 0)); };
+  auto refuse = [&] { chara.SendPacket(MakePacket<TMsgGamePushObjectAns>(chara.ID, object.FObjectID, kRcFailure, 0, 0)); };
   if (!object.CanPush || object.FKeeper || !OnSameField(instance, object, chara) || chara.CurrentHP() <= 0)
     return refuse();
   TMapPoint from = chara.Point();
@@ -39,7 +39,7 @@ void PushObject(TEpisodeInstance& instance, TEpisodeObject& object, TChara& char
   TField& field = *object.FField;
   if (!FreeCell(field, tx, ty)) return refuse();
   SetCell(object, tx, ty);
-  field.SendPacketToAll(MakePacket<TMsgGamePushObjectAns>(chara.ID, object.FObjectID, kOK, uint16_t(tx), uint16_t(ty)),
+  field.SendPacketToAll(MakePacket<TMsgGamePushObjectAns>(chara.ID, object.FObjectID, kRcSuccess, uint16_t(tx), uint16_t(ty)),
                         nullptr);
   field.SendPacketToAll(MakePacket<TMsgGameStopPushObjectNtf>(chara.ID, object.FObjectID), &chara);
   chara.SetPoint({uint16_t(ox), uint16_t(oy)});
@@ -50,12 +50,12 @@ void PushObject(TEpisodeInstance& instance, TEpisodeObject& object, TChara& char
 void TakeUpObject(TEpisodeInstance& instance, TEpisodeObject& object, TChara& chara) {
   if (!object.CanTake || object.FKeeper || chara.KeepObject || !OnSameField(instance, object, chara) ||
       chara.CurrentHP() <= 0 || !WithinReach(chara, object.CellX(), object.CellY())) {
-    chara.SendPacket(MakePacket<TMsgGameTakeUpObjectAns>(chara.ID, object.FObjectID, kRefused));
+    chara.SendPacket(MakePacket<TMsgGameTakeUpObjectAns>(chara.ID, object.FObjectID, kRcFailure));
     return;
   }
   object.FKeeper = &chara;
   chara.KeepObject = &object;
-  object.FField->SendPacketToAll(MakePacket<TMsgGameTakeUpObjectAns>(chara.ID, object.FObjectID, kOK), nullptr);
+  object.FField->SendPacketToAll(MakePacket<TMsgGameTakeUpObjectAns>(chara.ID, object.FObjectID, kRcSuccess), nullptr);
   instance.OnTakeUpObject(chara, object);
 }
 
@@ -64,7 +64,7 @@ void TakeDownObject(TEpisodeInstance& instance, TEpisodeObject& object, TChara& 
   if (forced) {
     if (!field) return;
     SetCell(object, x, y);
-    field->SendPacketToAll(MakePacket<TMsgGameTakeDownObjectAns>(chara.ID, object.FObjectID, kOK,
+    field->SendPacketToAll(MakePacket<TMsgGameTakeDownObjectAns>(chara.ID, object.FObjectID, kRcSuccess,
                                                                  uint16_t(object.CellX()), uint16_t(object.CellY())),
                            nullptr);
     if (object.FKeeper && object.FKeeper->KeepObject == &object) object.FKeeper->KeepObject = nullptr;
@@ -73,13 +73,13 @@ void TakeDownObject(TEpisodeInstance& instance, TEpisodeObject& object, TChara& 
   }
   if (object.FKeeper != &chara || chara.KeepObject != &object || !OnSameField(instance, object, chara) ||
       !WithinReach(chara, x, y) || !FreeCell(*field, x, y)) {
-    chara.SendPacket(MakePacket<TMsgGameTakeDownObjectAns>(chara.ID, object.FObjectID, kRefused,
+    chara.SendPacket(MakePacket<TMsgGameTakeDownObjectAns>(chara.ID, object.FObjectID, kRcFailure,
                                                           uint16_t(object.CellX()), uint16_t(object.CellY())));
     return;
   }
   SetCell(object, x, y);
   field->SendPacketToAll(
-      MakePacket<TMsgGameTakeDownObjectAns>(chara.ID, object.FObjectID, kOK, uint16_t(x), uint16_t(y)), nullptr);
+      MakePacket<TMsgGameTakeDownObjectAns>(chara.ID, object.FObjectID, kRcSuccess, uint16_t(x), uint16_t(y)), nullptr);
   instance.OnTakeDownObject(chara, object);
   object.FKeeper = nullptr;
   chara.KeepObject = nullptr;

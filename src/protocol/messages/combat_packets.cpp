@@ -1,6 +1,7 @@
 #include "protocol/messages/combat_packets.h"
 
 #include "protocol/message_ids.h"
+#include "protocol/result_codes.h"
 
 TMsgGameUpdateChargePointNtf::TMsgGameUpdateChargePointNtf(uint8_t chargePoint, int32_t gaugeMax,
                                                            int32_t gaugeCurrent)
@@ -95,7 +96,7 @@ TMsgGameAttackAns::TMsgGameAttackAns(int32_t charaID, const TAttackTargetRec& ma
                                      bool dexGained)
     : TKelPacket(idTMsgGameAttackAns) {
   WriteInt32(charaID);
-  WriteRC(1);
+  WriteRC(kRcSuccess);
   WriteTargetLists(*this, main, targets);
   WriteInt32(attackID);
   WriteInt32(0);

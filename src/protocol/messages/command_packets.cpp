@@ -1,9 +1,10 @@
 #include "protocol/messages/command_packets.h"
 
 #include "protocol/message_ids.h"
+#include "protocol/result_codes.h"
 
 TMsgGameGetItemNtf::TMsgGameGetItemNtf(const std::vector<TItemLine>& items) : TKelPacket(idTMsgGameGetItemNtf) {
-  WriteRC(1);
+  WriteRC(kRcSuccess);
   WriteWord(uint16_t(items.size()));
   for (const TItemLine& item : items) WriteItemLine(*this, item);
   WriteInt32(0);

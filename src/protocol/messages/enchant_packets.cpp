@@ -1,5 +1,7 @@
 #include "protocol/messages/enchant_packets.h"
 
+#include "protocol/result_codes.h"
+
 TReinforceStoneRequest ReadReinforceStoneRequest(TPacketReader& reader) {
   TReinforceStoneRequest rec;
   rec.BeItem = ReadItemLine(reader);
@@ -22,7 +24,7 @@ TMsgGameReinforceStoneAns::TMsgGameReinforceStoneAns(uint16_t answerID, int32_t 
                                                      std::optional<TItemLine> returnedStone,
                                                      std::optional<int32_t> remainSeconds)
     : TKelPacket(answerID) {
-  WriteRC(1);
+  WriteRC(kRcSuccess);
   WriteInt32(charaID);
   WriteWord(2);
   for (const TItemLine& m : request.Materials) WriteItemLine(*this, m);

@@ -27,7 +27,7 @@ class TMsgGameEnchantCrystallizeAns : public TKelPacket {
  public:
   TMsgGameEnchantCrystallizeAns(const std::vector<TItemLine>& lines, int32_t enItemType)
       : TKelPacket(idTMsgGameEnchantCrystallizeAns) {
-    WriteRC(1);
+    WriteRC(kRcSuccess);
     WriteWord(uint16_t(lines.size()));
     for (const TItemLine& line : lines) WriteItemLine(*this, line);
     WriteInt32(int32_t(uint32_t(enItemType) + 0x5000000));

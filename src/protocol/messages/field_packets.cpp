@@ -1,6 +1,7 @@
 #include "protocol/messages/field_packets.h"
 
 #include "protocol/message_ids.h"
+#include "protocol/result_codes.h"
 
 namespace {
 // The rest of a field-loading or warp message: hunting flag and hunt field ID (or padding).
@@ -77,7 +78,7 @@ TMsgGameFieldLoadingStartNtf::TMsgGameFieldLoadingStartNtf(TFieldLoadKind kind, 
 }
 
 TMsgGameWarpAns::TMsgGameWarpAns(const TFieldPlace& place) : TKelPacket(idTMsgGameWarpAns) {
-  WriteRC(1);
+  WriteRC(kRcSuccess);
   WriteInt32(place.FieldID);
   WriteMapPoint(place.Point);
   WriteHuntInfo(*this, place);
@@ -92,7 +93,7 @@ TMsgGameWeaponFrameInfoReq::TMsgGameWeaponFrameInfoReq(const TEquipItemInfo& wea
 TMsgGameRevivalCharStartPointAns::TMsgGameRevivalCharStartPointAns(int32_t charaID, int32_t fieldID,
                                                                    TMapPoint point, int32_t hp)
     : TKelPacket(idTMsgGameRevivalCharStartPointAns) {
-  WriteRC(1);
+  WriteRC(kRcSuccess);
   WriteInt32(charaID);
   WriteInt32(fieldID);
   WriteWord(point.X);

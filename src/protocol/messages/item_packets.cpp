@@ -1,6 +1,7 @@
 #include "protocol/messages/item_packets.h"
 
 #include "protocol/message_ids.h"
+#include "protocol/result_codes.h"
 
 TMsgGameUseCoItemAns::TMsgGameUseCoItemAns(int32_t charaID, uint16_t rc, int32_t itemType, int32_t count)
     : TKelPacket(idTMsgGameUseCoItemAns) {
@@ -24,7 +25,7 @@ TMsgVMachineUseDanceItemNtf::TMsgVMachineUseDanceItemNtf(int32_t charaID, int32_
 
 TMsgGameEquipBeItemAns::TMsgGameEquipBeItemAns(int32_t charaID, const TEquipItemInfo& item)
     : TKelPacket(idTMsgGameEquipBeItemAns) {
-  WriteRC(1);
+  WriteRC(kRcSuccess);
   WriteInt32(charaID);
   WriteInt64(item.ID);
   WriteInt32(item.ItemType);
@@ -33,7 +34,7 @@ TMsgGameEquipBeItemAns::TMsgGameEquipBeItemAns(int32_t charaID, const TEquipItem
 
 TMsgGameStripBeItemAns::TMsgGameStripBeItemAns(int32_t charaID, const TEquipItemInfo& item)
     : TKelPacket(idTMsgGameStripBeItemAns) {
-  WriteRC(1);
+  WriteRC(kRcSuccess);
   WriteInt32(charaID);
   WriteInt64(item.ID);
   WriteInt32(item.ItemType);

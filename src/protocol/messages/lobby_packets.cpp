@@ -1,5 +1,7 @@
 #include "protocol/messages/lobby_packets.h"
 
+#include "protocol/result_codes.h"
+
 namespace {
 constexpr uint16_t kLobbyPageSize = 100;  // rooms a lobby page can show
 constexpr int kWaitRoomTitleBytes = 42;
@@ -42,7 +44,7 @@ TMsgLobbyLeavePcNtf::TMsgLobbyLeavePcNtf(int32_t charaID) : TKelPacket(idTMsgLob
 
 TMsgLobbyReserveMakeRoomAns::TMsgLobbyReserveMakeRoomAns(std::optional<TReservedRoom> room)
     : TKelPacket(idTMsgLobbyReserveMakeRoomAns) {
-  WriteRC(room ? 1 : 0);
+  WriteRC(room ? kRcSuccess : kRcFailure);
   WriteWord(room ? room->RoomID : 0);
   WriteWord(room ? room->LobbyID : 0);
   WriteByteBool(room.has_value());
@@ -54,7 +56,7 @@ TMsgLobbyMakeRoomAns::TMsgLobbyMakeRoomAns(uint16_t rc) : TKelPacket(idTMsgLobby
 TMsgLobbyReserveJoinRoomAns::TMsgLobbyReserveJoinRoomAns(const std::optional<TReservedPlace>& place)
     : TKelPacket(idTMsgLobbyReserveJoinRoomAns) {
   TReservedPlace shown = place.value_or(TReservedPlace{});
-  WriteRC(place ? 1 : 0);
+  WriteRC(place ? kRcSuccess : kRcFailure);
   WriteWord(shown.Room.RoomID);
   WriteWord(shown.Room.LobbyID);
   WriteWord(shown.Status);

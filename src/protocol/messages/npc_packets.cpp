@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "protocol/message_ids.h"
+#include "protocol/result_codes.h"
 
 void WriteNpcItemLine(TKelPacket& packet, const TNpcItemLine& line) {
   packet.WriteInt32(int32_t(line.Code));
@@ -89,7 +90,7 @@ TMsgGameEpisodePlayResumeNtf::TMsgGameEpisodePlayResumeNtf() : TKelPacket(idTMsg
 
 TMsgGameNpcBuyAns::TMsgGameNpcBuyAns(const std::vector<TNpcItemLine>& lines, int64_t totalPaid)
     : TKelPacket(idTMsgGameNpcBuyAns) {
-  WriteRC(1);
+  WriteRC(kRcSuccess);
   for (size_t i = 0; i < kNpcTradeLines; ++i) WriteNpcItemLine(*this, i < lines.size() ? lines[i] : TNpcItemLine{});
   WriteInt64(totalPaid);
 }

@@ -1,5 +1,7 @@
 #include "protocol/messages/object_shop_packets.h"
 
+#include "protocol/result_codes.h"
+
 namespace {
 constexpr uint32_t kConsumableCategory = 0x3000000;
 }  // namespace
@@ -100,7 +102,7 @@ TMsgVMachineBuyAns::TMsgVMachineBuyAns(uint16_t rc, int32_t itemType, int32_t am
 }
 
 TMsgVMachineLeaveAns::TMsgVMachineLeaveAns(int32_t subID) : TKelPacket(idTMsgVMachineLeaveAns) {
-  WriteRC(1);
+  WriteRC(kRcSuccess);
   WriteWord(uint16_t(subID));
   FillBuffer(0xCC, 2);
 }

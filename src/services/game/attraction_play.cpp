@@ -10,6 +10,7 @@
 #include "protocol/messages/episode_packets.h"
 #include "protocol/messages/episode_requests.h"
 #include "protocol/messages/npc_requests.h"
+#include "protocol/result_codes.h"
 #include "services/game/attraction_session.h"
 #include "services/game/combat_requests.h"
 #include "services/game/episode_field_loading.h"
@@ -20,7 +21,6 @@
 #include "world/field/field.h"
 
 namespace {
-constexpr uint16_t kOK = 1, kRefused = 0;
 
 // The live episode object of that ID on the character's field, when that field is the episode's.
 TEpisodeObject* FindObject(const TEpisodeInstance& instance, const TChara& chara, int32_t objectID) {
@@ -72,14 +72,14 @@ void TAttractionSession::MsgGameRevivalChar119Req() {
   // Only the fallen get up here: for a living character it would be a free heal. The refused
   // request is answered with the values unchanged.
   if (!instance || chara.CurrentHP() > 0) {
-    SendPacket(MakePacket<TMsgGameRevivalChar119Ans>(kRefused, chara.ID, chara.CurrentHP(), chara.Taff));
+    SendPacket(MakePacket<TMsgGameRevivalChar119Ans>(kRcFailure, chara.ID, chara.CurrentHP(), chara.Taff));
     return;
   }
   chara.SetCurrentHP(chara.MaxHP() / 2);
   chara.SetIsBasicRegain(true);
   chara.ChargePoint = 0;
   SendPacket(MakePacket<TMsgGameUpdateChargePointNtf>(chara.ChargePoint, chara.GaugeMax, chara.GaugeCurrent));
-  SendPacket(MakePacket<TMsgGameRevivalChar119Ans>(kOK, chara.ID, chara.CurrentHP(), chara.Taff));
+  SendPacket(MakePacket<TMsgGameRevivalChar119Ans>(kRcSuccess, chara.ID, chara.CurrentHP(), chara.Taff));
   instance->SendPacket(MakePacket<TMsgGameRevivalCharNtf>(chara.ID));
   chara.MarkModified();
 }
@@ -113,7 +113,7 @@ void TAttractionSession::MsgGameTakeUpObjectReq() {
   TEpisodeInstance* instance = Episode();
   TEpisodeObject* object = instance ? FindObject(*instance, chara, objectID) : nullptr;
   if (!object) {
-    SendPacket(MakePacket<TMsgGameTakeUpObjectAns>(chara.ID, objectID, kRefused));
+    SendPacket(MakePacket<TMsgGameTakeUpObjectAns>(chara.ID, objectID, kRcFailure));
     return;
   }
   TakeUpObject(*instance, *object, chara);
@@ -134,7 +134,7 @@ void TAttractionSession::MsgGamePushObjectReq() {
   TEpisodeInstance* instance = Episode();
   TEpisodeObject* object = instance ? FindObject(*instance, chara, objectID) : nullptr;
   if (!object) {
-    SendPacket(MakePacket<TMsgGamePushObjectAns>(chara.ID, objectID, kRefused, 0, 0));
+    SendPacket(MakePacket<TMsgGamePushObjectAns>(chara.ID, objectID, kRcFailure, 0, 0));
     return;
   }
   PushObject(*instance, *object, chara);

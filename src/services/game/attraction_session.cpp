@@ -18,6 +18,7 @@
 #include "protocol/messages/episode_packets.h"
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/time_messages.h"
+#include "protocol/result_codes.h"
 #include "services/game/shared_item_handlers.h"
 #include "world/chara/chara.h"
 #include "world/chara/wire_records.h"
@@ -25,7 +26,6 @@
 
 namespace {
 constexpr int32_t kEnterChatLine = 3001;  // "%s joined the episode" in the client's table
-constexpr uint16_t kOK = 1;
 }  // namespace
 
 const TSession::THandlerTable<TAttractionSession>& TAttractionSession::Handlers() {
@@ -153,7 +153,7 @@ void TAttractionSession::ReleaseChara() {
 void TAttractionSession::MsgLeaveAtsReq() { GoBackToSchool(); }
 
 void TAttractionSession::MsgGameRevivalCharSchoolReq() {
-  SendPacket(MakePacket<TMsgGameRevivalCharSchoolAns>(kOK));
+  SendPacket(MakePacket<TMsgGameRevivalCharSchoolAns>(kRcSuccess));
   // A fallen character comes back on its feet, as from the school's own revival; the school
   // entry would otherwise bring it back down for good.
   Chara().Revive();
@@ -161,12 +161,12 @@ void TAttractionSession::MsgGameRevivalCharSchoolReq() {
 }
 
 void TAttractionSession::MsgGameBootyBoxDoneReq() {
-  SendPacket(MakePacket<TMsgGameBootyBoxDoneAns>(kOK));
+  SendPacket(MakePacket<TMsgGameBootyBoxDoneAns>(kRcSuccess));
   GoBackToSchool();
 }
 
 void TAttractionSession::MsgGameRaceEpisodeResultDoneReq() {
-  SendPacket(MakePacket<TMsgGameRaceEpisodeResultDoneAns>(kOK));
+  SendPacket(MakePacket<TMsgGameRaceEpisodeResultDoneAns>(kRcSuccess));
   GoBackToSchool();
 }
 

@@ -8,6 +8,7 @@
 #include "protocol/messages/field_packets.h"
 #include "protocol/messages/move_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
+#include "protocol/result_codes.h"
 #include "services/game/field_loading.h"
 #include "world/chara/chara.h"
 #include "world/chara/wire_records.h"
@@ -18,7 +19,6 @@
 namespace {
 constexpr int32_t kEnterChatLine = 3001;  // "%s joined the episode" in the client's table
 constexpr int32_t kMinimapNormal = 1, kMinimapFight = 2;
-constexpr uint16_t kOK = 1;
 
 void SendSequence(TChara& chara, TEpisodeInstance& instance) {
   chara.IsFieldLoading = false;
@@ -55,7 +55,7 @@ void SendSequence(TChara& chara, TEpisodeInstance& instance) {
       chara.SendPacket(MakePacket<TMsgGameOtherCharInfoNtf>(OtherCharInfoOf(*other), false));
       chara.SendPacket(MakePacket<TMsgGameAtkMovChangeNtf>(other->ID, other->AtkSpeedF(), other->MoveSpeedF()));
       if (other->KeepObject)
-        chara.SendPacket(MakePacket<TMsgGameTakeUpObjectAns>(other->ID, other->KeepObject->FObjectID, kOK));
+        chara.SendPacket(MakePacket<TMsgGameTakeUpObjectAns>(other->ID, other->KeepObject->FObjectID, kRcSuccess));
       if (other->IsMoving) chara.SendPacket(MakePacket<TMsgGameMoveExNtf>(other->ID, other->Point(), other->NextPoint()));
     }
   });

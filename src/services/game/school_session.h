@@ -14,6 +14,8 @@
 #include "services/game/game_session.h"
 #include "world/field/field_object.h"
 
+enum class TStoneAction : uint8_t;
+
 class TSchoolSession : public TGameSession, public ICommandCaller {
  public:
   using TGameSession::TGameSession;
@@ -93,7 +95,7 @@ class TSchoolSession : public TGameSession, public ICommandCaller {
   void MsgGameReinforceAttachStoneReq();
   void MsgGameReinforceDetachStoneReq();
   void MsgGameReinforceBreakStoneReq();
-  void ReinforceStone(uint16_t requestID);
+  void ReinforceStone(uint16_t requestID, TStoneAction action);
 
   // object_shops: what using a fixed object opens, and the requests inside it
   void OpenFieldObject(TFieldObject& object);

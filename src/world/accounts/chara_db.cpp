@@ -1,6 +1,12 @@
 #include "world/accounts/chara_db.h"
 
 #include <algorithm>
+#include <stdexcept>
+
+TCharaDB::TCharaDB(TWorldEnv env) : FEnv(std::move(env)) {
+  if (!FEnv.Items || !FEnv.ItemSerials || !FEnv.Random)
+    throw std::invalid_argument("the account list needs the item tables, serials and random source");
+}
 
 TChara& TCharaDB::Add(const std::string& accountID, const std::string& password) {
   return *FItems.emplace_back(std::make_unique<TChara>(*this, accountID, password));

@@ -13,7 +13,9 @@
 
 class TCharaDB {
  public:
-  explicit TCharaDB(TWorldEnv env) : FEnv(std::move(env)) {}
+  // The environment must name the item tables, the serials and the random source
+  // (std::invalid_argument otherwise).
+  explicit TCharaDB(TWorldEnv env);
   TCharaDB(const TCharaDB&) = delete;
   TCharaDB& operator=(const TCharaDB&) = delete;
 

@@ -29,10 +29,22 @@ const char kReservedForGMs[] = "風紀委員";
 bool IsFieldPlace(TFieldState state) {
   return state == TFieldState::fsNormal || state == TFieldState::fsEpisode;
 }
+
+template <size_t... I>
+std::array<TLockerInventory, kLockerCount> MakeLockers(const TWorldEnv& env, std::index_sequence<I...>) {
+  return {{((void)I, TLockerInventory(*env.Items, *env.ItemSerials))...}};
+}
 }  // namespace
 
 TChara::TChara(TCharaDB& owner, std::string accountID, std::string password)
-    : FOwner(&owner), FAccountID(std::move(accountID)), FPassword(std::move(password)) {
+    : BeItemList(*owner.Env().Items, *owner.Env().ItemSerials),
+      CoItemList(*owner.Env().Items),
+      EnItemList(*owner.Env().Items),
+      StarBeItemList(*owner.Env().Items, *owner.Env().ItemSerials),
+      Lockers(MakeLockers(owner.Env(), std::make_index_sequence<kLockerCount>())),
+      FOwner(&owner),
+      FAccountID(std::move(accountID)),
+      FPassword(std::move(password)) {
   RenewSessionKey();
 }
 

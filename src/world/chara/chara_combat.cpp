@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "base/random.h"
 #include "data/skill_data.h"
 #include "protocol/messages/trigger_action_packets.h"
 #include "world/accounts/chara_db.h"
@@ -11,7 +12,6 @@
 #include "world/field/episode_object.h"
 #include "world/field/field.h"
 #include "world/monster/monster.h"
-#include "world/world_random.h"
 
 namespace {
 constexpr uint32_t kComboWindowMs = 5000;
@@ -125,9 +125,9 @@ void TChara::AttackTo(int32_t attackID, int32_t atkRatio, const TAttackTargetRec
   for (TAttackTargetRec& t : targets) {
     if (t.HitType == kInvalid) continue;
     auto rollDamage = [&] {
-      t.Damage = WorldRandom(range) + int32_t(ratio * FAtk / 10000);
+      t.Damage = Env().Random->Below(range) + int32_t(ratio * FAtk / 10000);
       t.HitType = kHit;
-      if (WorldRandom(kCriticalRange) < FCritical) {
+      if (Env().Random->Below(kCriticalRange) < FCritical) {
         t.Damage *= 2;
         t.HitType = kCritical;
       }
@@ -214,13 +214,13 @@ bool TChara::SkillTo(int32_t skillID, int32_t seqNum, bool skillInTable, int32_t
       case atMonster: {
         TMonster* monster = ReachableMonster(*this, t);
         if (!monster) break;
-        t.Damage = WorldRandom(range) + int32_t(ratio * (power + FAtk) / 10000);
+        t.Damage = Env().Random->Below(range) + int32_t(ratio * (power + FAtk) / 10000);
         if (!monster->Target()) monster->SetTarget(this);
         break;
       }
       case atChara: {
         if (!ReachableChara(*this, t)) break;
-        t.Damage = WorldRandom(range) + int32_t(ratio * (power + FAtk) / 10000);
+        t.Damage = Env().Random->Below(range) + int32_t(ratio * (power + FAtk) / 10000);
         break;
       }
       case atCharaByID: {

@@ -27,7 +27,7 @@ void TChara::CalcStatus(bool isLevelUp) {
   int32_t hpBonus = 0, atkBonus = 0, defBonus = 0, hitBonus = 0;
   for (const TEquippableItem* item : Equips.InnerItems)
     item->ReinforceSlot.GetReinforceValue(atkBonus, defBonus, hpBonus,
-                                          ItemTables().ReinforceStones);
+                                          Env().Items->ReinforceStones);
   for (const TSkillDesc2Data* skill : SkillList) {
     if (skill->SkillType != kPassiveSkill) continue;
     atkBonus += skill->Atk;

@@ -20,11 +20,11 @@ bool CanAddCounted(const TList& list, const TTable& table, int32_t itemType, int
 }  // namespace
 
 bool CanAddCoItem(const TCoItemList& list, int32_t itemType, int64_t count) {
-  return CanAddCounted(list, ItemTables().CoItems, itemType, count);
+  return CanAddCounted(list, list.Tables().CoItems, itemType, count);
 }
 
 bool CanAddEnItem(const TEnItemList& list, int32_t itemType, int64_t count) {
-  return CanAddCounted(list, ItemTables().EnItems, itemType, count);
+  return CanAddCounted(list, list.Tables().EnItems, itemType, count);
 }
 
 bool IsEquipped(const TChara& chara, const TEquippableItem& item) { return chara.Equips.Contains(&item); }

@@ -9,6 +9,7 @@
 
 #include "data/items/item_lists.h"
 #include "data/items/item_tables.h"
+#include "protocol/messages/item_line.h"
 
 class TChara;
 class TVMachine;
@@ -19,6 +20,9 @@ bool CanTakeCount(const TList& list, int32_t itemType, int64_t count) {
   int index = list.IndexOfItemType(itemType);
   return index >= 0 && count >= 1 && count <= list[index].Count;
 }
+
+// The count a counted item's line carries: the low 32 bits of its value.
+inline int32_t LineCount(const TItemLine& line) { return int32_t(uint32_t(uint64_t(line.Value))); }
 
 // True when `count` (1 or more) of the type can be added: the entry holds the sum, or the type is
 // known to the table for a new entry.

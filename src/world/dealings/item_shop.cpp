@@ -12,7 +12,7 @@ namespace {
 
 bool Sellable(const TChara& chara, const TProduct& product) {
   if (product.ProductPrice < 0 || product.ItemList.empty()) return false;
-  const TItemTables& tables = ItemTables();
+  const TItemTables& tables = chara.StarBeItemList.Tables();
   for (const TProductItem& item : product.ItemList) {
     const TStarItemData* data = tables.StarItems.Find(item.ItemType);
     if (!data || item.Count < 1) return false;

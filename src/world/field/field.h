@@ -25,6 +25,7 @@
 
 class IFieldGenerator;
 class TChara;
+class TRandom;
 class TEpisodeObject;
 class TMonster;
 struct TFieldData;
@@ -113,6 +114,9 @@ class TField {
   // The world's millisecond clock, for what the field's monsters pace in time rather than in
   // frames; whoever makes the field hands it in (the host's clock until then).
   std::function<uint32_t()> Now = TickCount;
+  // The world's random source, for the field's monsters (wandering, attacks, drops); whoever
+  // makes a field with monsters hands it in.
+  TRandom* Random = nullptr;
 
   TWarpGateList WarpGateList;
   TFieldObjectList FieldObjectList;

@@ -1,14 +1,14 @@
 #include "world/field/field_object.h"
 
-#include "world/world_random.h"
+#include "base/random.h"
 
 void TVMachine::Fill() {
   if (TotalAmount <= 0 && !ProductList.empty()) TotalAmount = MaxTotalAmount;
 }
 
-const TVMachineProduct* TVMachine::RandomOne() const {
+const TVMachineProduct* TVMachine::RandomOne(TRandom& random) const {
   if (TotalAmount == 0 || ProductList.empty()) return nullptr;
-  return ProductList[WorldRandom(int(ProductList.size()))].get();
+  return ProductList[random.Below(int(ProductList.size()))].get();
 }
 
 int TFieldObjectList::IndexOfObjectID(int32_t objectID) const {

@@ -10,6 +10,8 @@
 
 #include "protocol/messages/object_packets.h"
 
+class TRandom;
+
 // What a client is told of the object is all of its common part (ID, kind, shell, place ...).
 class TFieldObject : public TFieldObjectInfo {
  public:
@@ -34,7 +36,7 @@ class TVMachine : public TFieldObject {
   // Refills the machine when it is empty and has products.
   void Fill();
   // A product chosen uniformly, or null when the machine is empty or has none.
-  const TVMachineProduct* RandomOne() const;
+  const TVMachineProduct* RandomOne(TRandom& random) const;
 
   std::vector<std::unique_ptr<TVMachineProduct>> ProductList;
   int32_t TotalAmount = 0;

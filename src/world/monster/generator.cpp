@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "base/random.h"
 #include "base/settings.h"
 #include "data/items/item_tables.h"
 #include "data/monster_data.h"
@@ -11,7 +12,6 @@
 #include "world/chara/wire_records.h"
 #include "world/field/field.h"
 #include "world/monster/monster.h"
-#include "world/world_random.h"
 
 namespace {
 constexpr int kFramesPerSecond = 30;
@@ -19,10 +19,9 @@ constexpr uint32_t kMaxRate = 1000;
 constexpr double kPointShare = 1.5;  // a point may hold half again its share of the population
 }  // namespace
 
-void TLot::AddItem(int32_t itemType, int32_t count, uint32_t rate) {
+void TLot::AddItem(int32_t itemType, int32_t count, uint32_t rate, const TItemTables& tables) {
   int32_t kind = (itemType >> 24) & 0xFF;
   int32_t type = itemType & 0xFFFFFF;
-  const TItemTables& tables = ItemTables();
   const TKelItemData* data = nullptr;
   if (kind == 2) data = tables.BeItems.Find(type);
   else if (kind == 3) data = tables.CoItems.Find(type);
@@ -53,14 +52,14 @@ const TLotItem* TLot::Draw(uint32_t r) const {
   return nullptr;
 }
 
-bool TLot::CanGetItem(const TChara& target, const TLotItem*& item) const {
+bool TLot::CanGetItem(const TChara& target, const TLotItem*& item, TRandom& random) const {
   item = nullptr;
   if (FList.empty() || FTotalNumerator == 0 || FTotalDenominator == 0) return false;
   if (UseCondition) {
     const TScriptValue* value = target.Variables.GetValue(ConditionVarName);
     if (!value || !value->IsTrue()) return false;
   }
-  item = Draw(uint32_t(WorldRandom(int(FTotalDenominator))));
+  item = Draw(uint32_t(random.Below(int(FTotalDenominator))));
   return item != nullptr;
 }
 

@@ -15,7 +15,9 @@
 class TChara;
 class TField;
 class TKelItem;
+class TRandom;
 struct THuntMonsterData;
+struct TItemTables;
 struct TKelItemData;
 class TSettings;
 
@@ -28,13 +30,13 @@ struct TLotItem {
 
 class TLot {
  public:
-  // Resolves the item by the category in the top byte (2, 3, 5) and the type in the low 24 bits;
-  // an unknown item is logged and not added. A rate above 1000 becomes 1000.
-  void AddItem(int32_t itemType, int32_t count, uint32_t rate);
+  // Resolves the item in `tables` by the category in the top byte (2, 3, 5) and the type in the
+  // low 24 bits; an unknown item is logged and not added. A rate above 1000 becomes 1000.
+  void AddItem(int32_t itemType, int32_t count, uint32_t rate, const TItemTables& tables);
   void Initialize();
-  // One draw for the character: false when the lot is empty, its condition is not met, or
-  // nothing is won; otherwise the won item.
-  bool CanGetItem(const TChara& target, const TLotItem*& item) const;
+  // One draw from `random` for the character: false when the lot is empty, its condition is not
+  // met, or nothing is won; otherwise the won item.
+  bool CanGetItem(const TChara& target, const TLotItem*& item, TRandom& random) const;
   // The same with the condition already decided and the random value r in 0..denominator-1.
   const TLotItem* Draw(uint32_t r) const;
   int Count() const { return int(FList.size()); }

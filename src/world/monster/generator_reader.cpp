@@ -35,7 +35,7 @@ bool IsActive(pugi::xml_node monster) {
 }
 
 // One drop table; null when it has no usable entry or an entry lacks its type or rate.
-std::unique_ptr<TLot> ReadDrop(pugi::xml_node drop) {
+std::unique_ptr<TLot> ReadDrop(pugi::xml_node drop, const TItemTables& tables) {
   auto lot = std::make_unique<TLot>();
   std::optional<std::string> condition = SelectStrValue(drop, "condition");
   if (condition && !condition->empty()) {
@@ -54,7 +54,7 @@ std::unique_ptr<TLot> ReadDrop(pugi::xml_node drop) {
       int32_t count = std::clamp(SelectIntValue(entry, "count").value_or(1), 1, kMaxDropCount);
       // A negative rate would wrap to a certain win; it wins never instead.
       int32_t clampedRate = std::clamp(*rate, 0, kMaxRate);
-      lot->AddItem((kind.Category << 24) | (*type & 0xFFFFFF), count, uint32_t(clampedRate));
+      lot->AddItem((kind.Category << 24) | (*type & 0xFFFFFF), count, uint32_t(clampedRate), tables);
     }
   }
   if (lot->Count() == 0) return nullptr;
@@ -85,7 +85,7 @@ void ReadGenerator(TField& field, pugi::xml_node generator, const TGameData& dat
         kind->Count = count;
         kind->Active = IsActive(monster);
         for (pugi::xml_node drop : monster.children("drop"))
-          if (auto lot = ReadDrop(drop)) kind->LotList.Add(std::move(lot));
+          if (auto lot = ReadDrop(drop, data.Items)) kind->LotList.Add(std::move(lot));
         target.AddMonster(std::move(kind));
       } catch (const std::exception&) {
         // The entry is dropped.

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "base/log.h"
+#include "base/random.h"
 #include "data/items/item_tables.h"
 #include "data/monster_data.h"
 #include "protocol/messages/combat_packets.h"
@@ -12,7 +13,6 @@
 #include "world/chara/wire_records.h"
 #include "world/field/field.h"
 #include "world/monster/generator.h"
-#include "world/world_random.h"
 
 namespace {
 constexpr uint32_t kWaitOnPathFrames = 60;  // a pause on the way
@@ -155,8 +155,8 @@ void TMonster::MoveTo(int x, int y) {
 
 void TMonster::Wander() {
   for (int i = 0; i < kWanderTries; ++i) {
-    int x = FBasePoint.X + WorldRandomRange(-kWanderRadius, kWanderRadius);
-    int y = FBasePoint.Y + WorldRandomRange(-kWanderRadius, kWanderRadius);
+    int x = FBasePoint.X + FField->Random->Range(-kWanderRadius, kWanderRadius);
+    int y = FBasePoint.Y + FField->Random->Range(-kWanderRadius, kWanderRadius);
     if (x == FPoint.X || y == FPoint.Y || !FField->CanMove(x, y)) continue;
     MoveTo(x, y);
     return;
@@ -251,7 +251,7 @@ void TMonster::Update() {
         StopMoving();
         SearchEnemy();
         if (!FTarget && State == TMonsterState::stWait) Wander();
-      } else if (WorldRandom(100) > 80) {
+      } else if (FField->Random->Below(100) > 80) {
         FFrame = 0;
         State = TMonsterState::stWait;
         FIsMoving = false;
@@ -320,13 +320,13 @@ void TMonster::UpdateAttack() {
   FLastAttackTime = FField->Now();
   int32_t damage = 0;
   uint8_t hitType = 2;
-  if (WorldRandom(100) >= 20) {
+  if (FField->Random->Below(100) >= 20) {
     if (FAtk < 1) {
       int32_t spread = std::max(1, FMaxHp / 100);
-      damage = WorldRandomRange(-spread, spread) + FMaxHp / 7;
+      damage = FField->Random->Range(-spread, spread) + FMaxHp / 7;
     } else {
       int32_t spread = std::max(1, FAtk / 10);
-      damage = WorldRandomRange(-spread, spread) + FAtk;
+      damage = FField->Random->Range(-spread, spread) + FAtk;
     }
     damage = std::max(1, damage - FTarget->Def() / 200);
     hitType = 0;
@@ -375,12 +375,12 @@ void TMonster::Dead(TChara* attacker) {
     int32_t attr = kind == 3 ? credited->CoItemList[index].GetAttr() : credited->EnItemList[index].GetAttr();
     drops.push_back({attr, kind, itemType, 0, count});
   };
-  if (FDropItemType > 0 && FDropCount > 0 && FDropRate > 0 && FDropRate >= WorldRandom(1000))
+  if (FDropItemType > 0 && FDropCount > 0 && FDropRate > 0 && FDropRate >= FField->Random->Below(1000))
     addCounted(3, FDropItemType, FDropCount);
   if (FLotList) {
     for (const auto& lot : FLotList->Lots()) {
       const TLotItem* item = nullptr;
-      if (!lot->CanGetItem(*credited, item) || !item) continue;
+      if (!lot->CanGetItem(*credited, item, *FField->Random) || !item) continue;
       if (item->Kind == 2) {
         int index = credited->BeItemList.Add(item->Data->ItemType);
         if (index < 0) continue;

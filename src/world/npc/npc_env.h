@@ -11,6 +11,7 @@
 
 class TFieldList;
 class TNpcScoreLibrary;
+class TRandom;
 class TGameData;
 
 struct TNpcEnv {
@@ -29,6 +30,8 @@ struct TNpcEnv {
   std::function<uint8_t()> WorldTime;
   std::function<void(uint8_t)> SetWorldTime;
   std::function<void(const IKelPacket&)> SendToAll;
+  // The world's random source (the script's rnd); required.
+  TRandom* Random = nullptr;
   // The millisecond clock; TickCount when empty.
   std::function<uint32_t()> Clock;
   int64_t MaxInstructions = kDefaultMaxInstructions;

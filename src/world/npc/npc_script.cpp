@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "base/log.h"
+#include "base/random.h"
 #include "base/tick.h"
 #include "data/items/item_code.h"
 #include "data/items/item_tables.h"
@@ -18,7 +19,6 @@
 #include "world/field/field.h"
 #include "world/field/field_list.h"
 #include "world/npc/npc_env.h"
-#include "world/world_random.h"
 
 uint32_t TNpcEnv::Now() const { return Clock ? Clock() : TickCount(); }
 
@@ -141,7 +141,7 @@ class TNpcScriptHandleVariable : public TNpcScriptInstruction {
     }
     if (Func == F::nsfRnd) {
       int32_t bound = AsInt32(Value, context);
-      VariableOrNew(context, VarName).SetInt(bound > 0 ? WorldRandom(bound) : 0);
+      VariableOrNew(context, VarName).SetInt(bound > 0 ? context.Env->Random->Below(bound) : 0);
       return;
     }
     TScriptValue& target = Variable(context, VarName);
@@ -300,7 +300,7 @@ class TNpcScriptHandleItem : public TNpcScriptInstruction {
                               : MakePacket<TMsgGameNpcItemExchangeNtf>(one, std::vector<TNpcItemLine>{}));
     };
     if (Kind == K::ikAddBeItem) {
-      if (!ItemTables().BeItems.Find(type)) throw missing("存在しないアイテムです. (type:%d)");
+      if (!chara.BeItemList.Tables().BeItems.Find(type)) throw missing("存在しないアイテムです. (type:%d)");
       int index = chara.BeItemList.Add(type);
       if (index < 0) throw missing("存在しないアイテムです. (type:%d)");
       report(true, {MakeItemCode(icEquipment, type), chara.BeItemList[index].ID});

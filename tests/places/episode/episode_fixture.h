@@ -70,6 +70,7 @@ class TEpisodeFixture : public TWorldFixture {
     monster->Level = 2;
     Data.EpisodeMonsters.Add(std::move(monster));
     Env.Data = &Data;
+    Env.Random = &Random;
     Env.Now = [this] { return NowMs; };
     Env.SendToSchool = [this](TChara& chara) { SentToSchool.push_back(chara.ID); };
     DB->Env().Episodes = &Rules;

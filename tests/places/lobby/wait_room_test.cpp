@@ -36,6 +36,7 @@ class TWaitRoomTest : public TWorldFixture {
     Ep41 = {41, 1, 3, 1, 4, 1, 4};
     Ep69 = {69, 2, 5, 2, 8, 2, 2};
     EpisodeEnv.Now = [] { return 0u; };
+    EpisodeEnv.Random = &Random;
     Rooms.HasField = [](int32_t id) { return id == TWaitRoom::kFieldID; };
     Rooms.NextRoomID = [this] { return NextRoom++; };
     Rooms.MakeInstance = [this](TWaitRoom& room, int32_t) -> std::unique_ptr<TEpisodeInstance> {

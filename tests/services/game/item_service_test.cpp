@@ -185,7 +185,7 @@ TEST_F(ItemService, AFullLockerRefusesANewTypeButTakesMoreOfAHeldOne) {
   {
     auto held = Held();
     for (int i = 0; i < TLockerInventory::kCapacity - 1; ++i) {
-      auto item = std::make_unique<TBeItem>(*ItemTables().BeItems.Find(110001));
+      auto item = std::make_unique<TBeItem>(*c.BeItemList.Tables().BeItems.Find(110001), 9000 + i);
       c.Lockers[2].Add(item);
     }
     c.Lockers[2].CoItemList.IncItem(10001, 1);

@@ -17,6 +17,7 @@ namespace {
 class TGeneratorTest : public TWorldFixture {
  protected:
   TGeneratorTest() {
+    AddItemRows(Data.Items);  // what the score reader resolves drops in
     for (int32_t type : {1101, 1102, 1103}) {
       auto row = std::make_unique<THuntMonsterData>();
       row->HuntFieldID = 0;
@@ -114,9 +115,9 @@ TEST_F(TGeneratorTest, RespawnsAfterTheRespawnTime) {
 
 TEST_F(TGeneratorTest, LotsWinWithTheirRates) {
   TLot lot;
-  lot.AddItem(0x03000000 | 10001, 2, 300);
-  lot.AddItem(0x03000000 | 10005, 1, 200);
-  lot.AddItem(0x03000000 | 4242, 1, 500);  // no such item: not added
+  lot.AddItem(0x03000000 | 10001, 2, 300, Items);
+  lot.AddItem(0x03000000 | 10005, 1, 200, Items);
+  lot.AddItem(0x03000000 | 4242, 1, 500, Items);  // no such item: not added
   lot.Initialize();
   ASSERT_EQ(lot.Count(), 2);
   ASSERT_EQ(lot.TotalDenominator(), 2000u);
@@ -136,7 +137,7 @@ TEST_F(TGeneratorTest, LotsWinWithTheirRates) {
   int wins = 0;
   for (int i = 0; i < draws; ++i) {
     const TLotItem* item = nullptr;
-    if (lot.CanGetItem(chara, item) && item->Data->ItemType == 10001) ++wins;
+    if (lot.CanGetItem(chara, item, Random) && item->Data->ItemType == 10001) ++wins;
   }
   // p = 0.15: within five standard deviations (about 0.0125) of the expectation.
   EXPECT_NEAR(double(wins) / draws, 0.15, 0.0125);
@@ -144,12 +145,12 @@ TEST_F(TGeneratorTest, LotsWinWithTheirRates) {
   lot.UseCondition = true;
   lot.ConditionVarName = "Key";
   const TLotItem* item = nullptr;
-  for (int i = 0; i < 200; ++i) EXPECT_FALSE(lot.CanGetItem(chara, item)) << "missing variable";
+  for (int i = 0; i < 200; ++i) EXPECT_FALSE(lot.CanGetItem(chara, item, Random)) << "missing variable";
   chara.Variables.Add("key", "0");
-  for (int i = 0; i < 200; ++i) EXPECT_FALSE(lot.CanGetItem(chara, item)) << "false variable";
+  for (int i = 0; i < 200; ++i) EXPECT_FALSE(lot.CanGetItem(chara, item, Random)) << "false variable";
   chara.Variables.GetValue("key")->SetStr("yes");
   bool won = false;
-  for (int i = 0; i < 200 && !won; ++i) won = lot.CanGetItem(chara, item);
+  for (int i = 0; i < 200 && !won; ++i) won = lot.CanGetItem(chara, item, Random);
   EXPECT_TRUE(won);
 }
 

@@ -21,6 +21,7 @@ class TNpcFixture : public TWorldFixture {
   TNpcFixture() : Field(AddField(90, 20, 20)), Chara(AddChara("npc_tester")) {
     Env.Fields = &Fields;
     Env.Library = &Library;
+    Env.Random = &Random;
     Env.Clock = [this] { return Now; };
     Env.WorldTime = [this] { return WorldTime; };
     Env.SetWorldTime = [this](uint8_t value) { WorldTime = value; };
