@@ -102,7 +102,7 @@ void BM_HuntFieldFrame(benchmark::State& state) {
   for (int i = 0; i < kMonsters; ++i) {
     TMapPoint p = freeCell();
     TMonster& m = field.Add(std::make_unique<TMonster>(field, p.X, p.Y, kind));
-    m.FActive = true;
+    m.Active = true;
   }
   // Settle the first searches and paths before timing.
   for (int i = 0; i < 300; ++i) field.UpdateAll(false);

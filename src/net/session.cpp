@@ -48,10 +48,10 @@ void TSession::DefaultHandler(uint16_t id) {
   if (id < kMinMessageID || id > kMaxMessageID) Disconnect();
 }
 
-void TSession::MsgCheckVersionNtf() { FClientVersion = FRecvBuf.ReadInt32(); }
+void TSession::MsgCheckVersionNtf() { ClientVersion = FRecvBuf.ReadInt32(); }
 
 void TSession::Disconnect() { FContext->Disconnect(); }
 
 void TSession::SendPacket(const IKelPacket& packet) {
-  if (!FDiconnecting) FContext->Send(packet);
+  if (!Disconnecting) FContext->Send(packet);
 }

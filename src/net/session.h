@@ -47,8 +47,8 @@ class TSession {
   TServerBase& Server() const { return *FServer; }
   ISessionConnection& Context() const { return *FContext; }
 
-  bool FDiconnecting = false;    // set when the connection is ending; nothing more is sent
-  int32_t FClientVersion = 0;    // from the version notice
+  bool Disconnecting = false;  // set when the connection is ending; nothing more is sent
+  int32_t ClientVersion = 0;   // from the version notice
 
  protected:
   template <class TSelf>

@@ -78,8 +78,8 @@ bool TGameWorld::IsEpisodeRunnable(int32_t episodeID) const {
 
 void TGameWorld::OpenGateLobbies(TField& field) {
   for (const auto& object : field.FieldObjectList)
-    if (auto* gate = dynamic_cast<TEpisodeGate*>(object.get()); gate && !gate->FLobby)
-      gate->FLobby = MakeGateLobby(*gate, FRooms, [this](int32_t id) { return IsEpisodeRunnable(id); });
+    if (auto* gate = dynamic_cast<TEpisodeGate*>(object.get()); gate && !gate->Lobby)
+      gate->Lobby = MakeGateLobby(*gate, FRooms, [this](int32_t id) { return IsEpisodeRunnable(id); });
 }
 
 void TGameWorld::LoadDatabase(const std::filesystem::path& root) {

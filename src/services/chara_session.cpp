@@ -8,8 +8,8 @@ void TCharaSession::ReleaseAndDisconnect() {
   Server().Context().GlobalLock.AssertHeld();
   // Closed first, so that the release sends nothing more on this connection, as at its end.
   TSession::Disconnect();
-  if (!FChara) return;
-  TChara& chara = *FChara;
+  if (!Player) return;
+  TChara& chara = *Player;
   try {
     ReleaseChara();
   } catch (const std::exception& e) {
@@ -19,9 +19,9 @@ void TCharaSession::ReleaseAndDisconnect() {
   // connection's end, when it comes, finds no account to release a second time.
   if (chara.Context() == this) chara.SetContext(nullptr);
   if (chara.CommContext() == this) chara.SetCommContext(nullptr);
-  FChara = nullptr;
+  Player = nullptr;
 }
 
 void TCharaSession::OnDisconnect() {
-  if (FChara) ReleaseChara();
+  if (Player) ReleaseChara();
 }

@@ -1,5 +1,5 @@
 // TCharaSession: a session that acts for one account (the login, world and community
-// sessions): the account (FChara), the service dependencies, the connection as the character
+// sessions): the account (Player), the service dependencies, the connection as the character
 // sees it (ICharaConnection), and the account's side of the connection's end.
 // Owned by its connection; used under the global lock.
 #pragma once
@@ -16,7 +16,7 @@ class TCharaSession : public TSession, public ICharaConnection {
   TCharaSession(TServerBase& server, ISessionConnection& connection, const TServiceDeps& deps)
       : TSession(server, connection), FDeps(deps) {}
 
-  TChara* FChara = nullptr;  // the account this connection acts for; not owned
+  TChara* Player = nullptr;  // the account this connection acts for; not owned
 
   // ICharaConnection: what the character sends goes out on this connection.
   void SendPacket(const IKelPacket& packet) override { TSession::SendPacket(packet); }
@@ -27,8 +27,8 @@ class TCharaSession : public TSession, public ICharaConnection {
   void OnDisconnect() final;
 
  protected:
-  // The service's logout work for FChara (ServerFrom, CharaLogin / CommLogin, the departure
-  // notice, clearing AccLogin). Called only when FChara is set.
+  // The service's logout work for Player (ServerFrom, CharaLogin / CommLogin, the departure
+  // notice, clearing AccLogin). Called only when Player is set.
   virtual void ReleaseChara() {}
 
   const TServiceDeps& Deps() const { return FDeps; }

@@ -35,7 +35,7 @@ TEST(LockAssertions, SessionEntryPointsNeedTheGlobalLock) {
   {
     std::lock_guard hold(lock);
     EXPECT_NO_THROW(session->Receive(idAndBody));
-    EXPECT_EQ(session->FClientVersion, 7);
+    EXPECT_EQ(session->ClientVersion, 7);
   }
   EXPECT_THROW(server.EndSession(std::move(session)), TLockNotHeld);
 }

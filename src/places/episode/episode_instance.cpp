@@ -49,7 +49,7 @@ TEpisodeInstance::~TEpisodeInstance() {
   // Characters still inside (a server stop) keep nothing of this instance.
   for (auto* list : {&FCharaList, &FTempCharaList}) {
     for (TChara* chara : *list) {
-      if (chara->KeepObject && OwnsField(chara->KeepObject->FField)) chara->KeepObject = nullptr;
+      if (chara->KeepObject && OwnsField(chara->KeepObject->Field)) chara->KeepObject = nullptr;
       if (OwnsField(chara->Field)) {
         chara->Field->Remove(*chara);
         chara->Field = chara->PrevField;
@@ -106,7 +106,7 @@ bool TEpisodeInstance::ReleaseCharacter(TChara& chara) {
   if (chara.EpisodeInstance == this) chara.EpisodeInstance = nullptr;
   if (chara.KeepObject) {
     TEpisodeObject& object = *chara.KeepObject;
-    if (OwnsField(object.FField)) TakeDownObject(*this, object, chara, chara.Point().X, chara.Point().Y, true);
+    if (OwnsField(object.Field)) TakeDownObject(*this, object, chara, chara.Point().X, chara.Point().Y, true);
     chara.KeepObject = nullptr;
   }
   return wasInside;
@@ -182,7 +182,7 @@ TField* TEpisodeInstance::AddField(int32_t fieldID) {
   field->PauseMobUpdate = FPauseMobUpdate;
   if (FEnv.Now) field->Now = FEnv.Now;
   field->Random = FEnv.Random;
-  field->FOnMonsterDied = [this](TField&, TMonster& monster) { OnMonsterDied(monster); };
+  field->OnMonsterDied = [this](TField&, TMonster& monster) { OnMonsterDied(monster); };
   return &FFieldList.Add(std::move(field));
 }
 

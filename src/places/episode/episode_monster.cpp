@@ -14,13 +14,13 @@ int32_t EpisodeMaxHp(const TEpisodeMonsterData& data) { return std::max(1, data.
 TEpisodeMonster::TEpisodeMonster(TEpisodeInstance& instance, TField& field, uint16_t x, uint16_t y,
                                  const TEpisodeMonsterData& data, std::shared_ptr<TSpawner> spawner)
     : TMonster(field, x, y, data.MonsterType, EpisodeMaxHp(data)), FInstance(instance), FSpawner(std::move(spawner)) {
-  FLevel = data.Level;
-  FDropItemType = -1;
-  FDropCount = 0;
-  FDropRate = 0;
-  FExp = 0;
-  FMotionType = data.BasicData ? data.BasicData->MotionType1 : 0;
-  FActive = true;
+  Level = data.Level;
+  DropItemType = -1;
+  DropCount = 0;
+  DropRate = 0;
+  Exp = 0;
+  MotionType = data.BasicData ? data.BasicData->MotionType1 : 0;
+  Active = true;
   IsEpisode = true;
 }
 

@@ -42,8 +42,8 @@ void TSpawner::Update() {
   auto monster = std::make_unique<TEpisodeMonster>(FInstance, *field, uint16_t(FSettings.X), uint16_t(FSettings.Y),
                                                    *data, shared_from_this());
   if (FSettings.ManualMaxHp > 0) monster->SetMaxHp(FSettings.ManualMaxHp);
-  if (FSettings.ManualAtk > 0) monster->FAtk = FSettings.ManualAtk;
-  if (FSettings.MotionType > 0) monster->FMotionType = FSettings.MotionType;
+  if (FSettings.ManualAtk > 0) monster->Atk = FSettings.ManualAtk;
+  if (FSettings.MotionType > 0) monster->MotionType = FSettings.MotionType;
   TMonster& added = field->Add(std::move(monster));
   added.SendPacketToArea(MakePacket<TMsgGameMonSpawnNtf>(MonsterInfoOf(added)));
   if (--FMonsterCount <= 0) FFinished = true;

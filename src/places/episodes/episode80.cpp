@@ -96,9 +96,9 @@ void TEpisode80::OnDialogSelected(TChara& chara, int32_t dialogID, int32_t, int3
 void TEpisode80::OnPushObject(TChara& chara, TEpisodeObject& object) {
   std::pair<int32_t, int32_t> cell{object.CellX(), object.CellY()};
   if (std::find(std::begin(kTargetCells), std::end(kTargetCells), cell) == std::end(kTargetCells)) return;
-  TField* field = object.FField;
+  TField* field = object.Field;
   if (!field) return;
-  int32_t id = object.FObjectID;
+  int32_t id = object.ObjectID;
   field->SendPacketToAll(MakePacket<TMsgGameEraseObjectNtf>(id), nullptr);
   field->SendPacketToAll(TMsgGameTriggerActionNtf::CreateSE(600, 5016, 1), nullptr);
   ReserveDelete(object);
@@ -110,8 +110,8 @@ void TEpisode80::OnPushObject(TChara& chara, TEpisodeObject& object) {
 
 void TEpisode80::OnTakeUpObject(TChara& chara, TEpisodeObject& object) {
   std::string group;
-  if (IsOneOf(object.FObjectID, {235, 236, 237, 240, 241})) group = "spawn2";
-  if (IsOneOf(object.FObjectID, {271, 272})) group = "spawn5";
+  if (IsOneOf(object.ObjectID, {235, 236, 237, 240, 241})) group = "spawn2";
+  if (IsOneOf(object.ObjectID, {271, 272})) group = "spawn5";
   if (group.empty()) return;
   // The group runs on the carrier's field when the call comes; one who has left by then (the
   // character is looked up again, never kept) leaves it to the instance's own field.
@@ -125,7 +125,7 @@ void TEpisode80::OnTakeUpObject(TChara& chara, TEpisodeObject& object) {
 }
 
 void TEpisode80::OnDestroyObject(TChara& chara, TEpisodeObject& object) {
-  int32_t id = object.FObjectID;
+  int32_t id = object.ObjectID;
   const char* group = nullptr;
   if (IsOneOf(id, {230, 231})) group = "spawn1";
   if (IsOneOf(id, {242, 244, 245, 246, 247, 248})) group = "spawn3";

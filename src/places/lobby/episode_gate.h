@@ -17,7 +17,7 @@ class TEpisodeGate : public TFieldObject {
  public:
   TEpisodeGate();
   ~TEpisodeGate() override;
-  std::unique_ptr<TLobby> FLobby;
+  std::unique_ptr<TLobby> Lobby;
   // An episode offered at the gate, as read from the score file; the lobby code makes its lobby
   // entries from these.
   struct TOffer {

@@ -114,13 +114,13 @@ void HandOverLobbies(TField& field, std::vector<std::unique_ptr<TFieldObject>>& 
       if (auto* gate = dynamic_cast<TEpisodeGate*>(&field.FieldObjectList[i]); gate && gate->SubID == oldGate->SubID)
         newGate = gate;
     if (newGate) TakeOverLobby(*oldGate, *newGate);
-    else if (oldGate->FLobby) field.Add(std::move(old));
+    else if (oldGate->Lobby) field.Add(std::move(old));
   }
 }
 
 }  // namespace
 
-void TakeOverLobby(TEpisodeGate& oldGate, TEpisodeGate& newGate) { std::swap(oldGate.FLobby, newGate.FLobby); }
+void TakeOverLobby(TEpisodeGate& oldGate, TEpisodeGate& newGate) { std::swap(oldGate.Lobby, newGate.Lobby); }
 
 int TGameWorld::ReloadScores() {
   FLock.AssertHeld();

@@ -104,14 +104,14 @@ void TAdminSession::MsgLoginReq() {
     return;
   }
   throttle.Succeeded(peer);
-  FAuth = true;
-  FEnablePushNotification = Required(request.EnablePushNotification);
+  Auth = true;
+  EnablePushNotification = Required(request.EnablePushNotification);
   SendPacket(MakePacket<TMsgAdminLoginAns>(kRcDone));
   LogFormat("Admin: 管理コンソールが接続しました (%s)", peer);
 }
 
 void TAdminSession::MsgAccountListReq() {
-  if (!FAuth) return SendPacket(MakePacket<TMsgAdminAccountListAns>(kRcNotAuthenticated, false,
+  if (!Auth) return SendPacket(MakePacket<TMsgAdminAccountListAns>(kRcNotAuthenticated, false,
                                                                     std::span<const std::string>()));
   std::vector<std::string> ids;
   ids.reserve(Services().Charas->Count());
@@ -128,7 +128,7 @@ void TAdminSession::MsgAccountListReq() {
 }
 
 void TAdminSession::MsgCreateAccountReq() {
-  if (!FAuth) return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kCreateAccountAns, kRcNotAuthenticated, ""));
+  if (!Auth) return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kCreateAccountAns, kRcNotAuthenticated, ""));
   TCreateAccountRequest request = ReadCreateAccountRequest(FRecvBuf);
   const std::string& accountID = request.AccountID;
   TCharaDB& charas = *Services().Charas;
@@ -146,7 +146,7 @@ void TAdminSession::MsgCreateAccountReq() {
 }
 
 void TAdminSession::MsgDeleteAccountReq() {
-  if (!FAuth) return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kDeleteAccountAns, kRcNotAuthenticated, ""));
+  if (!Auth) return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kDeleteAccountAns, kRcNotAuthenticated, ""));
   std::string accountID = ReadAccountRequest(FRecvBuf).AccountID;
   TChara* chara = FindAccount(accountID);
   if (!chara) return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kDeleteAccountAns, kRcNoAccount, accountID));
@@ -178,7 +178,7 @@ bool TAdminSession::DeleteAccount(TChara& chara) {
 }
 
 void TAdminSession::MsgAccountInfoReq() {
-  if (!FAuth) return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kAccountInfoAns, kRcNotAuthenticated, ""));
+  if (!Auth) return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kAccountInfoAns, kRcNotAuthenticated, ""));
   TAccountInfoRequest request = ReadAccountInfoRequest(FRecvBuf);
   TChara* chara = FindAccount(request.AccountID);
   if (!chara)
@@ -187,7 +187,7 @@ void TAdminSession::MsgAccountInfoReq() {
 }
 
 void TAdminSession::MsgEditAccountReq() {
-  if (!FAuth) return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kEditAccountAns, kRcNotAuthenticated, ""));
+  if (!Auth) return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kEditAccountAns, kRcNotAuthenticated, ""));
   TEditAccountRequest request = ReadEditAccountRequest(FRecvBuf);
   if (!FindAccount(request.AccountID))
     return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kEditAccountAns, kRcNoAccount, request.AccountID));
@@ -240,7 +240,7 @@ void TAdminSession::EditAccount(const TAccountInfo& edit) {
 }
 
 void TAdminSession::MsgDamagedMarkReq() {
-  if (!FAuth) return SendPacket(MakePacket<TMsgAdminDamagedMarkAns>(kRcNotAuthenticated, "", false));
+  if (!Auth) return SendPacket(MakePacket<TMsgAdminDamagedMarkAns>(kRcNotAuthenticated, "", false));
   std::string accountID = ReadAccountRequest(FRecvBuf).AccountID;
   TChara* chara = FindAccount(accountID);
   if (!chara) return SendPacket(MakePacket<TMsgAdminDamagedMarkAns>(kRcNoAccount, accountID, false));
@@ -248,18 +248,18 @@ void TAdminSession::MsgDamagedMarkReq() {
 }
 
 void TAdminSession::MsgPlayerCountReq() {
-  if (!FAuth) return SendPacket(MakePacket<TMsgAdminPlayerCountAns>(kRcNotAuthenticated, 0));
+  if (!Auth) return SendPacket(MakePacket<TMsgAdminPlayerCountAns>(kRcNotAuthenticated, 0));
   int count = Services().PlayerCount ? Services().PlayerCount() : 0;
   SendPacket(MakePacket<TMsgAdminPlayerCountAns>(kRcDone, count));
 }
 
 void TAdminSession::MsgAnnounceReq() {
-  if (!FAuth) return;
+  if (!Auth) return;
   std::string text = ReadAnnounceRequest(FRecvBuf).Text;
   if (Services().BroadcastToWorld) Services().BroadcastToWorld(MakePacket<TMsgGameAnnounceNtf>(text));
   LogFormat("Admin: 告知 \"%s\"", text);
 }
 
 void TAdminSession::MsgKeepAlive() {
-  if (FAuth) SendPacket(MakePacket<TMsgAdminKeepAliveAns>());
+  if (Auth) SendPacket(MakePacket<TMsgAdminKeepAliveAns>());
 }

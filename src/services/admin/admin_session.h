@@ -21,8 +21,8 @@ class TAdminSession : public TSession {
   TAdminSession(TServerBase& server, ISessionConnection& connection, const TAdminServices&)
       : TSession(server, connection) {}
 
-  bool FAuth = false;                    // the console has given the admin password
-  bool FEnablePushNotification = false;  // the console wants notices (kept; nothing is pushed)
+  bool Auth = false;                    // the console has given the admin password
+  bool EnablePushNotification = false;  // the console wants notices (kept; nothing is pushed)
 
  protected:
   void Dispatch(uint16_t id) override;

@@ -3,4 +3,4 @@
 TAttractionServer::TAttractionServer(uint16_t port, TNetContext& context, const TServiceDeps& deps)
     : TServerOf(kName, port, context, deps) {}
 
-void TAttractionServer::BeforeSessionDestroy(TSession& session) { session.FDiconnecting = true; }
+void TAttractionServer::BeforeSessionDestroy(TSession& session) { session.Disconnecting = true; }

@@ -91,13 +91,13 @@ void TAttractionSession::MsgEnterSvrReq() {
   // Nothing is bound and nothing about the character changes unless it is on its way into a
   // running episode: only a started room's instance puts characters on its arriving list.
   TEpisodeInstance* instance = chara ? chara->EpisodeInstance : nullptr;
-  if (!chara || FChara || !instance ||
+  if (!chara || Player || !instance ||
       std::find(instance->TempCharaList().begin(), instance->TempCharaList().end(), chara) ==
           instance->TempCharaList().end()) {
     Disconnect();
     return;
   }
-  FChara = chara;
+  Player = chara;
   chara->DeletePastStarItems();
   chara->SetContext(this);
   chara->ServerFrom = TServerFrom::sfAttraction;
@@ -139,7 +139,7 @@ void TAttractionSession::MsgEnterSvrReq() {
 }
 
 void TAttractionSession::ReleaseChara() {
-  TChara& chara = *FChara;
+  TChara& chara = *Player;
   // A character that has gone back to the school service stays logged in; one whose world link
   // is already another connection is not this connection's to log out.
   if (chara.ServerFrom == TServerFrom::sfSchool) return;

@@ -46,7 +46,7 @@ void TCommSession::MsgEnterSvrReq() {
     Disconnect();
     return;
   }
-  FChara = chara;
+  Player = chara;
   chara->SetCommContext(this);
   chara->SetCommLogin(true);
   IWorldBroadcast* world = World().Broadcast();
@@ -72,7 +72,7 @@ void TCommSession::MsgCommFriendProposeReq() {
 void TCommSession::MsgCommEchoReq() { Chara().SendPacketComm(MakePacket<TMsgCommEchoNtf>()); }
 
 void TCommSession::ReleaseChara() {
-  TChara& chara = *FChara;
+  TChara& chara = *Player;
   chara.AccLogin = false;
   // Another community connection of the same character has taken over: not this one's to end.
   if (chara.CommContext() != static_cast<ICharaConnection*>(this)) return;

@@ -42,20 +42,20 @@ void SendSequence(TChara& chara, TEpisodeInstance& instance) {
   chara.SendPacket(MakePacket<TMsgGameFieldInfoDoneNtf>(field.ID()));
   chara.SetIsBasicRegain(true);
   for (const auto& [id, object] : field.EpisodeObjectList())
-    if (object->FIsServerCreated)
+    if (object->IsServerCreated)
       chara.SendPacket(TMsgGameTriggerActionNtf::CreateObject(EpisodeObjectInfoOf(*object)));
   field.AreaProc(chara.Point(), [&](TAOIBlock& block) {
-    for (TMonster* monster : block.FMonsterList) {
+    for (TMonster* monster : block.MonsterList) {
       if (monster->IsDead()) continue;
       chara.SendPacket(MakePacket<TMsgGameMonInfoNtf>(MonsterInfoOf(*monster)));
       if (monster->IsMoving()) chara.SendPacket(MakePacket<TMsgGameMonMoveNtf>(MonsterStepOf(*monster)));
     }
-    for (TChara* other : block.FCharaList) {
+    for (TChara* other : block.CharaList) {
       if (other == &chara) continue;
       chara.SendPacket(MakePacket<TMsgGameOtherCharInfoNtf>(OtherCharInfoOf(*other), false));
       chara.SendPacket(MakePacket<TMsgGameAtkMovChangeNtf>(other->ID, other->AtkSpeedF(), other->MoveSpeedF()));
       if (other->KeepObject)
-        chara.SendPacket(MakePacket<TMsgGameTakeUpObjectAns>(other->ID, other->KeepObject->FObjectID, kRcSuccess));
+        chara.SendPacket(MakePacket<TMsgGameTakeUpObjectAns>(other->ID, other->KeepObject->ObjectID, kRcSuccess));
       if (other->IsMoving) chara.SendPacket(MakePacket<TMsgGameMoveExNtf>(other->ID, other->Point(), other->NextPoint()));
     }
   });

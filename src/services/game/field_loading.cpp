@@ -46,14 +46,14 @@ void SendFieldInfoDoneNotify(TChara& chara) {
   chara.SetIsBasicRegain(true);
 
   field.AreaProc(chara.Point(), [&](TAOIBlock& block) {
-    for (TMonster* monster : block.FMonsterList) {
+    for (TMonster* monster : block.MonsterList) {
       if (monster->IsDead()) continue;
       chara.SendPacket(MakePacket<TMsgGameMonInfoNtf>(MonsterInfoOf(*monster)));
       if (monster->IsMoving()) chara.SendPacket(MakePacket<TMsgGameMonMoveNtf>(MonsterStepOf(*monster)));
     }
   });
   field.AreaProc(chara.Point(), [&](TAOIBlock& block) {
-    for (TChara* other : block.FCharaList) {
+    for (TChara* other : block.CharaList) {
       if (other == &chara) continue;
       chara.SendPacket(MakePacket<TMsgGameOtherCharInfoNtf>(OtherCharInfoOf(*other), false));
       chara.SendPacket(MakePacket<TMsgGameAtkMovChangeNtf>(other->ID, other->AtkSpeedF(), other->MoveSpeedF()));

@@ -14,8 +14,8 @@ const ISessionConnection* TGameSession::ConnectionOf(const ICharaConnection* lin
 }
 
 TChara& TGameSession::Chara() const {
-  if (!FChara) throw std::runtime_error("no character has entered on this connection");
-  return *FChara;
+  if (!Player) throw std::runtime_error("no character has entered on this connection");
+  return *Player;
 }
 
 TChara* TGameSession::ReadEnterSvrReq() {
@@ -27,6 +27,6 @@ TChara* TGameSession::ReadEnterSvrReq() {
   if (CRYPTO_memcmp(&key, &expected, sizeof key) != 0) return nullptr;
   // A connection speaks for one character: were it to switch, the first would keep this
   // connection as its link after the connection is gone, and the second's own link would be lost.
-  if (FChara && FChara != chara) return nullptr;
+  if (Player && Player != chara) return nullptr;
   return chara;
 }

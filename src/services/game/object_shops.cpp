@@ -52,8 +52,8 @@ void TSchoolSession::OpenFieldObject(TFieldObject& object) {
     SendPacket(MakePacket<TMsgLockerEnterNtf>(std::vector<int64_t>(kShownLockers, LockerExpiry())));
   } else if (dynamic_cast<THairDresser*>(&object)) {
     SendPacket(MakePacket<TMsgGameEnterHairShopNtf>(HairStyles()));
-  } else if (auto* gate = dynamic_cast<TEpisodeGate*>(&object); gate && gate->FLobby) {
-    MoveToLobby(chara, *gate->FLobby);
+  } else if (auto* gate = dynamic_cast<TEpisodeGate*>(&object); gate && gate->Lobby) {
+    MoveToLobby(chara, *gate->Lobby);
   }
 }
 

@@ -26,7 +26,7 @@ void TSchoolSession::MsgEnterSvrReq() {
     Disconnect();
     return;
   }
-  FChara = chara;
+  Player = chara;
   chara->DeletePastStarItems();
   chara->SetContext(this);
   TServerFrom previous = chara->ServerFrom;

@@ -3,4 +3,4 @@
 TSchoolServer::TSchoolServer(uint16_t port, TNetContext& context, const TServiceDeps& deps)
     : TServerOf(kName, port, context, deps) {}
 
-void TSchoolServer::BeforeSessionDestroy(TSession& session) { session.FDiconnecting = true; }
+void TSchoolServer::BeforeSessionDestroy(TSession& session) { session.Disconnecting = true; }

@@ -110,7 +110,7 @@ int TSchoolSession::ServicePlayerCount() const { return Server().PlayerCount(); 
 void TSchoolSession::SendToService(const IKelPacket& packet) { Server().BroadcastPacket(packet); }
 
 void TSchoolSession::ReleaseChara() {
-  TChara& chara = *FChara;
+  TChara& chara = *Player;
   chara.AccLogin = false;
   // A character that has moved on to the attraction service stays in the world; one whose world
   // link is already another connection (it entered again) is not this connection's to log out.

@@ -21,7 +21,7 @@ class TSchoolSession : public TGameSession, public ICommandCaller {
   using TGameSession::TGameSession;
 
   // ICommandCaller: the commands of this connection's chat lines.
-  TChara* CallerChara() const override { return FChara; }
+  TChara* CallerChara() const override { return Player; }
   void ReplyPacket(const IKelPacket& packet) override { TSession::SendPacket(packet); }
   int ServicePlayerCount() const override;
   void SendToService(const IKelPacket& packet) override;

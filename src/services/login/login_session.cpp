@@ -48,30 +48,30 @@ void TLoginSession::Dispatch(uint16_t id) {
 TCharaDB& TLoginSession::Charas() const { return World().Charas(); }
 
 TChara& TLoginSession::Account() const {
-  if (!FChara) throw std::runtime_error("no account on this session");
-  return *FChara;
+  if (!Player) throw std::runtime_error("no account on this session");
+  return *Player;
 }
 
 TChara& TLoginSession::AuthenticatedAccount() const {
-  if (!FChara || !FAuthenticated) throw std::runtime_error("the account is not authenticated on this session");
-  return *FChara;
+  if (!Player || !FAuthenticated) throw std::runtime_error("the account is not authenticated on this session");
+  return *Player;
 }
 
 void TLoginSession::ReleaseHold() {
-  if (!FChara) return;
-  if (FHoldsLogin) FChara->AccLogin = false;
-  if (FChara->Context() == this) FChara->SetContext(nullptr);
+  if (!Player) return;
+  if (FHoldsLogin) Player->AccLogin = false;
+  if (Player->Context() == this) Player->SetContext(nullptr);
   FHoldsLogin = false;
 }
 
 void TLoginSession::ReleaseChara() {
-  if (FChara->ServerFrom != TServerFrom::sfSchool) FChara->ServerFrom = TServerFrom::sfLogin;
+  if (Player->ServerFrom != TServerFrom::sfSchool) Player->ServerFrom = TServerFrom::sfLogin;
   ReleaseHold();
 }
 
 void TLoginSession::MsgCheckVersionNtf() {
-  FClientVersion = ReadCheckVersionRequest(FRecvBuf).Version;
-  if (FClientVersion == kClientVersion) {
+  ClientVersion = ReadCheckVersionRequest(FRecvBuf).Version;
+  if (ClientVersion == kClientVersion) {
     SendPacket(MakePacket<TMsgAuthTypeNtf>(0));
     return;
   }
@@ -88,14 +88,14 @@ void TLoginSession::MsgLoginAuthenticationReq() {
   TPasswordThrottle& throttle = static_cast<TLoginServer&>(Server()).Throttle();
   const std::string& peer = Context().PeerAddress();
   if (!throttle.MayTry(peer)) {
-    FChara = nullptr;
+    Player = nullptr;
     FAuthenticated = false;
     FHoldsLogin = false;
     SendPacket(MakePacket<TMsgLoginAuthenticationAns>(kRcWrongPassword, nullptr, Deps().Settings.WorldName));
     return;
   }
   uint16_t result = Auth(Charas(), World().Lock(), Deps().Settings.MakeAccount, request.AccountID,
-                         request.PasswordDigest, this, FChara);
+                         request.PasswordDigest, this, Player);
   if (result == kRcWrongPassword) {
     throttle.Failed(peer);
     if (!throttle.MayTry(peer)) LogErrorFormat("Login: 誤ったパスワードが続いたため %s からの認証を遅らせます", peer);
@@ -103,9 +103,9 @@ void TLoginSession::MsgLoginAuthenticationReq() {
     throttle.Succeeded(peer);
   }
   FAuthenticated = result == kRcSuccess || result == kRcNoChara;
-  FHoldsLogin = FChara && FChara->Context() == this;
-  TCharDispInfo card = FChara ? DispInfoOf(*FChara) : TCharDispInfo{};
-  SendPacket(MakePacket<TMsgLoginAuthenticationAns>(result, FChara ? &card : nullptr, Deps().Settings.WorldName));
+  FHoldsLogin = Player && Player->Context() == this;
+  TCharDispInfo card = Player ? DispInfoOf(*Player) : TCharDispInfo{};
+  SendPacket(MakePacket<TMsgLoginAuthenticationAns>(result, Player ? &card : nullptr, Deps().Settings.WorldName));
 }
 
 void TLoginSession::MsgLoginJoinGameReq() {
@@ -183,5 +183,5 @@ void TLoginSession::KeepContext() {
   // Making or deleting a character resets its connection; while this session holds the login
   // it stays the account's connection, so that a kick-out can still reach it. A refused request
   // reset nothing: the world connection the character may have by now stays its link.
-  if (FHoldsLogin && !FChara->Context()) FChara->SetContext(this);
+  if (FHoldsLogin && !Player->Context()) Player->SetContext(this);
 }

@@ -13,9 +13,9 @@ class TChara;
 
 class TGuild {
  public:
-  int64_t FID = 0;
-  std::string FName;
-  std::map<std::string, TChara*> FMembers;  // by character name; refers, never owns
+  int64_t ID = 0;
+  std::string Name;
+  std::map<std::string, TChara*> Members;  // by character name; refers, never owns
 };
 
 class TGuildList {

@@ -104,7 +104,7 @@ void TChara::ClearTemp() {
   EnterShop.reset();
   EnterSkill.reset();
   ShownDialog.reset();
-  FEpisodeFlags.clear();
+  EpisodeFlags.clear();
   EpisodePoint = 0;
   EpisodeRank = 0;
   KeepObject = nullptr;
@@ -160,8 +160,8 @@ void TChara::CloseConnections() {
 }
 
 std::string TChara::GetEpisodeFlag(const std::string& name) const {
-  auto it = FEpisodeFlags.find(name);
-  return it == FEpisodeFlags.end() ? std::string() : it->second;
+  auto it = EpisodeFlags.find(name);
+  return it == EpisodeFlags.end() ? std::string() : it->second;
 }
 
 // --- Setters with notices ---

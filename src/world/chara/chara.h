@@ -263,7 +263,7 @@ class TChara {
   // --- Social, NPC, shop, trade, episode, combat ---
   std::vector<int32_t> FriendList;
   TScriptValueList Variables;
-  std::map<std::string, std::string> FEpisodeFlags;
+  std::map<std::string, std::string> EpisodeFlags;
   // An empty text for a missing name.
   std::string GetEpisodeFlag(const std::string& name) const;
   // Links into the NPCs; weak, so rebuilding a field's NPCs leaves none dangling.

@@ -215,7 +215,7 @@ TMonsterStep MonsterStepOf(const TMonster& m) {
 TFieldObjectInfo FieldObjectInfoOf(const TFieldObject& o) { return o; }
 
 TEpisodeObjectInfo EpisodeObjectInfoOf(const TEpisodeObject& o) {
-  return {o.FShellID, o.FObjectID, o.FActionType, o.FHasHP, o.FCurrentHp, o.FMaxHp, o.CellX(), o.CellY(), o.FDir};
+  return {o.ShellID, o.ObjectID, o.ActionType, o.HasHP, o.CurrentHp, o.MaxHp, o.CellX(), o.CellY(), o.Dir};
 }
 
 TWarpGateInfo WarpGateInfoOf(const TWarpGate& g) { return g; }

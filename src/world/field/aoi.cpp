@@ -46,48 +46,48 @@ TAOIBlock* TAOIBlock::Neighbour(int index) const {
 }
 
 void TAOIBlock::SendPacket(const IKelPacket& packet, const TChara* excluded) const {
-  FCharaList.SendPacket(packet, excluded);
+  CharaList.SendPacket(packet, excluded);
 }
 
 void TAOIBlock::CharaAppear(TChara& chara) {
-  for (TChara* other : FCharaList) {
+  for (TChara* other : CharaList) {
     if (other == &chara) continue;
     TCharaShow(*other).SendTo(chara);
   }
-  for (TMonster* monster : FMonsterList) {
+  for (TMonster* monster : MonsterList) {
     if (monster->IsDead()) continue;
     chara.SendPacket(MakePacket<TMsgGameMonInfoNtf>(MonsterInfoOf(*monster)));
     if (monster->IsMoving()) chara.SendPacket(MakePacket<TMsgGameMonMoveNtf>(MonsterStepOf(*monster)));
   }
-  bool anyOther = std::any_of(FCharaList.begin(), FCharaList.end(),
+  bool anyOther = std::any_of(CharaList.begin(), CharaList.end(),
                               [&](TChara* other) { return other != &chara; });
   if (!anyOther) return;
   TCharaShow show(chara);
-  for (TChara* other : FCharaList)
+  for (TChara* other : CharaList)
     if (other != &chara) show.SendTo(*other);
 }
 
 void TAOIBlock::CharaDisappear(TChara& chara) {
-  for (TChara* other : FCharaList) {
+  for (TChara* other : CharaList) {
     if (other == &chara) continue;
     chara.SendPacket(MakePacket<TMsgGameOtherCharDisappearNtf>(other->ID, true));
   }
-  for (TMonster* monster : FMonsterList)
+  for (TMonster* monster : MonsterList)
     chara.SendPacket(TMsgGameTriggerActionNtf::CreateRemoveMob(monster->Id()));
-  if (FCharaList.Empty()) return;
+  if (CharaList.Empty()) return;
   IKelPacket gone = MakePacket<TMsgGameOtherCharDisappearNtf>(chara.ID, true);
-  FCharaList.SendPacket(gone, &chara);
+  CharaList.SendPacket(gone, &chara);
 }
 
 void TAOIBlock::MonsterAppear(TMonster& monster) {
-  if (monster.IsDead() || FCharaList.Empty()) return;
-  FCharaList.SendPacket(MakePacket<TMsgGameMonInfoNtf>(MonsterInfoOf(monster)), nullptr);
-  if (monster.IsMoving()) FCharaList.SendPacket(MakePacket<TMsgGameMonMoveNtf>(MonsterStepOf(monster)), nullptr);
+  if (monster.IsDead() || CharaList.Empty()) return;
+  CharaList.SendPacket(MakePacket<TMsgGameMonInfoNtf>(MonsterInfoOf(monster)), nullptr);
+  if (monster.IsMoving()) CharaList.SendPacket(MakePacket<TMsgGameMonMoveNtf>(MonsterStepOf(monster)), nullptr);
 }
 
 void TAOIBlock::MonsterDisappear(TMonster& monster) {
-  if (FCharaList.Empty()) return;
-  FCharaList.SendPacket(TMsgGameTriggerActionNtf::CreateRemoveMob(monster.Id()), nullptr);
+  if (CharaList.Empty()) return;
+  CharaList.SendPacket(TMsgGameTriggerActionNtf::CreateRemoveMob(monster.Id()), nullptr);
 }
 
 TAOI::TAOI(TField* field, int width, int height)
@@ -131,22 +131,22 @@ void TAOI::UpdateAOI(TChara& chara, TMapPoint newPoint) {
   chara.AOIPoint = newBlock;
   if (newBlock == oldBlock) return;
 
-  if (!GetBlock(oldBlock).FCharaList.Remove(&chara)) {
+  if (!GetBlock(oldBlock).CharaList.Remove(&chara)) {
     LogError("[AOIBlock] キャラの削除に失敗");
     LogErrorFormat("           Old: %d, %d New: %d, %d", oldBlock.X, oldBlock.Y, newBlock.X,
                    newBlock.Y);
   }
-  GetBlock(newBlock).FCharaList.Add(&chara);
+  GetBlock(newBlock).CharaList.Add(&chara);
 
   CrossAreas(
       GetAreaRange(oldBlock.X, oldBlock.Y), GetAreaRange(newBlock.X, newBlock.Y),
       [&](TAOIBlock& block) {
         block.CharaDisappear(chara);
-        --block.FAreaCharCount;
+        --block.AreaCharCount;
       },
       [&](TAOIBlock& block) {
         block.CharaAppear(chara);
-        ++block.FAreaCharCount;
+        ++block.AreaCharCount;
       });
 }
 
@@ -158,14 +158,14 @@ void TAOI::UpdateAOI(TMonster& monster, TMapPoint newPoint, bool onAdd) {
 
   monster.FAOIPoint = newBlock;
   if (!onAdd) {
-    auto& list = GetBlock(oldBlock).FMonsterList;
+    auto& list = GetBlock(oldBlock).MonsterList;
     auto it = std::find(list.begin(), list.end(), &monster);
     if (it == list.end())
       LogError("[UpdateAOI] Mobの削除に失敗");
     else
       list.erase(it);
   }
-  GetBlock(newBlock).FMonsterList.push_back(&monster);
+  GetBlock(newBlock).MonsterList.push_back(&monster);
   if (onAdd) return;
 
   CrossAreas(

@@ -46,9 +46,9 @@ class TAOIBlock {
   void MonsterDisappear(TMonster& monster);
 
   // Characters whose 5 x 5 area contains this block.
-  int FAreaCharCount = 0;
-  TCharaList FCharaList{TCListOwnerType::otField};
-  std::vector<TMonster*> FMonsterList;
+  int AreaCharCount = 0;
+  TCharaList CharaList{TCListOwnerType::otField};
+  std::vector<TMonster*> MonsterList;
 
  private:
   TAOI* FOwner;

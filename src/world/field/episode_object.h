@@ -12,25 +12,25 @@ class TField;
 
 class TEpisodeObject {
  public:
-  float FX = 0, FY = 0;
-  int32_t FObjectID = 0;
-  int32_t FShellID = 0;
-  int32_t FHasAction = 0;
-  int32_t FActionType = 0;
-  int32_t FValue24 = 0;
-  int32_t FHasHP = 0;
-  int32_t FCurrentHp = 0;
-  int32_t FMaxHp = 0;
-  int32_t FValue28 = 0;
-  int32_t FDir = 0;
-  bool FIsServerCreated = false;
+  float X = 0, Y = 0;
+  int32_t ObjectID = 0;
+  int32_t ShellID = 0;
+  int32_t HasAction = 0;
+  int32_t ActionType = 0;
+  int32_t Value24 = 0;
+  int32_t HasHP = 0;
+  int32_t CurrentHp = 0;
+  int32_t MaxHp = 0;
+  int32_t Value28 = 0;
+  int32_t Dir = 0;
+  bool IsServerCreated = false;
   bool CanTake = false;
   bool CanPush = false;
   bool CanDestroy = false;
-  TField* FField = nullptr;     // the field that owns it
-  TChara* FKeeper = nullptr;    // the character carrying it, if any
+  TField* Field = nullptr;   // the field that owns it
+  TChara* Keeper = nullptr;  // the character carrying it, if any
 
   // The cell the object lies on: its coordinates rounded half away from zero.
-  int32_t CellX() const { return int32_t(std::lround(FX)); }
-  int32_t CellY() const { return int32_t(std::lround(FY)); }
+  int32_t CellX() const { return int32_t(std::lround(X)); }
+  int32_t CellY() const { return int32_t(std::lround(Y)); }
 };

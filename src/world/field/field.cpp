@@ -39,21 +39,21 @@ int32_t TField::HuntFieldID() const { return FData->HuntFieldID; }
 void TField::Add(TChara& chara) {
   TMapPoint block = TAOI::BlockOf(chara.Point());
   chara.AOIPoint = block;
-  FAOI.GetBlock(block).FCharaList.Add(&chara);
+  FAOI.GetBlock(block).CharaList.Add(&chara);
   FCharaList[chara.ID] = &chara;
   TAOIRect area = FAOI.GetAreaRange(block.X, block.Y);
   for (int y = area.Top; y <= area.Bottom; ++y)
-    for (int x = area.Left; x <= area.Right; ++x) ++FAOI.GetBlock(x, y).FAreaCharCount;
+    for (int x = area.Left; x <= area.Right; ++x) ++FAOI.GetBlock(x, y).AreaCharCount;
 }
 
 void TField::Remove(TChara& chara) {
   chara.SetIsBasicRegain(false);
   TMapPoint block = chara.AOIPoint;
-  FAOI.GetBlock(block).FCharaList.Remove(&chara);
+  FAOI.GetBlock(block).CharaList.Remove(&chara);
   FCharaList.erase(chara.ID);
   TAOIRect area = FAOI.GetAreaRange(block.X, block.Y);
   for (int y = area.Top; y <= area.Bottom; ++y)
-    for (int x = area.Left; x <= area.Right; ++x) --FAOI.GetBlock(x, y).FAreaCharCount;
+    for (int x = area.Left; x <= area.Right; ++x) --FAOI.GetBlock(x, y).AreaCharCount;
 }
 
 TMonster& TField::Add(std::unique_ptr<TMonster> monster) {
@@ -67,14 +67,14 @@ TMonster& TField::Add(std::unique_ptr<TMonster> monster) {
 void TField::Remove(TMonster& monster) {
   if (monster.Generator())
     monster.Generator()->DestroyMonster(monster.MonsterType(), monster.GeneratorPointIndex());
-  auto& list = FAOI.GetBlock(monster.AOIPoint()).FMonsterList;
+  auto& list = FAOI.GetBlock(monster.AOIPoint()).MonsterList;
   auto it = std::find(list.begin(), list.end(), &monster);
   if (it == list.end())
     LogError("[AOIBlock] Mobの削除に失敗");
   else
     list.erase(it);
   SetOccupied(monster, false);
-  if (monster.IsDead() && FOnMonsterDied) FOnMonsterDied(*this, monster);
+  if (monster.IsDead() && OnMonsterDied) OnMonsterDied(*this, monster);
   FMonsterList.erase(monster.Id());
 }
 
@@ -103,23 +103,23 @@ TEpisodeObject& TField::AddEpisodeObj(float x, float y, int32_t objectID, int32_
                                       int32_t hasHP, int32_t hp, int32_t maxHP, int32_t value28,
                                       int32_t dir, bool isServerCreated) {
   auto object = std::make_unique<TEpisodeObject>();
-  object->FX = x;
-  object->FY = y;
-  object->FObjectID = objectID;
-  object->FShellID = shellID;
-  object->FHasAction = hasAction;
-  object->FActionType = actionType;
-  object->FValue24 = value24;
-  object->FHasHP = hasHP;
-  object->FCurrentHp = hp;
-  object->FMaxHp = maxHP;
-  object->FValue28 = value28;
-  object->FDir = dir;
-  object->FIsServerCreated = isServerCreated;
+  object->X = x;
+  object->Y = y;
+  object->ObjectID = objectID;
+  object->ShellID = shellID;
+  object->HasAction = hasAction;
+  object->ActionType = actionType;
+  object->Value24 = value24;
+  object->HasHP = hasHP;
+  object->CurrentHp = hp;
+  object->MaxHp = maxHP;
+  object->Value28 = value28;
+  object->Dir = dir;
+  object->IsServerCreated = isServerCreated;
   object->CanTake = actionType == kActionTake;
   object->CanPush = actionType == kActionPush;
   object->CanDestroy = actionType == kActionDestroy;
-  object->FField = this;
+  object->Field = this;
   TEpisodeObject& result = *object;
   // An object replaced under the same ID stays alive with the erased ones: a carrier may still
   // refer to it.
@@ -148,7 +148,7 @@ TEpisodeObject& TField::AddDestroyableEpisodeObj(int32_t id, float x, float y, i
 }
 
 void TField::Remove(TEpisodeObject& object) {
-  auto it = FEpisodeObjectList.find(object.FObjectID);
+  auto it = FEpisodeObjectList.find(object.ObjectID);
   if (it == FEpisodeObjectList.end() || it->second.get() != &object) return;
   FErasedEpisodeObjectList.push_back(std::move(it->second));
   FEpisodeObjectList.erase(it);
@@ -254,7 +254,7 @@ bool TField::GetAroundPos(TMapPoint target, TMapPoint source, int& x, int& y, do
 
 bool TField::IsAnybodyThere(int x, int y) {
   TMapPoint cell{uint16_t(x), uint16_t(y)};
-  for (TChara* chara : FAOI.GetBlock(x / kAOIBlockCells, y / kAOIBlockCells).FCharaList)
+  for (TChara* chara : FAOI.GetBlock(x / kAOIBlockCells, y / kAOIBlockCells).CharaList)
     if (chara->Point() == cell) return true;
   return false;
 }

@@ -110,7 +110,7 @@ class TField {
     return FEpisodeObjectList;
   }
   bool PauseMobUpdate = false;
-  std::function<void(TField&, TMonster&)> FOnMonsterDied;
+  std::function<void(TField&, TMonster&)> OnMonsterDied;
   // The world's millisecond clock, for what the field's monsters pace in time rather than in
   // frames; whoever makes the field hands it in (the host's clock until then).
   std::function<uint32_t()> Now = TickCount;

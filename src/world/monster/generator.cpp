@@ -117,8 +117,8 @@ void TGenerator::Spawn(TGeneratorMonsterInfo& kind) {
   TPointInfo& point = FPoints[index];
   auto monster = std::make_unique<TMonster>(*FField, point.Point.X, point.Point.Y, *kind.MonsterData);
   monster->SetGenerator(this, index);
-  monster->FLotList = &kind.LotList;
-  monster->FActive = kind.Active;
+  monster->LotList = &kind.LotList;
+  monster->Active = kind.Active;
   TMonster& added = FField->Add(std::move(monster));
   FField->SendPacketToArea(MakePacket<TMsgGameMonSpawnNtf>(MonsterInfoOf(added)), added.Point(), nullptr);
   ++point.Count;

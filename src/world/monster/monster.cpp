@@ -52,18 +52,18 @@ TMonster::TMonster(TField& field, uint16_t x, uint16_t y, int32_t monsterType, i
     : FField(&field), FMonsterType(monsterType), FMaxHp(maxHp) {
   FId = field.GetNewMobID();
   FPoint = {x, y};
-  FBasePoint = FPoint;
+  BasePoint = FPoint;
   FCurrentHp = maxHp;
 }
 
 TMonster::TMonster(TField& field, uint16_t x, uint16_t y, const THuntMonsterData& data)
     : TMonster(field, x, y, data.MonsterType, data.MaxHP) {
-  FLevel = data.Level;
-  FDropItemType = data.DropItemType;
-  FDropCount = data.DropCount;
-  FDropRate = data.DropRate;
-  FExp = data.Exp;
-  FMotionType = data.Motion;
+  Level = data.Level;
+  DropItemType = data.DropItemType;
+  DropCount = data.DropCount;
+  DropRate = data.DropRate;
+  Exp = data.Exp;
+  MotionType = data.Motion;
 }
 
 TMonster::~TMonster() = default;
@@ -77,7 +77,7 @@ void TMonster::StartStepTo(TMapPoint next) {
 void TMonster::StopMoving() {
   FIsMoving = false;
   State = TMonsterState::stWait;
-  FFrame = 0;
+  Frame = 0;
   FPath.clear();
   FField->UpdateOccupancy(*this);
 }
@@ -101,7 +101,7 @@ void TMonster::SendPacketToArea(const IKelPacket& packet) {
 }
 
 void TMonster::Rest() {
-  FFrame = 0;
+  Frame = 0;
   State = TMonsterState::stWait;
   FIsMoving = false;
   FField->UpdateOccupancy(*this);
@@ -115,7 +115,7 @@ void TMonster::ResetTarget() {
 }
 
 void TMonster::StartStep() {
-  FFrame = 0;
+  Frame = 0;
   if (FPath.empty()) {
     StopMoving();
     return;
@@ -143,7 +143,7 @@ void TMonster::StartStep() {
 void TMonster::MoveTo(int x, int y) {
   if (x >= 0 && y >= 0 && FField->CanMove(x, y) &&
       FField->SearchPath(FPoint, {uint16_t(x), uint16_t(y)}, FPath)) {
-    FLastTargetPoint = {uint16_t(x), uint16_t(y)};
+    LastTargetPoint = {uint16_t(x), uint16_t(y)};
     State = FTarget ? TMonsterState::stChase : TMonsterState::stWalk;
     StartStep();
     return;
@@ -155,8 +155,8 @@ void TMonster::MoveTo(int x, int y) {
 
 void TMonster::Wander() {
   for (int i = 0; i < kWanderTries; ++i) {
-    int x = FBasePoint.X + FField->Random->Range(-kWanderRadius, kWanderRadius);
-    int y = FBasePoint.Y + FField->Random->Range(-kWanderRadius, kWanderRadius);
+    int x = BasePoint.X + FField->Random->Range(-kWanderRadius, kWanderRadius);
+    int y = BasePoint.Y + FField->Random->Range(-kWanderRadius, kWanderRadius);
     if (x == FPoint.X || y == FPoint.Y || !FField->CanMove(x, y)) continue;
     MoveTo(x, y);
     return;
@@ -169,16 +169,16 @@ bool TMonster::TargetLost() const {
   const TChara& c = *FTarget;
   if (!c.CharaLogin() || c.CurrentHP() <= 0 || c.Field != FField) return true;
   if (IsEpisode) return false;
-  return !(std::abs(int(c.Point().X) - int(FBasePoint.X)) < kTerritory &&
-           std::abs(int(c.Point().Y) - int(FBasePoint.Y)) < kTerritory);
+  return !(std::abs(int(c.Point().X) - int(BasePoint.X)) < kTerritory &&
+           std::abs(int(c.Point().Y) - int(BasePoint.Y)) < kTerritory);
 }
 
 void TMonster::SearchEnemy() {
-  if (!FActive) return;
+  if (!Active) return;
   auto bestIn = [this](TAOIBlock& block) -> TChara* {
     TChara* best = nullptr;
     double bestDistance = 0;
-    for (TChara* chara : block.FCharaList) {
+    for (TChara* chara : block.CharaList) {
       if (!chara->CharaLogin() || chara->CurrentHP() <= 0) continue;
       if (!FField->HasEmptyPos(CharaCell(*chara), nullptr, this)) continue;
       double d = Distance(FPoint, chara->Point());
@@ -209,7 +209,7 @@ void TMonster::SetTarget(TChara* value) {
   SendPacketToArea(MakePacket<TMsgGameMonsterOwnershipAcquiredNtf>(FId));
   if (FIsMoving) StopMoving();
   if (x == FPoint.X && y == FPoint.Y) {
-    FFrame = 0;
+    Frame = 0;
     BreathOnPreAttack = false;
     State = TMonsterState::stAttack;
   } else {
@@ -218,9 +218,9 @@ void TMonster::SetTarget(TChara* value) {
 }
 
 bool TMonster::AdvanceStep() {
-  if (FFrame < FWalkLength) {
-    SetPositionStep({uint16_t(std::trunc(FStartPos.X + FFrame * FDeltaX)),
-                     uint16_t(std::trunc(FStartPos.Y + FFrame * FDeltaY))});
+  if (Frame < FWalkLength) {
+    SetPositionStep({uint16_t(std::trunc(FStartPos.X + Frame * FDeltaX)),
+                     uint16_t(std::trunc(FStartPos.Y + Frame * FDeltaY))});
     return false;
   }
   SetPosition(FPath.back());
@@ -229,18 +229,18 @@ bool TMonster::AdvanceStep() {
 }
 
 void TMonster::Update() {
-  ++FFrame;
+  ++Frame;
   switch (State) {
     case TMonsterState::stWait:
       if (!FPath.empty()) {
-        if (FFrame < kWaitOnPathFrames) return;
+        if (Frame < kWaitOnPathFrames) return;
         SearchEnemy();
         if (!FTarget && State == TMonsterState::stWait && !FPath.empty()) {
           State = TMonsterState::stWalk;
           StartStep();
         }
       } else {
-        if (FFrame < kIdleFrames) return;
+        if (Frame < kIdleFrames) return;
         SearchEnemy();
         if (!FTarget && State == TMonsterState::stWait) Wander();
       }
@@ -252,7 +252,7 @@ void TMonster::Update() {
         SearchEnemy();
         if (!FTarget && State == TMonsterState::stWait) Wander();
       } else if (FField->Random->Below(100) > 80) {
-        FFrame = 0;
+        Frame = 0;
         State = TMonsterState::stWait;
         FIsMoving = false;
         FField->UpdateOccupancy(*this);
@@ -268,7 +268,7 @@ void TMonster::Update() {
       if (TargetLost()) {
         ResetTarget();
         StopMoving();
-        FFrame = kIdleFrames;
+        Frame = kIdleFrames;
         return;
       }
       if (!AdvanceStep()) return;
@@ -277,7 +277,7 @@ void TMonster::Update() {
         FField->UpdateOccupancy(*this);
         BreathOnPreAttack = false;
         State = TMonsterState::stAttack;
-        FFrame = std::min<uint32_t>(FField->Now() - FLastAttackTime, 1000) / 33;
+        Frame = std::min<uint32_t>(FField->Now() - LastAttackTime, 1000) / 33;
       } else {
         StartStep();
       }
@@ -293,13 +293,13 @@ void TMonster::Update() {
 void TMonster::UpdateAttack() {
   if (!FTarget) {
     State = TMonsterState::stWait;
-    FFrame = 0;
+    Frame = 0;
     return;
   }
   if (TargetLost()) {
     ResetTarget();
     Rest();
-    FFrame = kIdleFrames;
+    Frame = kIdleFrames;
     return;
   }
   TMapPoint t = CharaCell(*FTarget);
@@ -315,29 +315,29 @@ void TMonster::UpdateAttack() {
     }
     return;
   }
-  if (FFrame < kAttackFrames) return;
-  FFrame = 0;
-  FLastAttackTime = FField->Now();
+  if (Frame < kAttackFrames) return;
+  Frame = 0;
+  LastAttackTime = FField->Now();
   int32_t damage = 0;
   uint8_t hitType = 2;
   if (FField->Random->Below(100) >= 20) {
-    if (FAtk < 1) {
+    if (Atk < 1) {
       int32_t spread = std::max(1, FMaxHp / 100);
       damage = FField->Random->Range(-spread, spread) + FMaxHp / 7;
     } else {
-      int32_t spread = std::max(1, FAtk / 10);
-      damage = FField->Random->Range(-spread, spread) + FAtk;
+      int32_t spread = std::max(1, Atk / 10);
+      damage = FField->Random->Range(-spread, spread) + Atk;
     }
     damage = std::max(1, damage - FTarget->Def() / 200);
     hitType = 0;
   }
   TChara* target = FTarget;
-  SendPacketToArea(MakePacket<TMsgGameMonAttackNtf>(FId, FPoint, FMotionType, target->ID, damage, hitType));
+  SendPacketToArea(MakePacket<TMsgGameMonAttackNtf>(FId, FPoint, MotionType, target->ID, damage, hitType));
   target->Damage(damage, nullptr);
   if (TargetLost()) {
     ResetTarget();
     Rest();
-    FFrame = kIdleFrames;
+    Frame = kIdleFrames;
   }
 }
 
@@ -365,7 +365,7 @@ void TMonster::Dead(TChara* attacker) {
     SendPacketToArea(MakePacket<TMsgGameHuntMonDeadNtf>(FId, FPoint, 0, 0, 0, std::vector<TDropLine>{}));
     return;
   }
-  int32_t exp = ExpFor(FExp, credited->Level(), FLevel);
+  int32_t exp = ExpFor(Exp, credited->Level(), Level);
   credited->Exp += exp;
   std::vector<TDropLine> drops;
   auto addCounted = [&](int32_t kind, int32_t itemType, int32_t count) {
@@ -375,10 +375,10 @@ void TMonster::Dead(TChara* attacker) {
     int32_t attr = kind == 3 ? credited->CoItemList[index].GetAttr() : credited->EnItemList[index].GetAttr();
     drops.push_back({attr, kind, itemType, 0, count});
   };
-  if (FDropItemType > 0 && FDropCount > 0 && FDropRate > 0 && FDropRate >= FField->Random->Below(1000))
-    addCounted(3, FDropItemType, FDropCount);
-  if (FLotList) {
-    for (const auto& lot : FLotList->Lots()) {
+  if (DropItemType > 0 && DropCount > 0 && DropRate > 0 && DropRate >= FField->Random->Below(1000))
+    addCounted(3, DropItemType, DropCount);
+  if (LotList) {
+    for (const auto& lot : LotList->Lots()) {
       const TLotItem* item = nullptr;
       if (!lot->CanGetItem(*credited, item, *FField->Random) || !item) continue;
       if (item->Kind == 2) {

@@ -98,18 +98,18 @@ class TMonster : public TFighter {
     FGeneratorPointIndex = pointIndex;
   }
 
-  int32_t FLevel = 0;
-  int32_t FAtk = 0;
-  int32_t FDropItemType = -1, FDropCount = 0, FDropRate = 0, FExp = 0;
-  bool FActive = false;
-  TMapPoint FBasePoint;
-  int32_t FMotionType = 0;
+  int32_t Level = 0;
+  int32_t Atk = 0;
+  int32_t DropItemType = -1, DropCount = 0, DropRate = 0, Exp = 0;
+  bool Active = false;
+  TMapPoint BasePoint;
+  int32_t MotionType = 0;
   bool IsEpisode = false;
   // Extra drop lots of the monster's kind; not owned.
-  const TLotList* FLotList = nullptr;
-  uint32_t FFrame = 150;
-  uint32_t FLastAttackTime = 0;
-  TMapPoint FLastTargetPoint;
+  const TLotList* LotList = nullptr;
+  uint32_t Frame = 150;
+  uint32_t LastAttackTime = 0;
+  TMapPoint LastTargetPoint;
   bool BreathOnPreAttack = false;
   const TPath& Path() const { return FPath; }
   TMonsterState State = TMonsterState::stWait;

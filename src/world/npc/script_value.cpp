@@ -64,23 +64,23 @@ int64_t ScriptValueAsInteger(const TScriptValue& value, const std::string& name)
 TScoreConst ParseScoreConst(const std::string& text) {
   TScoreConst result;
   if (text.size() >= 4 && text.compare(0, 2, "${") == 0 && text.back() == '}') {
-    result.FValueType = TScoreConstType::ctReference;
-    result.FRefName = text.substr(2, text.size() - 3);
+    result.ValueType = TScoreConstType::ctReference;
+    result.RefName = text.substr(2, text.size() - 3);
   } else {
-    result.FValue.SetStr(text);
+    result.Value.SetStr(text);
   }
   return result;
 }
 
 const TScriptValue& ResolveScoreConst(const TScoreConst& value, const TScriptValueList& variables) {
-  if (value.FValueType == TScoreConstType::ctValue) return value.FValue;
-  const TScriptValue* found = variables.GetValue(value.FRefName);
-  if (!found) throw EScriptException(Undefined(value.FRefName));
+  if (value.ValueType == TScoreConstType::ctValue) return value.Value;
+  const TScriptValue* found = variables.GetValue(value.RefName);
+  if (!found) throw EScriptException(Undefined(value.RefName));
   return *found;
 }
 
 int64_t ScoreConstAsInteger(const TScoreConst& value, const TScriptValueList& variables) {
-  return ScriptValueAsInteger(ResolveScoreConst(value, variables), value.FRefName);
+  return ScriptValueAsInteger(ResolveScoreConst(value, variables), value.RefName);
 }
 
 const std::string& ScoreConstAsText(const TScoreConst& value, const TScriptValueList& variables) {
@@ -88,9 +88,9 @@ const std::string& ScoreConstAsText(const TScoreConst& value, const TScriptValue
 }
 
 const std::string& TScoreTextPiece::GetValue(const TScriptValueList& variables) const {
-  if (FTextType == TScoreTextType::ttString) return FValue;
-  const TScriptValue* found = variables.GetValue(FValue);
-  if (!found) throw EScriptException(Undefined(FValue));
+  if (TextType == TScoreTextType::ttString) return Value;
+  const TScriptValue* found = variables.GetValue(Value);
+  if (!found) throw EScriptException(Undefined(Value));
   return found->StrValue();
 }
 

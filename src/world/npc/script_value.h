@@ -65,9 +65,9 @@ int64_t ScriptValueAsInteger(const TScriptValue& value, const std::string& name)
 enum class TScoreConstType : uint8_t { ctValue, ctReference };
 
 struct TScoreConst {
-  TScoreConstType FValueType = TScoreConstType::ctValue;
-  TScriptValue FValue;
-  std::string FRefName;
+  TScoreConstType ValueType = TScoreConstType::ctValue;
+  TScriptValue Value;
+  std::string RefName;
 };
 
 // At least four characters, "${" first and "}" last: a reference to the name between them;
@@ -83,9 +83,8 @@ const std::string& ScoreConstAsText(const TScoreConst& value, const TScriptValue
 enum class TScoreTextType : uint8_t { ttString, ttReference };
 
 struct TScoreTextPiece {
-  TScoreTextType FTextType = TScoreTextType::ttString;
-  std::string FValue;
-  TScoreTextType TextType() const { return FTextType; }
+  TScoreTextType TextType = TScoreTextType::ttString;
+  std::string Value;
   // The literal, or the referenced variable's text ("未定義の変数です. (name)" when missing).
   const std::string& GetValue(const TScriptValueList& variables) const;
 };

@@ -32,9 +32,9 @@ class TTestEpisode : public TEpisodeInstance {
   TEpisodeStartPos GetEpisodeStartPos(TChara&) override { return {kFieldA, 5, 5}; }
   void OnMonsterDied(TMonster&) override { ++Deaths; }
   void DoCalcEpisodeResult() override { ++ResultCalculations; }
-  void OnPushObject(TChara&, TEpisodeObject& object) override { Pushed.push_back(object.FObjectID); }
-  void OnTakeUpObject(TChara&, TEpisodeObject& object) override { TakenUp.push_back(object.FObjectID); }
-  void OnDestroyObject(TChara&, TEpisodeObject& object) override { Destroyed.push_back(object.FObjectID); }
+  void OnPushObject(TChara&, TEpisodeObject& object) override { Pushed.push_back(object.ObjectID); }
+  void OnTakeUpObject(TChara&, TEpisodeObject& object) override { TakenUp.push_back(object.ObjectID); }
+  void OnDestroyObject(TChara&, TEpisodeObject& object) override { Destroyed.push_back(object.ObjectID); }
   void OnCharacterLeave(TChara& chara) override {
     Left.push_back(chara.ID);
     if (OnLeave) OnLeave(chara);

@@ -190,11 +190,11 @@ TEST_F(EpisodeInstanceTest, LeavingDropsTheCarriedObjectAndTellsTheOthers) {
   TChara& go = Join(*episode, "go", 10, 10);
   TEpisodeObject& box = episode->A->AddTakeableEpisodeObj(7, 11, 10);
   go.KeepObject = &box;
-  box.FKeeper = &go;
+  box.Keeper = &go;
   ConnectionOf(stay).Clear();
   episode->LeaveCharacter(go);
   EXPECT_EQ(go.KeepObject, nullptr);
-  EXPECT_EQ(box.FKeeper, nullptr);
+  EXPECT_EQ(box.Keeper, nullptr);
   EXPECT_EQ(go.EpisodeInstance, nullptr);
   EXPECT_FALSE(episode->Contains(go));
   EXPECT_EQ(episode->Left, (std::vector<int32_t>{go.ID}));
@@ -212,7 +212,7 @@ TEST_F(EpisodeInstanceTest, ALeaverVanishesFromTheFieldBeforeTheInstanceAnnounce
   go.PrevField = world;
   TEpisodeObject& box = episode->A->AddTakeableEpisodeObj(7, 11, 10);
   go.KeepObject = &box;
-  box.FKeeper = &go;
+  box.Keeper = &go;
   ConnectionOf(stay).Clear();
   ConnectionOf(go).Clear();
   std::vector<uint16_t> toStayAtHook;
@@ -223,7 +223,7 @@ TEST_F(EpisodeInstanceTest, ALeaverVanishesFromTheFieldBeforeTheInstanceAnnounce
   };
   go.SetFieldState(TFieldState::fsNone);
 
-  auto dropped = MakePacket<TMsgGameTakeDownObjectAns>(go.ID, box.FObjectID, 1, uint16_t(10), uint16_t(10));
+  auto dropped = MakePacket<TMsgGameTakeDownObjectAns>(go.ID, box.ObjectID, 1, uint16_t(10), uint16_t(10));
   std::vector<IKelPacket> toStay = {
       dropped,
       MakePacket<TMsgGameOtherCharDisappearNtf>(go.ID, false),
@@ -251,7 +251,7 @@ TEST_F(EpisodeInstanceTest, AnEndingInstanceLetsGoOfEverythingItHeld) {
   episode->AddArriving(arriving);
   TEpisodeObject& box = episode->A->AddTakeableEpisodeObj(7, 11, 10);
   inside.KeepObject = &box;
-  box.FKeeper = &inside;
+  box.Keeper = &inside;
   episode->AddMonster(NoTime(), kMonster, 2, 20, 20, *episode->A, -1);
   Run(*episode, 8);
   episode->CallLater([] { FAIL() << "a timer of an ended instance ran"; }, 1);

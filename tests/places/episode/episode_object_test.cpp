@@ -80,15 +80,15 @@ TEST_F(EpisodeObjectTest, TakeUpIsRefusedWhileCarryingOrOutOfReachAndTakeDownOnl
   TakeUpObject(*episode, second, carrier);
   EXPECT_EQ(LastRC(carrier, idTMsgGameTakeUpObjectAns, 8), 0) << "one object at a time";
   EXPECT_EQ(carrier.KeepObject, &first);
-  EXPECT_EQ(second.FKeeper, nullptr);
+  EXPECT_EQ(second.Keeper, nullptr);
   EXPECT_EQ(episode->TakenUp, (std::vector<int32_t>{1}));
 
   TakeDownObject(*episode, first, other, 12, 11, false);
-  EXPECT_EQ(first.FKeeper, &carrier) << "only the carrier puts it down";
+  EXPECT_EQ(first.Keeper, &carrier) << "only the carrier puts it down";
   TakeDownObject(*episode, first, carrier, 12, 12, false);
-  EXPECT_EQ(first.FKeeper, &carrier) << "not on a character";
+  EXPECT_EQ(first.Keeper, &carrier) << "not on a character";
   TakeDownObject(*episode, first, carrier, 10, 12, false);
-  EXPECT_EQ(first.FKeeper, nullptr);
+  EXPECT_EQ(first.Keeper, nullptr);
   EXPECT_EQ(carrier.KeepObject, nullptr);
   EXPECT_EQ(first.CellY(), 12);
 }

@@ -82,7 +82,7 @@ TEST(ScoreReload, CharacterAtAVendingMachineStaysAtTheRebuiltOne) {
 std::multimap<int32_t, const TLobby*> GatesOf(const TField& field) {
   std::multimap<int32_t, const TLobby*> gates;
   for (const auto& object : field.FieldObjectList)
-    if (auto* gate = dynamic_cast<const TEpisodeGate*>(object.get())) gates.emplace(gate->SubID, gate->FLobby.get());
+    if (auto* gate = dynamic_cast<const TEpisodeGate*>(object.get())) gates.emplace(gate->SubID, gate->Lobby.get());
   return gates;
 }
 

@@ -397,8 +397,8 @@ TEST_F(AttractionService, AnAttackBreaksOnlyObjectsWithinReach) {
   EXPECT_EQ(targets[1].HitType, 3) << "out of reach";
   EXPECT_EQ(targets[1].Damage, 0);
   std::lock_guard guard(World().Lock());
-  EXPECT_EQ(Episode->FieldList()[0].EpisodeObjectList().at(41)->FCurrentHp, 4);
-  EXPECT_EQ(Episode->FieldList()[0].EpisodeObjectList().at(42)->FCurrentHp, 5);
+  EXPECT_EQ(Episode->FieldList()[0].EpisodeObjectList().at(41)->CurrentHp, 4);
+  EXPECT_EQ(Episode->FieldList()[0].EpisodeObjectList().at(42)->CurrentHp, 5);
 }
 
 TEST_F(AttractionService, ADisconnectInTheMiddleOfTheEpisodeLeavesNothingBehind) {
@@ -421,7 +421,7 @@ TEST_F(AttractionService, ADisconnectInTheMiddleOfTheEpisodeLeavesNothingBehind)
   EXPECT_EQ(chara.EpisodeInstance, nullptr);
   EXPECT_EQ(Episode->CharaList().size(), 1u);
   EXPECT_EQ(Episode->FieldList()[0].CharaList().count(chara.ID), 0u);
-  EXPECT_EQ(Episode->FieldList()[0].EpisodeObjectList().at(40)->FKeeper, nullptr);
+  EXPECT_EQ(Episode->FieldList()[0].EpisodeObjectList().at(40)->Keeper, nullptr);
 }
 
 TEST_F(AttractionService, ASecondLoginThrowsAPlayerOutOfItsEpisodeAtOnce) {

@@ -40,7 +40,7 @@ class TEpisodePlaces : public IPlaceRules {
 int Filings(TField& field, const TChara& c) {
   int n = 0;
   for (TAOIBlock& b : field.AOI())
-    for (TChara* x : b.FCharaList) n += x == &c;
+    for (TChara* x : b.CharaList) n += x == &c;
   return n;
 }
 

@@ -135,9 +135,9 @@ TEST_F(TAOIVisibilityTest, OneBlockStepChangesFiveBlocksOnEachSide) {
   EXPECT_LT(lastGone, firstSeen);
 
   // Observers of columns 1..5 see block (3, 5); the mover no longer does.
-  EXPECT_EQ(Field->AOI().GetBlock(3, 5).FAreaCharCount, 25);
+  EXPECT_EQ(Field->AOI().GetBlock(3, 5).AreaCharCount, 25);
   // Observers of columns 6..9 see block (8, 5), and now the mover too.
-  EXPECT_EQ(Field->AOI().GetBlock(8, 5).FAreaCharCount, 21);
+  EXPECT_EQ(Field->AOI().GetBlock(8, 5).AreaCharCount, 21);
 }
 
 TEST_F(TAOIVisibilityTest, LongJumpSendsAllDisappearancesBeforeAllAppearances) {
@@ -159,7 +159,7 @@ TEST_F(TAOIVisibilityTest, LongJumpSendsAllDisappearancesBeforeAllAppearances) {
 TEST_F(TAOIVisibilityTest, AreaCountsFollowEntryMovesAndExit) {
   auto counts = [&] {
     std::vector<int> c;
-    for (TAOIBlock& b : Field->AOI()) c.push_back(b.FAreaCharCount);
+    for (TAOIBlock& b : Field->AOI()) c.push_back(b.AreaCharCount);
     return c;
   };
   auto before = counts();
@@ -231,7 +231,7 @@ TEST_F(TFieldTest, NewMonsterIsFiledSilentlyAndIdsSkipThoseInUse) {
   EXPECT_EQ(second.Id(), 2);
   field.Remove(first);
   EXPECT_EQ(field.GetNewMobID(), 3);
-  EXPECT_EQ(field.AOI().GetBlock(1, 1).FMonsterList.size(), 1u);
+  EXPECT_EQ(field.AOI().GetBlock(1, 1).MonsterList.size(), 1u);
 }
 
 TEST_F(TFieldTest, FieldRunsOnForExactly150FramesAfterTheLastCharacterLeft) {

@@ -19,17 +19,17 @@ TExpectedBytes Trigger(std::initializer_list<int32_t> values) {
 
 TEST_F(TriggerActionPackets, EveryKindIsPaddedTo76Bytes) {
   TEpisodeObject box;
-  box.FShellID = 501;
-  box.FObjectID = 9;
-  box.FActionType = 2;
-  box.FValue24 = 77;  // not sent: the client reads 0 there
-  box.FHasHP = 1;
-  box.FCurrentHp = 40;
-  box.FMaxHp = 50;
-  box.FValue28 = 88;
-  box.FX = 10.5f;   // half away from zero: 11
-  box.FY = -2.5f;   // -3
-  box.FDir = 3;
+  box.ShellID = 501;
+  box.ObjectID = 9;
+  box.ActionType = 2;
+  box.Value24 = 77;  // not sent: the client reads 0 there
+  box.HasHP = 1;
+  box.CurrentHp = 40;
+  box.MaxHp = 50;
+  box.Value28 = 88;
+  box.X = 10.5f;   // half away from zero: 11
+  box.Y = -2.5f;   // -3
+  box.Dir = 3;
   TWarpGate gate;
   gate.ID = 4;
   gate.X = 100;

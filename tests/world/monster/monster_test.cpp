@@ -25,7 +25,7 @@ class TMonsterTest : public TWorldFixture {
   TMonster& Spawn(TField& field, uint16_t x, uint16_t y, bool active) {
     field.Now = &FixedNow;
     TMonster& m = field.Add(std::make_unique<TMonster>(field, x, y, Row));
-    m.FActive = active;
+    m.Active = active;
     return m;
   }
   static void Run(TMonster& m, int frames) {

@@ -175,8 +175,8 @@ TEST(TScoreTextTest, TemplatesAndConstants) {
     EXPECT_STREQ(e.what(), "変数の括弧が閉じていません");
   }
   EXPECT_THROW(TScoreText::FromString("${nobody}").ToString(variables), EScriptException);
-  EXPECT_EQ(ParseScoreConst("${}").FValueType, TScoreConstType::ctValue);
-  EXPECT_EQ(ParseScoreConst("${n}").FRefName, "n");
+  EXPECT_EQ(ParseScoreConst("${}").ValueType, TScoreConstType::ctValue);
+  EXPECT_EQ(ParseScoreConst("${n}").RefName, "n");
   EXPECT_EQ(ScoreConstAsInteger(ParseScoreConst("${N}"), variables), 12);
   EXPECT_EQ(ScoreConstAsText(ParseScoreConst("${N}"), variables), "0012");
   TScriptValue negative;
