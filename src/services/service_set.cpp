@@ -8,6 +8,7 @@
 #include "services/game/comm_server.h"
 #include "services/game/school_server.h"
 #include "services/login/login_server.h"
+#include "world/accounts/account_persistence.h"
 #include "world/game_world.h"
 
 namespace {

@@ -3,6 +3,8 @@
 #include "base/settings.h"
 #include "data/load_database.h"
 #include "data/xml_file.h"
+#include "world/accounts/account_persistence.h"
+#include "world/accounts/chara_db.h"
 #include "world/episode/episode_instance.h"
 #include "world/episode/episode_registry.h"
 #include "world/field/field_object.h"

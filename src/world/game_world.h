@@ -16,8 +16,6 @@
 #include "base/global_lock.h"
 #include "data/game_data.h"
 #include "store/account_db.h"
-#include "world/accounts/account_persistence.h"
-#include "world/accounts/chara_db.h"
 #include "world/episode/episode_env.h"
 #include "world/episode/episode_texts.h"
 #include "world/field/field_list.h"
@@ -28,6 +26,8 @@
 #include "world/world_clock.h"
 
 class IWorldBroadcast;
+class TAccountPersistence;
+class TCharaDB;
 class TLobbyPlaces;
 class TSettings;
 

@@ -8,9 +8,11 @@
 
 #include "base/tick.h"
 #include "data/status_table.h"
-#include "world/chara/chara.h"
+#include "protocol/kel_packet.h"
 
+class TChara;
 class TFieldList;
+enum class TFieldState : uint8_t;
 
 // The places that are not plain fields (lobby, wait room, episode) are kept by the lobby and
 // episode code; it plugs in here. Without it those states hold no membership and send nothing.

@@ -9,6 +9,7 @@
 
 #include "base/text_file.h"
 #include "support/in_process_world.h"
+#include "world/accounts/chara_db.h"
 #include "world/chara/chara.h"
 #include "world/field/field.h"
 #include "world/field/field_list.h"
