@@ -5,6 +5,8 @@ SHELL := /bin/bash
 # clone): paths are taken relative to the tree and the working directory is not hashed.
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= 1
+# Sources built on a precompiled header are cached too (see cmake/Precompiled.cmake).
+export CCACHE_SLOPPINESS ?= pch_defines,time_macros
 BUILD ?= build
 JOBS ?= $(shell nproc)
 RUN_ROOT ?= run

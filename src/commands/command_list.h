@@ -14,11 +14,12 @@
 #include <vector>
 
 #include "commands/args.h"
-#include "commands/command.h"
 #include "commands/command_caller.h"
 
+class TCommand;
 class TFortuneList;
 class TGameWorld;
+enum class TAuthType : uint8_t;
 
 class TCommandList {
  public:

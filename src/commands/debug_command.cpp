@@ -13,6 +13,7 @@
 #include "protocol/messages/notice_packets.h"
 #include "protocol/messages/npc_packets.h"
 #include "protocol/messages/trigger_action_packets.h"
+#include "world/accounts/chara_db.h"
 #include "world/chara/wire_records.h"
 #include "world/field/episode_object.h"
 #include "world/field/field.h"

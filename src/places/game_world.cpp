@@ -12,6 +12,8 @@
 #include "places/lobby/wait_room.h"
 #include "places/score/score_loader.h"
 #include "protocol/messages/time_messages.h"
+#include "world/accounts/account_persistence.h"
+#include "world/accounts/chara_db.h"
 #include "world/field/field_object.h"
 #include "world/monster/generator.h"
 #include "world/monster/generator_reader.h"

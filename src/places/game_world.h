@@ -22,8 +22,6 @@
 #include "places/episode/episode_texts.h"
 #include "places/lobby/global_room_list.h"
 #include "store/account_db.h"
-#include "world/accounts/account_persistence.h"
-#include "world/accounts/chara_db.h"
 #include "world/accounts/guild_list.h"
 #include "world/field/field_list.h"
 #include "world/npc/npc.h"
@@ -31,6 +29,8 @@
 #include "world/world_clock.h"
 
 class IWorldBroadcast;
+class TAccountPersistence;
+class TCharaDB;
 class TLobbyPlaces;
 class TSettings;
 

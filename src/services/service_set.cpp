@@ -9,6 +9,7 @@
 #include "services/game/comm_server.h"
 #include "services/game/school_server.h"
 #include "services/login/login_server.h"
+#include "world/accounts/account_persistence.h"
 
 namespace {
 // What the admin service works on: the accounts and their store, the administration password as

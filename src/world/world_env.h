@@ -8,11 +8,15 @@
 
 #include "base/tick.h"
 #include "data/status_table.h"
-#include "world/chara/chara.h"
+#include "protocol/kel_packet.h"
 
+class IItemSerials;
+class TChara;
 class TEpisodeObject;
 class TFieldList;
+struct TItemTables;
 class TRandom;
+enum class TFieldState : uint8_t;
 
 // The places that are not plain fields (lobby, wait room, episode) are kept by the lobby and
 // episode code; it plugs in here. Without it those states hold no membership and send nothing.

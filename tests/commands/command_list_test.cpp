@@ -5,6 +5,7 @@
 
 #include "base/code_page.h"
 #include "base/settings.h"
+#include "commands/command.h"
 #include "commands/fortune_list.h"
 #include "places/game_world.h"
 #include "support/temp_dir.h"

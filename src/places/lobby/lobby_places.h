@@ -7,6 +7,7 @@
 #include "world/world_env.h"
 
 class TGlobalRoomList;
+class TWaitRoom;
 
 class TLobbyPlaces : public IPlaceRules {
  public:

@@ -12,6 +12,7 @@
 #include "places/lobby/episode_gate.h"
 #include "places/lobby/lobby.h"
 #include "support/in_process_world.h"
+#include "world/accounts/chara_db.h"
 #include "world/chara/chara.h"
 #include "world/field/field.h"
 #include "world/field/field_list.h"
