@@ -11,7 +11,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 RUN_ROOT ?= run
 PACKAGES = cmake g++ make pkg-config libasio-dev libsqlite3-dev libpugixml-dev zlib1g-dev \
-           libssl-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev ccache
+           libssl-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev ccache lld
 # Only for `make sanitize` and `make fuzz`: clang and its sanitizer and libFuzzer runtimes.
 SANITIZE_PACKAGES = clang libclang-rt-dev
 SANITIZE_BUILD ?= build-asan
@@ -61,10 +61,12 @@ screenshots: build
 	tools/screenshots.sh $(BUILD)
 
 bench: build
+	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 	@echo "Benchmarks are in $(BUILD)/bin/bench_*; see bench/RESULTS.md for the commands."
 
-# The sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer, the fuzz harnesses;
-# the Qt console is left out) and the whole test suite on it, then a short run of each harness.
+# The sanitizer build (clang, AddressSanitizer + UndefinedBehaviorSanitizer, the fuzz harnesses,
+# and the benchmarks so that they keep compiling; the Qt console is left out) and the whole test
+# suite on it, then a short run of each harness.
 sanitize-build: deps
 	@missing=""; for p in $(SANITIZE_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
@@ -73,7 +75,7 @@ sanitize-build: deps
 	@launcher=""; command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; \
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ $$launcher \
 	  -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON -DMORVANE_CONSOLE=OFF
-	cmake --build $(SANITIZE_BUILD) -j $(JOBS)
+	cmake --build $(SANITIZE_BUILD) -j $(JOBS) --target all benchmarks
 
 sanitize: sanitize-build
 	cd $(SANITIZE_BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 600
