@@ -50,5 +50,6 @@ if [ -n "${tracer:-}" ]; then
   echo "--- probe"
   cat "$root/probe.log"
 fi
+kill -0 "$server" 2>/dev/null || { echo "--- the server had stopped:"; tail -5 "$root/server.log"; }
 echo "--- server frame lines"
-grep "frames, mean\|PROF" "$root/server.log" || true
+grep "frames, mean" "$root/server.log" || true
