@@ -1,9 +1,12 @@
-// Building one message and sending it to 1000 connections of a service: the cost of a
-// world-wide notice. The clients are drained by one epoll thread so the sends never back up;
-// an iteration ends when every client has received the whole frame.
+// The fan-out path: one notice sent to N connections of a service, as a step in a crowd or a
+// world-wide notice. The clients are drained by one epoll thread so the sends never back up; an
+// iteration ends when every client has received the whole frame. Counters: the time the global
+// lock is held per send (what the other handlers wait for), and the process's CPU time per send
+// (queueing, the flush and the writes, and the drain thread's reads).
 #include <fcntl.h>
 #include <benchmark/benchmark.h>
 #include <sys/epoll.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,9 +21,14 @@
 
 namespace {
 
-constexpr int kConnections = 1000;
+double ProcessCpuSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
 
-void BM_BroadcastTo1000(benchmark::State& state) {
+void BM_Broadcast(benchmark::State& state) {
+  const int connections = int(state.range(0));
   TNetPool pool;
   TGlobalLock lock;
   TNetContext context{pool.Io(), lock, false, {}};
@@ -29,7 +37,7 @@ void BM_BroadcastTo1000(benchmark::State& state) {
 
   int ep = epoll_create1(0);
   std::vector<int> clients;
-  for (int i = 0; i < kConnections; ++i) {
+  for (int i = 0; i < connections; ++i) {
     int s = ConnectLoopback(server.Port());
     if (s < 0) return state.SkipWithError("connect failed");
     fcntl(s, F_SETFL, O_NONBLOCK);  // the drain reads until a socket is empty
@@ -39,7 +47,7 @@ void BM_BroadcastTo1000(benchmark::State& state) {
     epoll_ctl(ep, EPOLL_CTL_ADD, s, &ev);
     clients.push_back(s);
   }
-  while (server.PlayerCount() < kConnections) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  while (server.PlayerCount() < connections) std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::this_thread::sleep_for(std::chrono::milliseconds(300));  // every session created
 
   std::atomic<uint64_t> received{0};
@@ -58,18 +66,22 @@ void BM_BroadcastTo1000(benchmark::State& state) {
 
   uint64_t expected = 0;
   uint8_t clock = 0;
+  std::chrono::nanoseconds locked{0};
+  double cpuBefore = ProcessCpuSeconds();
   for (auto _ : state) {
     {
       std::lock_guard guard(lock);
+      auto start = std::chrono::steady_clock::now();
       IKelPacket notice = MakePacket<TMsgWorldTimeNtf>(TMsgWorldTimeNtf::kSeasonChange, clock++ & 3);
       server.BroadcastPacket(notice);
-      expected += uint64_t(notice->Frame().size()) * kConnections;
+      locked += std::chrono::steady_clock::now() - start;
+      expected += uint64_t(notice->Frame().size()) * uint64_t(connections);
     }
-    while (received.load() < expected) std::this_thread::yield();
+    while (received.load() < expected) std::this_thread::sleep_for(std::chrono::microseconds(50));
   }
-  state.counters["sends"] = benchmark::Counter(double(state.iterations()) * kConnections, benchmark::Counter::kIsRate);
-  state.counters["ns_per_send"] = benchmark::Counter(double(state.iterations()) * kConnections,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  double sends = double(state.iterations()) * connections;
+  state.counters["lock_ns_per_send"] = double(locked.count()) / sends;
+  state.counters["cpu_ns_per_send"] = (ProcessCpuSeconds() - cpuBefore) * 1e9 / sends;
 
   stop = true;
   drain.join();
@@ -80,5 +92,5 @@ void BM_BroadcastTo1000(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_BroadcastTo1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
+BENCHMARK(BM_Broadcast)->Arg(10)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond)->UseRealTime();
 BENCHMARK_MAIN();

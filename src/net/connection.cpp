@@ -13,6 +13,10 @@ bool IsPlainEnd(const std::error_code& ec) {
          ec == asio::error::shut_down;
 }
 
+// The connection whose session is at work on this thread (a frame or the connect): what it
+// sends to itself is written as soon as the work is done instead of at the next flush.
+thread_local TConnection* tWorking = nullptr;
+
 }  // namespace
 
 TConnection::TConnection(TServerBase& server, asio::ip::tcp::socket socket)
@@ -29,10 +33,27 @@ void TConnection::Start() {
   asio::post(FSocket.get_executor(), [self = shared_from_this()] { self->Connect(); });
 }
 
+template <class TWork>
+void TConnection::RunSessionWork(TWork work) {
+  {
+    std::lock_guard lock(FServer->Context().GlobalLock);
+    tWorking = this;
+    FAnswered = false;
+    try {
+      work();
+    } catch (...) {
+      tWorking = nullptr;
+      throw;
+    }
+    tWorking = nullptr;
+  }
+  // Only an answer hurries the write; notices from others already queued go out with it.
+  if (FAnswered) StartWrite();
+}
+
 void TConnection::Connect() {
   try {
-    std::lock_guard lock(FServer->Context().GlobalLock);
-    FSession = FServer->SessionFor(*this);
+    RunSessionWork([this] { FSession = FServer->SessionFor(*this); });
   } catch (const std::exception& e) {
     LogErrorFormat("%s: %s", FServer->Name(), e.what());
   }
@@ -86,12 +107,11 @@ void TConnection::HandleFrame() {
     FHeardFrom = true;
     FFirstMessageTimer.cancel();
   }
-  if (!FClosing) {
-    std::lock_guard lock(FServer->Context().GlobalLock);
-    if (FSession) FSession->Receive(FFrame);
-  }
+  if (!FClosing) RunSessionWork([this] {
+      if (FSession) FSession->Receive(FFrame);
+    });
   // A handler that closed the connection may have queued a last message (an alert, a kick-out
-  // notice) just before: the write it posted runs first, then the connection ends.
+  // notice) just before: its write has started, then the connection ends.
   if (FClosing) return asio::post(FSocket.get_executor(), [self = shared_from_this()] { self->Finish(); });
   ReadHeader();
 }
@@ -105,6 +125,7 @@ void TConnection::ReadFailed(const std::error_code& ec) {
 void TConnection::Send(const IKelPacket& packet) {
   if (!packet) return;
   bool overflow = false;
+  bool flushLater = false;
   {
     std::lock_guard lock(FSendLock);
     if (FClosing) return;
@@ -113,13 +134,19 @@ void TConnection::Send(const IKelPacket& packet) {
       overflow = true;
     } else {
       FUnsent += size;
-      FSendQueue.push_back(packet);
-      if (!FWriting) {
-        FWriting = true;
-        asio::post(FSocket.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+      auto frame = packet->Frame();
+      FQueued.insert(FQueued.end(), frame.begin(), frame.end());
+      // A running write takes the frame along when it completes; otherwise one is due: at the
+      // end of this connection's own handler for its answers, at the next flush for the rest.
+      bool answer = tWorking == this;
+      FAnswered |= answer;
+      if (!FWriting && !FWriteDue) {
+        FWriteDue = true;
+        flushLater = !answer;
       }
     }
   }
+  if (flushLater) FServer->FSendFlusher.Add(shared_from_this());
   if (overflow && !FClosing.load()) {
     LogErrorFormat("%s: More than %d unsent bytes for %s; connection closed.", FServer->Name(), int(kMaxUnsentBytes),
                    FPeerAddress);
@@ -127,34 +154,38 @@ void TConnection::Send(const IKelPacket& packet) {
   }
 }
 
-void TConnection::WriteNext() {
-  // The frames at the front of the queue go out in one gathered write: a busy area queues many
-  // small notices per connection, and one system call each would bound the server's output.
-  std::vector<asio::const_buffer> buffers;
+void TConnection::StartWriteSoon() {
+  asio::post(FSocket.get_executor(), [self = shared_from_this()] { self->StartWrite(); });
+}
+
+void TConnection::StartWrite() {
   {
     std::lock_guard lock(FSendLock);
-    if (FSendQueue.empty() || FFinished) {
+    FWriteDue = false;
+    if (FWriting || FFinished || FQueued.empty()) return;
+    FWriting = true;
+  }
+  WriteNext();
+}
+
+void TConnection::WriteNext() {
+  // Everything queued so far goes out in one write; frames queued meanwhile wait for the next.
+  {
+    std::lock_guard lock(FSendLock);
+    if (FInWrite.capacity() > kKeptBufferBytes) FInWrite = {};
+    FInWrite.clear();
+    if (FQueued.empty() || FFinished) {
       FWriting = false;
       return;
     }
-    size_t bytes = 0;
-    for (const IKelPacket& packet : FSendQueue) {
-      if (buffers.size() == kMaxGatheredFrames || bytes >= kMaxGatheredBytes) break;
-      auto frame = packet->Frame();
-      buffers.emplace_back(frame.data(), frame.size());
-      bytes += frame.size();
-    }
+    FInWrite.swap(FQueued);
   }
-  // The queue keeps the messages alive until the write completes; no copy is made.
-  asio::async_write(FSocket, buffers, [self = shared_from_this(), count = buffers.size()](std::error_code ec, size_t) {
+  asio::async_write(FSocket, asio::buffer(FInWrite), [self = shared_from_this()](std::error_code ec, size_t) {
     {
       std::lock_guard lock(self->FSendLock);
-      for (size_t i = 0; i < count && !self->FSendQueue.empty(); ++i) {
-        self->FUnsent -= self->FSendQueue.front()->Frame().size();
-        self->FSendQueue.pop_front();
-      }
+      self->FUnsent -= self->FInWrite.size();
       if (ec) {
-        self->FSendQueue.clear();
+        self->FQueued.clear();
         self->FUnsent = 0;
         self->FWriting = false;
       }
@@ -167,7 +198,11 @@ void TConnection::WriteNext() {
 
 void TConnection::Disconnect() {
   if (FClosing.exchange(true)) return;
-  asio::post(FSocket.get_executor(), [self = shared_from_this()] { self->CloseSocket(); });
+  // A last message queued just before (a kick-out notice) leaves before the socket closes.
+  asio::post(FSocket.get_executor(), [self = shared_from_this()] {
+    self->StartWrite();
+    self->CloseSocket();
+  });
 }
 
 void TConnection::CloseSocket() {
@@ -184,7 +219,7 @@ void TConnection::Finish() {
   CloseSocket();
   {
     std::lock_guard lock(FSendLock);
-    FSendQueue.clear();
+    FQueued = {};
     FUnsent = 0;
   }
   if (FSession) {

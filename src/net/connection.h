@@ -1,6 +1,8 @@
 // TConnection: one accepted TCP connection of a service (the session's "context"): reads frames
 // without the global lock, hands each complete frame to its session under the lock, one at a
 // time in arrival order, and writes outgoing messages from a bounded queue without the lock.
+// What its own handler sends is written when the handler returns; what others send waits for the
+// service's next flush (TSendFlusher), so that a crowd's notices leave in few writes.
 // Owned by shared pointers (its service's connection list and its pending I/O); all socket work
 // runs on the connection's strand. Send and Disconnect may be called from any thread.
 #pragma once
@@ -9,7 +11,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -31,9 +32,8 @@ class TConnection : public ISessionConnection, public std::enable_shared_from_th
   // sends some hundred KiB at once; a peer that has stopped reading reaches this bound and is
   // dropped instead of growing the server's memory.
   static constexpr size_t kMaxUnsentBytes = 4 * 1024 * 1024;
-  // One write takes at most this many queued frames, or stops once it holds this many bytes.
-  static constexpr size_t kMaxGatheredFrames = 64;
-  static constexpr size_t kMaxGatheredBytes = 64 * 1024;
+  // A send buffer that grew past this (a field's load) is given back once written.
+  static constexpr size_t kKeptBufferBytes = 16 * 1024;
 
   TConnection(TServerBase& server, asio::ip::tcp::socket socket);
   ~TConnection() override;
@@ -45,6 +45,8 @@ class TConnection : public ISessionConnection, public std::enable_shared_from_th
   // Queues one frame; sent whole, after every frame queued before it. Nothing is sent once the
   // connection is closing. A queue over kMaxUnsentBytes closes the connection.
   void Send(const IKelPacket& packet) override;
+  // Starts writing the queued frames on the connection's strand (the flusher's call). Any thread.
+  void StartWriteSoon();
   // Discards unread input and closes the connection; the disconnect handling follows.
   void Disconnect() override;
   bool Connected() const override { return !FClosing.load(); }
@@ -62,6 +64,11 @@ class TConnection : public ISessionConnection, public std::enable_shared_from_th
   void ReadBody();
   void HandleFrame();
   void ReadFailed(const std::error_code& ec);
+  // Runs the session's work under the global lock, then writes what it sent to this connection.
+  template <class TWork>
+  void RunSessionWork(TWork work);
+  // Starts the write of the queued frames unless one is running (strand).
+  void StartWrite();
   void WriteNext();
   void CloseSocket();
   void Finish();
@@ -79,7 +86,12 @@ class TConnection : public ISessionConnection, public std::enable_shared_from_th
   std::vector<uint8_t> FFrame;  // ID and body of the frame being read
 
   std::mutex FSendLock;
-  std::deque<IKelPacket> FSendQueue;  // front is being written while FWriting
-  size_t FUnsent = 0;
+  // Queued frames are copied into one buffer: a notice costs a copy of some tens of bytes, and a
+  // write sends everything queued since the last one in a single piece.
+  std::vector<uint8_t> FQueued;   // frames not yet handed to a write
+  std::vector<uint8_t> FInWrite;  // the running write's bytes (strand, while FWriting)
+  size_t FUnsent = 0;             // bytes of both
   bool FWriting = false;
+  bool FWriteDue = false;  // a write will start: after the running handler, or at the next flush
+  bool FAnswered = false;  // strand only: the running handler sent to this connection
 };

@@ -10,6 +10,7 @@ TServerBase::TServerBase(std::string name, uint16_t port, TNetContext& context)
     : FServerName(std::move(name)),
       FPort(port),
       FContext(context),
+      FSendFlusher(context.Io),
       FAcceptStrand(asio::make_strand(context.Io)),
       FAcceptor(FAcceptStrand) {}
 

@@ -15,6 +15,7 @@
 
 #include "protocol/kel_packet.h"
 #include "net/net_context.h"
+#include "net/send_flusher.h"
 
 class ISessionConnection;
 class TConnection;
@@ -73,6 +74,7 @@ class TServerBase {
   std::string FServerName;
   uint16_t FPort;
   TNetContext& FContext;
+  TSendFlusher FSendFlusher;  // the writes of this service's connections that wait for a flush
   asio::strand<asio::io_context::executor_type> FAcceptStrand;
   asio::ip::tcp::acceptor FAcceptor;
 
