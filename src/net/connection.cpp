@@ -25,6 +25,7 @@ TConnection::TConnection(TServerBase& server, asio::ip::tcp::socket socket)
   auto peer = FSocket.remote_endpoint(ec);
   if (!ec) FPeerAddress = peer.address().to_string();
   FSocket.set_option(asio::ip::tcp::no_delay(true), ec);
+  FSocket.non_blocking(true, ec);  // writes never block the thread (see WriteNext)
 }
 
 TConnection::~TConnection() = default;
@@ -169,31 +170,51 @@ void TConnection::StartWrite() {
 }
 
 void TConnection::WriteNext() {
-  // Everything queued so far goes out in one write; frames queued meanwhile wait for the next.
-  {
-    std::lock_guard lock(FSendLock);
-    if (FInWrite.capacity() > kKeptBufferBytes) FInWrite = {};
-    FInWrite.clear();
-    if (FQueued.empty() || FFinished) {
-      FWriting = false;
-      return;
-    }
-    FInWrite.swap(FQueued);
-  }
-  asio::async_write(FSocket, asio::buffer(FInWrite), [self = shared_from_this()](std::error_code ec, size_t) {
+  // Everything queued goes out in one piece, written at once as far as the socket takes it: no
+  // completion has to wait its turn among the other connections' work. Only a full socket (a
+  // slow reader) waits for room. Frames queued meanwhile form the next piece; after a few pieces
+  // the connection lets the others have the thread.
+  constexpr int kPiecesPerTurn = 4;
+  for (int piece = 0; piece < kPiecesPerTurn; ++piece) {
     {
-      std::lock_guard lock(self->FSendLock);
-      self->FUnsent -= self->FInWrite.size();
-      if (ec) {
-        self->FQueued.clear();
-        self->FUnsent = 0;
-        self->FWriting = false;
+      std::lock_guard lock(FSendLock);
+      if (FWritten == FInWrite.size()) {
+        if (FInWrite.capacity() > kKeptBufferBytes) FInWrite = {};
+        FInWrite.clear();
+        FWritten = 0;
+        if (FQueued.empty() || FFinished) {
+          FWriting = false;
+          return;
+        }
+        FInWrite.swap(FQueued);
       }
     }
-    // A failed write ends the connection through the read side.
-    if (ec) return self->Disconnect();
-    self->WriteNext();
-  });
+    std::error_code ec;
+    size_t written = FSocket.write_some(asio::buffer(FInWrite.data() + FWritten, FInWrite.size() - FWritten), ec);
+    if (ec == asio::error::would_block || ec == asio::error::try_again) {
+      FSocket.async_wait(asio::socket_base::wait_write, [self = shared_from_this()](std::error_code ec) {
+        if (ec) return self->WriteFailed();
+        self->WriteNext();
+      });
+      return;
+    }
+    if (ec) return WriteFailed();
+    FWritten += written;
+    std::lock_guard lock(FSendLock);
+    FUnsent -= written;
+  }
+  asio::post(FSocket.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+}
+
+void TConnection::WriteFailed() {
+  {
+    std::lock_guard lock(FSendLock);
+    FQueued.clear();
+    FUnsent = 0;
+    FWriting = false;
+  }
+  // The connection ends through the read side.
+  Disconnect();
 }
 
 void TConnection::Disconnect() {

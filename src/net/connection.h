@@ -69,7 +69,9 @@ class TConnection : public ISessionConnection, public std::enable_shared_from_th
   void RunSessionWork(TWork work);
   // Starts the write of the queued frames unless one is running (strand).
   void StartWrite();
+  // Writes queued frames while the socket takes them (strand, while FWriting).
   void WriteNext();
+  void WriteFailed();
   void CloseSocket();
   void Finish();
 
@@ -89,7 +91,8 @@ class TConnection : public ISessionConnection, public std::enable_shared_from_th
   // Queued frames are copied into one buffer: a notice costs a copy of some tens of bytes, and a
   // write sends everything queued since the last one in a single piece.
   std::vector<uint8_t> FQueued;   // frames not yet handed to a write
-  std::vector<uint8_t> FInWrite;  // the running write's bytes (strand, while FWriting)
+  std::vector<uint8_t> FInWrite;  // the piece being written (strand, while FWriting)
+  size_t FWritten = 0;            // strand: bytes of FInWrite already written
   size_t FUnsent = 0;             // bytes of both
   bool FWriting = false;
   bool FWriteDue = false;  // a write will start: after the running handler, or at the next flush
