@@ -18,7 +18,8 @@ cleanup() {
 }
 trap cleanup EXIT
 "$here/tools/prepare_root.sh" "$bin" "$root" >/dev/null
-port=$((20000 + RANDOM % 20000))
+# Below the ephemeral range (32768 and up), which the bots' own connections use.
+port=$((20000 + RANDOM % 12000))
 cat > "$root/morvane.ini" <<INI
 [Server]
 LoginPort=$port

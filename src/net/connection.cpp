@@ -13,6 +13,11 @@ bool IsPlainEnd(const std::error_code& ec) {
          ec == asio::error::shut_down;
 }
 
+// The body length a frame's header gives (it may be out of bounds).
+int32_t BodyLength(const uint8_t* header) {
+  return int32_t(uint32_t(header[0]) | uint32_t(header[1]) << 8 | uint32_t(header[2]) << 16 | uint32_t(header[3]) << 24);
+}
+
 // The connection whose session is at work on this thread (a frame or the connect): what it
 // sends to itself is written as soon as the work is done instead of at the next flush.
 thread_local TConnection* tWorking = nullptr;
@@ -25,6 +30,7 @@ TConnection::TConnection(TServerBase& server, asio::ip::tcp::socket socket)
   auto peer = FSocket.remote_endpoint(ec);
   if (!ec) FPeerAddress = peer.address().to_string();
   FSocket.set_option(asio::ip::tcp::no_delay(true), ec);
+  FSocket.non_blocking(true, ec);  // writes never block the thread (see WriteNext)
 }
 
 TConnection::~TConnection() = default;
@@ -63,7 +69,7 @@ void TConnection::Connect() {
     return;
   }
   StartFirstMessageTimer();
-  ReadHeader();
+  ReadMore();
 }
 
 void TConnection::StartFirstMessageTimer() {
@@ -76,44 +82,53 @@ void TConnection::StartFirstMessageTimer() {
   });
 }
 
-void TConnection::ReadHeader() {
-  asio::async_read(FSocket, asio::buffer(FHeader), [self = shared_from_this()](std::error_code ec, size_t) {
-    if (ec) return self->ReadFailed(ec);
-    int32_t length = int32_t(uint32_t(self->FHeader[0]) | uint32_t(self->FHeader[1]) << 8 |
-                             uint32_t(self->FHeader[2]) << 16 | uint32_t(self->FHeader[3]) << 24);
+void TConnection::ReadMore() {
+  // One read takes whatever has arrived, often several frames; a frame larger than a chunk is
+  // read up to its end.
+  size_t want = kReadChunk;
+  if (FInput.size() >= TKelPacket::kHeaderSize)
+    want = std::max(want, TKelPacket::kHeaderSize + size_t(BodyLength(FInput.data())) - FInput.size());
+  size_t had = FInput.size();
+  FInput.resize(had + want);
+  FSocket.async_read_some(asio::buffer(FInput.data() + had, want),
+                          [self = shared_from_this(), had](std::error_code ec, size_t read) {
+                            if (ec) return self->ReadFailed(ec);
+                            self->FInput.resize(had + read);
+                            self->HandleInput();
+                          });
+}
+
+void TConnection::HandleInput() {
+  size_t used = 0;
+  while (FInput.size() - used >= TKelPacket::kHeaderSize) {
+    const uint8_t* header = FInput.data() + used;
+    int32_t length = BodyLength(header);
     if (length < 0 || length > kMaxFrameBody) {
-      LogErrorFormat("%s: Invalid frame length %d from %s; connection closed.", self->FServer->Name(), length,
-                     self->FPeerAddress);
-      self->FClosing = true;
-      return self->Finish();
+      LogErrorFormat("%s: Invalid frame length %d from %s; connection closed.", FServer->Name(), length, FPeerAddress);
+      FClosing = true;
+      return Finish();
     }
-    self->FFrame.assign(self->FHeader + 4, self->FHeader + TKelPacket::kHeaderSize);
-    self->FFrame.resize(2 + size_t(length));
-    if (length == 0) return self->HandleFrame();
-    self->ReadBody();
-  });
+    size_t frameSize = TKelPacket::kHeaderSize + size_t(length);
+    if (FInput.size() - used < frameSize) break;
+    HandleFrame(std::span<const uint8_t>(header + 4, frameSize - 4));
+    used += frameSize;
+    // A handler that closed the connection may have queued a last message (an alert, a kick-out
+    // notice) just before: its write has started, then the connection ends; the rest is dropped.
+    if (FClosing) return asio::post(FSocket.get_executor(), [self = shared_from_this()] { self->Finish(); });
+  }
+  FInput.erase(FInput.begin(), FInput.begin() + ptrdiff_t(used));
+  if (FInput.capacity() > kMaxKeptInput && FInput.size() < kReadChunk) FInput.shrink_to_fit();
+  ReadMore();
 }
 
-void TConnection::ReadBody() {
-  asio::async_read(FSocket, asio::buffer(FFrame.data() + 2, FFrame.size() - 2),
-                   [self = shared_from_this()](std::error_code ec, size_t) {
-                     if (ec) return self->ReadFailed(ec);
-                     self->HandleFrame();
-                   });
-}
-
-void TConnection::HandleFrame() {
+void TConnection::HandleFrame(std::span<const uint8_t> idAndBody) {
   if (!FHeardFrom) {
     FHeardFrom = true;
     FFirstMessageTimer.cancel();
   }
-  if (!FClosing) RunSessionWork([this] {
-      if (FSession) FSession->Receive(FFrame);
+  if (!FClosing) RunSessionWork([this, idAndBody] {
+      if (FSession) FSession->Receive(idAndBody);
     });
-  // A handler that closed the connection may have queued a last message (an alert, a kick-out
-  // notice) just before: its write has started, then the connection ends.
-  if (FClosing) return asio::post(FSocket.get_executor(), [self = shared_from_this()] { self->Finish(); });
-  ReadHeader();
 }
 
 void TConnection::ReadFailed(const std::error_code& ec) {
@@ -169,31 +184,51 @@ void TConnection::StartWrite() {
 }
 
 void TConnection::WriteNext() {
-  // Everything queued so far goes out in one write; frames queued meanwhile wait for the next.
-  {
-    std::lock_guard lock(FSendLock);
-    if (FInWrite.capacity() > kKeptBufferBytes) FInWrite = {};
-    FInWrite.clear();
-    if (FQueued.empty() || FFinished) {
-      FWriting = false;
-      return;
-    }
-    FInWrite.swap(FQueued);
-  }
-  asio::async_write(FSocket, asio::buffer(FInWrite), [self = shared_from_this()](std::error_code ec, size_t) {
+  // Everything queued goes out in one piece, written at once as far as the socket takes it: no
+  // completion has to wait its turn among the other connections' work. Only a full socket (a
+  // slow reader) waits for room. Frames queued meanwhile form the next piece; after a few pieces
+  // the connection lets the others have the thread.
+  constexpr int kPiecesPerTurn = 4;
+  for (int piece = 0; piece < kPiecesPerTurn; ++piece) {
     {
-      std::lock_guard lock(self->FSendLock);
-      self->FUnsent -= self->FInWrite.size();
-      if (ec) {
-        self->FQueued.clear();
-        self->FUnsent = 0;
-        self->FWriting = false;
+      std::lock_guard lock(FSendLock);
+      if (FWritten == FInWrite.size()) {
+        if (FInWrite.capacity() > kKeptBufferBytes) FInWrite = {};
+        FInWrite.clear();
+        FWritten = 0;
+        if (FQueued.empty() || FFinished) {
+          FWriting = false;
+          return;
+        }
+        FInWrite.swap(FQueued);
       }
     }
-    // A failed write ends the connection through the read side.
-    if (ec) return self->Disconnect();
-    self->WriteNext();
-  });
+    std::error_code ec;
+    size_t written = FSocket.write_some(asio::buffer(FInWrite.data() + FWritten, FInWrite.size() - FWritten), ec);
+    if (ec == asio::error::would_block || ec == asio::error::try_again) {
+      FSocket.async_wait(asio::socket_base::wait_write, [self = shared_from_this()](std::error_code ec) {
+        if (ec) return self->WriteFailed();
+        self->WriteNext();
+      });
+      return;
+    }
+    if (ec) return WriteFailed();
+    FWritten += written;
+    std::lock_guard lock(FSendLock);
+    FUnsent -= written;
+  }
+  asio::post(FSocket.get_executor(), [self = shared_from_this()] { self->WriteNext(); });
+}
+
+void TConnection::WriteFailed() {
+  {
+    std::lock_guard lock(FSendLock);
+    FQueued.clear();
+    FUnsent = 0;
+    FWriting = false;
+  }
+  // The connection ends through the read side.
+  Disconnect();
 }
 
 void TConnection::Disconnect() {

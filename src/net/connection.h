@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,16 +61,19 @@ class TConnection : public ISessionConnection, public std::enable_shared_from_th
   void Connect();
   // Closes the connection unless a frame has arrived by the first-message timeout.
   void StartFirstMessageTimer();
-  void ReadHeader();
-  void ReadBody();
-  void HandleFrame();
+  // Reads what has arrived (strand), then handles the whole frames among it.
+  void ReadMore();
+  void HandleInput();
+  void HandleFrame(std::span<const uint8_t> idAndBody);
   void ReadFailed(const std::error_code& ec);
   // Runs the session's work under the global lock, then writes what it sent to this connection.
   template <class TWork>
   void RunSessionWork(TWork work);
   // Starts the write of the queued frames unless one is running (strand).
   void StartWrite();
+  // Writes queued frames while the socket takes them (strand, while FWriting).
   void WriteNext();
+  void WriteFailed();
   void CloseSocket();
   void Finish();
 
@@ -82,14 +86,17 @@ class TConnection : public ISessionConnection, public std::enable_shared_from_th
   bool FHeardFrom = false;  // strand only: a first frame has arrived
   asio::steady_timer FFirstMessageTimer;
 
-  uint8_t FHeader[TKelPacket::kHeaderSize];
-  std::vector<uint8_t> FFrame;  // ID and body of the frame being read
+  // Received bytes not yet handled: whole frames are handled as soon as a read brings them.
+  static constexpr size_t kReadChunk = 4096;
+  static constexpr size_t kMaxKeptInput = 64 * 1024;  // a larger buffer is given back once drained
+  std::vector<uint8_t> FInput;  // strand only
 
   std::mutex FSendLock;
   // Queued frames are copied into one buffer: a notice costs a copy of some tens of bytes, and a
   // write sends everything queued since the last one in a single piece.
   std::vector<uint8_t> FQueued;   // frames not yet handed to a write
-  std::vector<uint8_t> FInWrite;  // the running write's bytes (strand, while FWriting)
+  std::vector<uint8_t> FInWrite;  // the piece being written (strand, while FWriting)
+  size_t FWritten = 0;            // strand: bytes of FInWrite already written
   size_t FUnsent = 0;             // bytes of both
   bool FWriting = false;
   bool FWriteDue = false;  // a write will start: after the running handler, or at the next flush

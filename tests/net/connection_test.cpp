@@ -1,6 +1,7 @@
-// A connection's writes: what its own handler answers and what others send it (other
-// connections' handlers, the frame loop), written at different moments, still reach the peer
-// in the order they were queued, and a last notice queued before a disconnect still arrives.
+// A connection's reads and writes: frames are handled once each however the stream cuts them;
+// what its own handler answers and what others send it (other connections' handlers, the frame
+// loop), written at different moments, still reach the peer in the order they were queued, and
+// a last notice queued before a disconnect still arrives.
 #include "net/connection.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +117,45 @@ TEST_F(Connection, AnswersAndNoticesFromOtherThreadsArriveInTheOrderTheyWereQueu
   std::vector<int32_t> expected(kRequests + kNotices);
   for (size_t i = 0; i < expected.size(); ++i) expected[i] = int32_t(i);
   for (auto& client : clients) EXPECT_EQ(ReceiveNumbers(*client, kRequests + kNotices), expected);
+}
+
+// The bytes of a frame with this body size (ID 20001, body filled with 0x5A).
+std::vector<uint8_t> FrameBytes(uint32_t bodySize) {
+  std::vector<uint8_t> bytes = {uint8_t(bodySize), uint8_t(bodySize >> 8), uint8_t(bodySize >> 16),
+                                uint8_t(bodySize >> 24), 0x21, 0x4E};
+  bytes.resize(bytes.size() + bodySize, 0x5A);
+  return bytes;
+}
+
+TEST_F(Connection, EveryFrameIsHandledOnceHoweverTheStreamCutsIt) {
+  auto client = Connect();
+  ASSERT_TRUE(WaitForSessions(1));
+  // Three frames in one segment, then one cut into single bytes, then one larger than a read.
+  std::vector<uint8_t> three;
+  for (uint32_t size : {0u, 7u, 300u}) {
+    auto frame = FrameBytes(size);
+    three.insert(three.end(), frame.begin(), frame.end());
+  }
+  client->SendRaw(three);
+  for (uint8_t byte : FrameBytes(9)) {
+    client->SendRaw({byte});
+    std::this_thread::sleep_for(1ms);
+  }
+  client->SendRaw(FrameBytes(TConnection::kMaxFrameBody));
+  EXPECT_EQ(ReceiveNumbers(*client, 5), (std::vector<int32_t>{0, 1, 2, 3, 4}));
+  EXPECT_FALSE(client->Receive(200ms)) << "each frame answered once";
+}
+
+TEST_F(Connection, FrameBeforeABadLengthIsHandledThenTheConnectionCloses) {
+  auto client = Connect();
+  ASSERT_TRUE(WaitForSessions(1));
+  auto bytes = FrameBytes(4);
+  auto bad = FrameBytes(0);
+  bad[3] = 0x80;  // a negative length
+  bytes.insert(bytes.end(), bad.begin(), bad.end());
+  client->SendRaw(bytes);
+  EXPECT_EQ(ReceiveNumbers(*client, 1), std::vector<int32_t>{0});
+  EXPECT_TRUE(client->WaitClosed());
 }
 
 TEST_F(Connection, NoticeQueuedJustBeforeADisconnectStillArrives) {
