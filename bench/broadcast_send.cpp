@@ -6,7 +6,6 @@
 #include <fcntl.h>
 #include <benchmark/benchmark.h>
 #include <sys/epoll.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -18,14 +17,9 @@
 #include "net/net_pool.h"
 #include "net/server_base.h"
 #include "protocol/messages/time_messages.h"
+#include "support/cpu_time.h"
 
 namespace {
-
-double ProcessCpuSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
 
 void BM_Broadcast(benchmark::State& state) {
   const int connections = int(state.range(0));
@@ -67,7 +61,7 @@ void BM_Broadcast(benchmark::State& state) {
   uint64_t expected = 0;
   uint8_t clock = 0;
   std::chrono::nanoseconds locked{0};
-  double cpuBefore = ProcessCpuSeconds();
+  double cpuBefore = SelfCpuSeconds();
   for (auto _ : state) {
     {
       std::lock_guard guard(lock);
@@ -81,7 +75,7 @@ void BM_Broadcast(benchmark::State& state) {
   }
   double sends = double(state.iterations()) * connections;
   state.counters["lock_ns_per_send"] = double(locked.count()) / sends;
-  state.counters["cpu_ns_per_send"] = (ProcessCpuSeconds() - cpuBefore) * 1e9 / sends;
+  state.counters["cpu_ns_per_send"] = (SelfCpuSeconds() - cpuBefore) * 1e9 / sends;
 
   stop = true;
   drain.join();

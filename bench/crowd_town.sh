@@ -18,17 +18,7 @@ cleanup() {
 }
 trap cleanup EXIT
 "$here/tools/prepare_root.sh" "$bin" "$root" >/dev/null
-# Below the ephemeral range (32768 and up), which the bots' own connections use.
-port=$((20000 + RANDOM % 12000))
-cat > "$root/morvane.ini" <<INI
-[Server]
-LoginPort=$port
-SchoolPort=$((port + 2))
-AttractionPort=$((port + 3))
-CommPort=$((port + 4))
-AdminPort=$((port + 10))
-NoSave=1
-INI
+port=$("$here/tools/ports_ini.sh" "$root" NoSave=1)
 "$bin/morvane" --root "$root" > "$root/server.log" 2>&1 &
 server=$!
 for _ in $(seq 300); do

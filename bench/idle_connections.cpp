@@ -5,7 +5,6 @@
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include <thread>
 
 #include "client/loopback.h"
+#include "support/cpu_time.h"
 
 namespace {
 
@@ -33,12 +33,6 @@ double ProcessCpuSeconds(pid_t pid) {
   unsigned long utime = 0, stime = 0;
   fields >> utime >> stime;
   return double(utime + stime) / double(sysconf(_SC_CLK_TCK));
-}
-
-double SelfCpuSeconds() {
-  rusage u{};
-  getrusage(RUSAGE_SELF, &u);
-  return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) + double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e6;
 }
 
 void BM_ServerWith1000IdleClients(benchmark::State& state) {

@@ -17,18 +17,14 @@ kills=${2:-20}
 bots=${3:-20}
 here=$(cd "$(dirname "$0")/.." && pwd)
 root=$(mktemp -d)
-trap 'kill -KILL ${server:-0} ${botsPid:-0} 2>/dev/null || true; rm -rf "$root"' EXIT
+# Only the processes started here (a kill of 0 would reach this script's whole process group).
+cleanup() {
+  for p in ${server:-} ${botsPid:-}; do kill -KILL "$p" 2>/dev/null || true; done
+  rm -rf "$root"
+}
+trap cleanup EXIT
 "$here/tools/prepare_root.sh" "$bin" "$root" >/dev/null
-port=$((20000 + RANDOM % 20000))
-# Free ports for the five services, one block per run.
-cat > "$root/morvane.ini" <<INI
-[Server]
-LoginPort=$port
-SchoolPort=$((port + 2))
-AttractionPort=$((port + 3))
-CommPort=$((port + 4))
-AdminPort=$((port + 10))
-INI
+port=$("$here/tools/ports_ini.sh" "$root")
 previous="$root/check.prev"
 : > "$previous"
 losses=0

@@ -144,12 +144,11 @@ void TConnection::Send(const IKelPacket& packet) {
   {
     std::lock_guard lock(FSendLock);
     if (FClosing) return;
-    size_t size = packet->Frame().size();
-    if (FUnsent + size > kMaxUnsentBytes) {
+    auto frame = packet->Frame();
+    if (FUnsent + frame.size() > kMaxUnsentBytes) {
       overflow = true;
     } else {
-      FUnsent += size;
-      auto frame = packet->Frame();
+      FUnsent += frame.size();
       FQueued.insert(FQueued.end(), frame.begin(), frame.end());
       // A running write takes the frame along when it completes; otherwise one is due: at the
       // end of this connection's own handler for its answers, at the next flush for the rest.
