@@ -9,6 +9,7 @@
 #include "app/crash_reporter.h"
 #include "app/signal_watcher.h"
 #include "base/log.h"
+#include "base/thread_name.h"
 #include "base/version.h"
 #include "commands/command_list.h"
 #include "commands/fortune_list.h"
@@ -170,7 +171,10 @@ void TMorvane::PeriodicSave(bool wait) {
   if (wait || FPeriodicSave.valid() || uint32_t(FClock.Now() - FSaveTimeBasis) < FSettings.SaveInterval) return;
   // The save takes the global lock itself, only while it copies and unmarks accounts; the
   // documents and the transaction are done on a thread of its own while the frames go on.
-  FPeriodicSave = std::async(std::launch::async, [this] { SaveAllAccounts(); });
+  FPeriodicSave = std::async(std::launch::async, [this] {
+    NameThisThread("save");
+    SaveAllAccounts();
+  });
 }
 
 void TMorvane::SaveAllAccounts() {

@@ -3,6 +3,8 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include "base/thread_name.h"
+
 namespace {
 
 sigset_t StopSignals() {
@@ -23,6 +25,7 @@ bool BlockStopSignals() {
 
 TSignalWatcher::TSignalWatcher(std::function<void(int)> onSignal) : FOnSignal(std::move(onSignal)) {
   FThread = std::thread([this] {
+    NameThisThread("signals");
     sigset_t set = StopSignals();
     for (;;) {
       int sig = 0;

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "base/log.h"
+#include "base/thread_name.h"
 
 TNetPool::TNetPool(unsigned threads) : FWork(asio::make_work_guard(FIo)) {
   if (threads == 0) threads = std::clamp(std::thread::hardware_concurrency(), 2u, 4u);
   for (unsigned i = 0; i < threads; ++i)
     FThreads.emplace_back([this] {
+      NameThisThread("net");
       for (;;) {
         try {
           FIo.run();
