@@ -65,12 +65,13 @@ bool TBot::SetUp(TBotStats& stats) {
   }
   MakeNonBlocking(FSchoolLink.Socket);
   MakeNonBlocking(FCommLink.Socket);
-  // Spread the bots' timers so they do not all act in the same millisecond.
-  auto now = TBotClock::now();
+  return true;
+}
+
+void TBot::BeginRun(TBotClock::time_point now) {
   FNextMove = now + std::chrono::milliseconds(FRandom() % FConfig.MoveEvery.count());
   FNextChat = now + std::chrono::milliseconds(FRandom() % FConfig.ChatEvery.count());
   FNextTime = now + std::chrono::milliseconds(FRandom() % FConfig.TimeEvery.count());
-  return true;
 }
 
 void TBot::GoToStart(TWorldClient& client) {
@@ -190,13 +191,15 @@ void TBot::OnTimer(TBotClock::time_point now, TBotStats& stats) {
   }
   if (now >= FNextChat) {
     Send(FSchoolLink, TMsgGameChatReq(kChatPrefix + std::to_string(MicrosNow())), stats);
-    FNextChat = now + FConfig.ChatEvery;
+    FNextChat += FConfig.ChatEvery;
+    if (FNextChat < now) FNextChat = now + FConfig.ChatEvery;
   }
   if (now >= FNextTime && !FTimePending) {
     FTimeAsked = now;
     FTimePending = true;
     Send(FSchoolLink, TMsgTimeReq(), stats);
-    FNextTime = now + FConfig.TimeEvery;
+    FNextTime += FConfig.TimeEvery;
+    if (FNextTime < now) FNextTime = now + FConfig.TimeEvery;
   }
   Flush(FSchoolLink);
   Flush(FCommLink);

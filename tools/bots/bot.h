@@ -65,6 +65,9 @@ class TBot {
 
   // Reads what a socket has and handles every complete frame. False when the connection ended.
   bool OnReadable(int socket, TBotStats& stats);
+  // The run begins: the first step, chat line and clock request each come at a random moment
+  // of their interval, so that the bots never act in step (however long the set-up took).
+  void BeginRun(TBotClock::time_point now);
   // Sends what is due (moves, chat, clock requests) and flushes pending output.
   void OnTimer(TBotClock::time_point now, TBotStats& stats);
   // Closes both connections, counting the cause when one is given.

@@ -30,6 +30,7 @@ TBotLoop::~TBotLoop() {
 
 void TBotLoop::Run(TBotClock::time_point until, const std::atomic<bool>& stop) {
   epoll_event events[256];
+  for (TBot* bot : FBots) bot->BeginRun(TBotClock::now());
   while (!stop && TBotClock::now() < until) {
     int n = epoll_wait(FEpoll, events, 256, 5);
     for (int e = 0; e < n; ++e) {
