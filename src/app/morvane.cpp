@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <stdexcept>
 #include <cstdlib>
 #include <ctime>
 
@@ -183,6 +184,8 @@ void TMorvane::LoadConfig() {
   FFortuneList->Load(FRoot / "db" / "kuji.txt");
   FTelNumbers.Load((FRoot / "save" / "TelNumber.txt"));
   FSettings.Load(SettingsFile());
+  // Before the file is written back, so the operator's value stays there to be mended.
+  if (!FSettings.Refusal().empty()) throw std::runtime_error(FSettings.Refusal());
   SaveConfig();
 }
 

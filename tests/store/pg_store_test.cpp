@@ -1,0 +1,81 @@
+// The shared store's own rules: the URI never carries or shows a password, a world refuses a
+// store of another schema version, and migrations run once even when two programs migrate at once.
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "store/pg_account_store.h"
+#include "store/pg_schema.h"
+#include "support/pg_cluster.h"
+
+namespace {
+
+TEST(PgStoreUri, APasswordInTheUriIsRefusedAndTheShownFormHasNoCredentials) {
+  for (const char* uri : {"postgresql://game:secret@db.example:5433/accounts",
+                          "postgresql://game@db.example/accounts?password=secret"})
+    EXPECT_THROW(TPgConnection connection(uri), TAccountDBError) << uri;
+
+  struct {
+    const char* uri;
+    const char* shown;
+  } cases[] = {
+      {"postgresql://game@db.example:5433/accounts?sslmode=require", "postgresql://game@db.example:5433/accounts"},
+      {"postgresql:///accounts?host=/run/pg", "postgresql:///accounts?host=/run/pg"},
+      {"postgres://db.example/accounts", "postgresql://db.example/accounts"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(TPgConnection::Describe(c.uri), c.shown) << c.uri;
+  EXPECT_TRUE(TPgConnection::IsPgUri("postgresql://x/y"));
+  EXPECT_FALSE(TPgConnection::IsPgUri("save/Account.db"));
+}
+
+TEST(PgStoreSchema, OpenRefusesAStoreOfAnotherVersionWithOneClearLine) {
+  MORVANE_NEED_PG(cluster);
+  std::string uri = cluster->NewDatabase();
+  auto refusal = [&] {
+    TPgAccountStore store(uri);
+    try {
+      store.Open();
+    } catch (const TAccountDBError& e) {
+      return std::string(e.what());
+    }
+    return std::string("opened");
+  };
+  EXPECT_NE(refusal().find("バージョン(0)"), std::string::npos) << refusal();
+
+  TPgConnection connection(uri);
+  connection.Connect();
+  MigratePgSchema(connection);
+  EXPECT_EQ(refusal(), "opened");
+  connection.Exec("UPDATE schema_version SET version = $1::integer", {{"99"}});
+  EXPECT_NE(refusal().find("バージョン(99)"), std::string::npos) << refusal();
+  EXPECT_THROW(MigratePgSchema(connection), TAccountDBError) << "a newer store is never migrated down";
+}
+
+TEST(PgStoreSchema, TwoMigrationsAtOnceRunEachStepOnce) {
+  MORVANE_NEED_PG(cluster);
+  std::string uri = cluster->NewDatabase();
+  int run[2] = {-1, -1};
+  std::string failure[2];
+  std::vector<std::thread> programs;
+  for (int i = 0; i < 2; ++i) {
+    programs.emplace_back([&, i] {
+      try {
+        TPgConnection connection(uri);
+        connection.Connect();
+        run[i] = MigratePgSchema(connection);
+      } catch (const std::exception& e) {
+        failure[i] = e.what();
+      }
+    });
+  }
+  for (std::thread& program : programs) program.join();
+  EXPECT_EQ(failure[0] + failure[1], "");
+  EXPECT_EQ(run[0] + run[1], PgSchemaVersionExpected());
+
+  TPgConnection connection(uri);
+  connection.Connect();
+  EXPECT_EQ(PgSchemaVersion(connection), PgSchemaVersionExpected());
+  EXPECT_EQ(MigratePgSchema(connection), 0);
+}
+
+}  // namespace

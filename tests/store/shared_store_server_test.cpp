@@ -1,0 +1,71 @@
+// The real server on the shared PostgreSQL store: it refuses a store of another schema version,
+// --migrate makes the schema once, --import-store copies the embedded store's accounts with their
+// documents unchanged, and accounts imported or made by a client log in after a restart.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <algorithm>
+
+#include "base/code_page.h"
+#include "client/world_client.h"
+#include "store/pg_account_store.h"
+#include "support/pg_cluster.h"
+#include "support/stored_accounts.h"
+#include "support/test_server.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> SharedDocuments(const std::string& uri) {
+  TPgAccountStore store(uri);
+  store.Open();
+  std::vector<std::string> documents;
+  store.ForEachDocument([&](std::u16string_view document) { documents.push_back(Utf16ToUtf8(document)); });
+  std::sort(documents.begin(), documents.end());
+  return documents;
+}
+
+TEST(SharedStoreServer, AWorldRefusesAnUnmigratedStoreAndMigrationRunsOnce) {
+  MORVANE_NEED_PG(cluster);
+  TTestServer world(TTestServer::TSettingsMap{{"AccountStore", cluster->NewDatabase()}});
+  world.Launch();
+  EXPECT_EQ(world.WaitExit(TTestServer::kStartTimeout), 1);
+  EXPECT_NE(world.Stderr().find("スキーマのバージョン(0)"), std::string::npos) << world.Stderr();
+
+  EXPECT_EQ(world.RunTool("--migrate"), 0) << world.Stderr();
+  EXPECT_NE(world.Stdout().find("バージョン 1 です(1 件"), std::string::npos) << world.Stdout();
+  EXPECT_EQ(world.RunTool("--migrate"), 0) << world.Stderr();
+  EXPECT_NE(world.Stdout().find("(0 件"), std::string::npos) << world.Stdout();
+}
+
+TEST(SharedStoreServer, ImportedAndNewAccountsLogInAfterARestart) {
+  MORVANE_NEED_PG(cluster);
+  TTestServer embedded;
+  embedded.Start();
+  client::TWorldClient().Join(embedded.Port("Login"), "aoi");
+  embedded.Signal(SIGTERM);
+  ASSERT_EQ(embedded.WaitExit(), 0);
+  fs::path file = embedded.Root() / "save" / "Account.db";
+
+  std::string uri = cluster->NewDatabase();
+  TTestServer world(TTestServer::TSettingsMap{{"AccountStore", uri}});
+  fs::copy_file(file, world.Root() / "save" / "Account.db");
+  ASSERT_EQ(world.RunTool("--migrate"), 0) << world.Stderr();
+  ASSERT_EQ(world.RunTool("--import-store"), 0) << world.Stderr();
+  EXPECT_NE(world.Stdout().find("1 のアカウントをインポートしました."), std::string::npos) << world.Stdout();
+  EXPECT_EQ(SharedDocuments(uri), StoredDocuments(file));
+
+  world.Start();
+  EXPECT_NE(world.Stdout().find("1 のアカウントをロードしました."), std::string::npos) << world.Stdout();
+  client::TWorldClient().Rejoin(world.Port("Login"), "aoi");
+  client::TWorldClient().Join(world.Port("Login"), "ren");
+  world.Signal(SIGTERM);
+  ASSERT_EQ(world.WaitExit(), 0);
+
+  world.Start();
+  EXPECT_NE(world.Stdout().find("2 のアカウントをロードしました."), std::string::npos) << world.Stdout();
+  client::TWorldClient().Rejoin(world.Port("Login"), "ren");
+}
+
+}  // namespace
