@@ -19,6 +19,7 @@
 #include "places/game_world.h"
 #include "services/service_deps.h"
 #include "services/service_set.h"
+#include "store/world_registry.h"
 
 TMorvane::TMorvane(std::filesystem::path root, std::string ipEchoUrl, const IClock& clock)
     : FRoot(std::move(root)), FIpEchoUrl(std::move(ipEchoUrl)), FClock(clock) {}
@@ -51,6 +52,7 @@ void TMorvane::Initialize() {
 
   FWorld->LoadDatabase(FRoot);
   FWorld->LoadAccounts(FRoot);
+  RegisterWorld();
 
   TAdvertisedAddresses addresses;
   try {
@@ -63,6 +65,15 @@ void TMorvane::Initialize() {
   FNetContext = std::make_unique<TNetContext>(TNetContext{FNetPool->Io(), FLock, FSettings.LocalTest, addresses});
   CreateServers();
   FInitialized = true;
+}
+
+void TMorvane::RegisterWorld() {
+  if (!TPgConnection::IsPgUri(FSettings.AccountStore)) return;
+  const TSettings& s = FSettings;
+  FRegistry = std::make_unique<TWorldRegistry>(
+      s.AccountStore, TWorldEntry{s.WorldID, s.WorldName, s.LocalIP, s.GlobalIP, s.AdminPort, s.LoginPort,
+                                  s.SchoolPort, s.AttractionPort, s.CommPort});
+  FRegistry->Claim();
 }
 
 void TMorvane::CreateServers() {
@@ -224,6 +235,7 @@ TMorvane::~TMorvane() {
     }
     FWorld->Release();
   }
+  FRegistry.reset();
   FServers = {};
   if (FNetPool) FNetPool->Stop();
   FCommandList.reset();

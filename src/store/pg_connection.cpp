@@ -96,9 +96,10 @@ TPgResult TPgConnection::Exec(const char* sql, std::initializer_list<TPgParam> p
   TPgResult result(PQexecParams(FConnection, sql, int(values.size()), nullptr, values.data(), lengths.data(),
                                 formats.data(), binaryResult ? 1 : 0));
   ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-    throw TAccountDBError("アカウントストアでエラー: " + ServerReason(FConnection));
-  return result;
+  if (status == PGRES_COMMAND_OK || status == PGRES_TUPLES_OK) return result;
+  // The server's own one-line reason, without the detail lines that follow it.
+  const char* primary = result ? PQresultErrorField(result.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+  throw TAccountDBError("アカウントストアでエラー: " + (primary != nullptr ? std::string(primary) : ServerReason(FConnection)));
 }
 
 void TPgConnection::Rollback() noexcept {

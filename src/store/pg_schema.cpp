@@ -22,6 +22,11 @@ const std::vector<TMigration>& Migrations() {
   // exactly as written, where text would refuse a NUL or a lone surrogate.
   static const std::vector<TMigration> migrations = {
       {1, {"CREATE TABLE account (id text PRIMARY KEY, document bytea NOT NULL)"}},
+      // The worlds that run on the store; epoch grows at every claim, heartbeat is the server's time.
+      {2, {"CREATE TABLE world (id integer PRIMARY KEY CHECK (id BETWEEN 1 AND 100), name text NOT NULL, "
+           "local_ip text NOT NULL, global_ip text NOT NULL, admin_port integer NOT NULL, "
+           "login_port integer NOT NULL, school_port integer NOT NULL, attraction_port integer NOT NULL, "
+           "comm_port integer NOT NULL, epoch bigint NOT NULL, heartbeat timestamptz NOT NULL)"}},
   };
   return migrations;
 }

@@ -1,11 +1,13 @@
 // The shared store's own rules: the URI never carries or shows a password, a world refuses a
-// store of another schema version, and migrations run once even when two programs migrate at once.
+// store of another schema version, migrations run once even when two programs migrate at once,
+// and the list of worlds holds each live world once, by ID.
 #include <gtest/gtest.h>
 
 #include <thread>
 
 #include "store/pg_account_store.h"
 #include "store/pg_schema.h"
+#include "store/world_registry.h"
 #include "support/pg_cluster.h"
 
 namespace {
@@ -76,6 +78,41 @@ TEST(PgStoreSchema, TwoMigrationsAtOnceRunEachStepOnce) {
   connection.Connect();
   EXPECT_EQ(PgSchemaVersion(connection), PgSchemaVersionExpected());
   EXPECT_EQ(MigratePgSchema(connection), 0);
+}
+
+TEST(PgWorldRegistry, LiveWorldsAreListedByIDAndAStoppedOneLeavesItsIDFree) {
+  MORVANE_NEED_PG(cluster);
+  std::string uri = cluster->NewDatabase();
+  TPgConnection connection(uri);
+  connection.Connect();
+  MigratePgSchema(connection);
+  auto ids = [&] {
+    std::vector<int32_t> listed;
+    for (const TWorldEntry& world : TWorldRegistry::LiveWorlds(connection)) listed.push_back(world.ID);
+    return listed;
+  };
+
+  TWorldRegistry second(uri, TWorldEntry{2, "にし", "192.168.0.2", "10.0.0.2", 1, 2, 3, 4, 5});
+  second.Claim();
+  auto first = std::make_unique<TWorldRegistry>(uri, TWorldEntry{1, "ひがし", "192.168.0.1", "10.0.0.1", 6, 7, 8, 9, 10});
+  first->Claim();
+  // What a world killed seven seconds ago leaves: an entry whose heartbeat stopped.
+  connection.Exec("INSERT INTO world VALUES (3, 'きた', '', '', 0, 0, 0, 0, 0, $1::bigint, now() - interval '7 seconds')",
+                  {{"41"}});
+  std::vector<TWorldEntry> live = TWorldRegistry::LiveWorlds(connection);
+  ASSERT_EQ(live.size(), 2u);
+  EXPECT_EQ(live[0].Name, "ひがし");
+  EXPECT_EQ(live[1].GlobalIP, "10.0.0.2");
+  EXPECT_EQ(live[1].CommPort, 5);
+  EXPECT_THROW(TWorldRegistry(uri, TWorldEntry{1, "again"}).Claim(), TAccountDBError);
+
+  TWorldRegistry restarted(uri, TWorldEntry{3, "きた"});
+  restarted.Claim();
+  EXPECT_EQ(restarted.Epoch(), 42);
+  EXPECT_EQ(ids(), (std::vector<int32_t>{1, 2, 3}));
+  // One stopped in order leaves the list at once.
+  first.reset();
+  EXPECT_EQ(ids(), (std::vector<int32_t>{2, 3}));
 }
 
 }  // namespace

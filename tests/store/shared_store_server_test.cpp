@@ -1,6 +1,7 @@
 // The real server on the shared PostgreSQL store: it refuses a store of another schema version,
 // --migrate makes the schema once, --import-store copies the embedded store's accounts with their
-// documents unchanged, and accounts imported or made by a client log in after a restart.
+// documents unchanged, accounts imported or made by a client log in after a restart, and a
+// second world with a WorldID that is in use does not start.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -9,6 +10,7 @@
 #include "base/code_page.h"
 #include "client/world_client.h"
 #include "store/pg_account_store.h"
+#include "store/pg_schema.h"
 #include "support/pg_cluster.h"
 #include "support/stored_accounts.h"
 #include "support/test_server.h"
@@ -34,7 +36,9 @@ TEST(SharedStoreServer, AWorldRefusesAnUnmigratedStoreAndMigrationRunsOnce) {
   EXPECT_NE(world.Stderr().find("スキーマのバージョン(0)"), std::string::npos) << world.Stderr();
 
   EXPECT_EQ(world.RunTool("--migrate"), 0) << world.Stderr();
-  EXPECT_NE(world.Stdout().find("バージョン 1 です(1 件"), std::string::npos) << world.Stdout();
+  std::string version = std::to_string(PgSchemaVersionExpected());
+  EXPECT_NE(world.Stdout().find("バージョン " + version + " です(" + version + " 件"), std::string::npos)
+      << world.Stdout();
   EXPECT_EQ(world.RunTool("--migrate"), 0) << world.Stderr();
   EXPECT_NE(world.Stdout().find("(0 件"), std::string::npos) << world.Stdout();
 }
@@ -66,6 +70,24 @@ TEST(SharedStoreServer, ImportedAndNewAccountsLogInAfterARestart) {
   world.Start();
   EXPECT_NE(world.Stdout().find("2 のアカウントをロードしました."), std::string::npos) << world.Stdout();
   client::TWorldClient().Rejoin(world.Port("Login"), "ren");
+}
+
+TEST(SharedStoreServer, ASecondWorldWithAWorldIDInUseDoesNotStartUntilTheFirstStops) {
+  MORVANE_NEED_PG(cluster);
+  TTestServer::TSettingsMap settings{{"AccountStore", cluster->NewDatabase()}, {"WorldID", "7"}};
+  TTestServer first(settings);
+  ASSERT_EQ(first.RunTool("--migrate"), 0) << first.Stderr();
+  first.Start();
+  EXPECT_NE(first.Stdout().find("ワールド 7 (エポック 1) として登録しました."), std::string::npos) << first.Stdout();
+
+  TTestServer second(settings);
+  second.Launch();
+  EXPECT_EQ(second.WaitExit(TTestServer::kStartTimeout), 1);
+  EXPECT_NE(second.Stderr().find("WorldID 7 は動いている他のワールドが使っています"), std::string::npos) << second.Stderr();
+
+  first.Signal(SIGTERM);
+  ASSERT_EQ(first.WaitExit(), 0);
+  second.Start();
 }
 
 }  // namespace
