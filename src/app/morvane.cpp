@@ -71,13 +71,20 @@ void TMorvane::RegisterWorld() {
   if (!TPgConnection::IsPgUri(FSettings.AccountStore)) return;
   const TSettings& s = FSettings;
   FRegistry = std::make_unique<TWorldRegistry>(
-      s.AccountStore, TWorldEntry{s.WorldID, s.WorldName, s.LocalIP, s.GlobalIP, s.AdminPort, s.LoginPort,
+      s.AccountStore, TWorldRecord{s.WorldID, s.WorldName, s.LocalIP, s.GlobalIP, s.AdminPort, s.LoginPort,
                                   s.SchoolPort, s.AttractionPort, s.CommPort});
   FRegistry->Claim();
 }
 
 void TMorvane::CreateServers() {
   FServiceDeps = std::make_unique<TServiceDeps>(TServiceDeps{*FWorld, FSettings, *FCommandList});
+  if (FRegistry) {
+    FServiceDeps->Worlds = [registry = FRegistry.get()] {
+      std::vector<TListedWorld> worlds;
+      for (const TWorldRecord& world : registry->LastSeenWorlds()) worlds.push_back({world.Name, world.ID});
+      return worlds;
+    };
+  }
   FServers = TServiceSet::Create(*FNetContext, *FServiceDeps);
 }
 

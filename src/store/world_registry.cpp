@@ -26,7 +26,7 @@ std::string Text(int value) { return std::to_string(value); }
 
 }  // namespace
 
-TWorldRegistry::TWorldRegistry(const std::string& uri, TWorldEntry self)
+TWorldRegistry::TWorldRegistry(const std::string& uri, TWorldRecord self)
     : FConnection(uri), FSelf(std::move(self)) {}
 
 TWorldRegistry::~TWorldRegistry() {
@@ -54,6 +54,7 @@ void TWorldRegistry::Claim() {
     throw TAccountDBError("WorldID " + Text(FSelf.ID) + " は動いている他のワールドが使っています");
   FEpoch = std::atoll(PQgetvalue(claimed.get(), 0, 0));
   LogFormat("ワールド %d (エポック %d) として登録しました.", int(FSelf.ID), int(FEpoch));
+  FSeen = LiveWorlds(FConnection);
   FBeating = std::thread([this] { BeatLoop(); });
 }
 
@@ -71,18 +72,26 @@ void TWorldRegistry::Beat() {
     TPgResult beat = FConnection.Exec("UPDATE world SET heartbeat = now() WHERE id = $1::integer AND epoch = $2::bigint",
                                       {{Text(FSelf.ID)}, {std::to_string(FEpoch)}});
     if (ChangedRows(beat.get()) != 1) LogErrorFormat("ワールド %d の登録が他のプロセスに取られました", int(FSelf.ID));
+    std::vector<TWorldRecord> seen = LiveWorlds(FConnection);
+    std::lock_guard lock(FSeenMutex);
+    FSeen = std::move(seen);
   } catch (const TAccountDBError& e) {
     // The next beat tries again on a new connection.
     LogError(e.what());
   }
 }
 
-std::vector<TWorldEntry> TWorldRegistry::LiveWorlds(TPgConnection& connection) {
+std::vector<TWorldRecord> TWorldRegistry::LastSeenWorlds() const {
+  std::lock_guard lock(FSeenMutex);
+  return FSeen;
+}
+
+std::vector<TWorldRecord> TWorldRegistry::LiveWorlds(TPgConnection& connection) {
   TPgResult rows = connection.Exec(
       "SELECT id, name, local_ip, global_ip, admin_port, login_port, school_port, attraction_port, comm_port "
       "FROM world WHERE heartbeat >= now() - make_interval(secs => $1::integer) ORDER BY id",
       {{kFreshness}});
-  std::vector<TWorldEntry> worlds;
+  std::vector<TWorldRecord> worlds;
   for (int i = 0; i < PQntuples(rows.get()); ++i) {
     auto field = [&](int column) { return std::string(PQgetvalue(rows.get(), i, column)); };
     auto port = [&](int column) { return uint16_t(std::atoi(PQgetvalue(rows.get(), i, column))); };

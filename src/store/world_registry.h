@@ -16,7 +16,7 @@
 #include "store/pg_connection.h"
 
 // What a world tells the others about itself.
-struct TWorldEntry {
+struct TWorldRecord {
   int32_t ID = 0;
   std::string Name;
   std::string LocalIP;
@@ -30,7 +30,7 @@ class TWorldRegistry {
   static constexpr int kBeatsToLive = 3;
 
   // Throws TAccountDBError when the URI cannot be used.
-  TWorldRegistry(const std::string& uri, TWorldEntry self);
+  TWorldRegistry(const std::string& uri, TWorldRecord self);
   // Stops the heartbeat and takes the entry off the list, so that a restart may claim it at once.
   ~TWorldRegistry();
   TWorldRegistry(const TWorldRegistry&) = delete;
@@ -43,17 +43,21 @@ class TWorldRegistry {
   int64_t Epoch() const { return FEpoch; }
 
   // Every live world, by ID; on a connection of the caller's.
-  static std::vector<TWorldEntry> LiveWorlds(TPgConnection& connection);
+  static std::vector<TWorldRecord> LiveWorlds(TPgConnection& connection);
+  // The live worlds as the last beat saw them (at most one beat old); from any thread.
+  std::vector<TWorldRecord> LastSeenWorlds() const;
 
  private:
   void Beat();
   void BeatLoop();
 
   TPgConnection FConnection;  // the heartbeat thread's once claimed
-  TWorldEntry FSelf;
+  TWorldRecord FSelf;
   int64_t FEpoch = 0;
   std::mutex FMutex;
   std::condition_variable FWake;
   bool FStopping = false;  // under FMutex
   std::thread FBeating;
+  mutable std::mutex FSeenMutex;
+  std::vector<TWorldRecord> FSeen;  // under FSeenMutex
 };

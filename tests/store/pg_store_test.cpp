@@ -88,25 +88,25 @@ TEST(PgWorldRegistry, LiveWorldsAreListedByIDAndAStoppedOneLeavesItsIDFree) {
   MigratePgSchema(connection);
   auto ids = [&] {
     std::vector<int32_t> listed;
-    for (const TWorldEntry& world : TWorldRegistry::LiveWorlds(connection)) listed.push_back(world.ID);
+    for (const TWorldRecord& world : TWorldRegistry::LiveWorlds(connection)) listed.push_back(world.ID);
     return listed;
   };
 
-  TWorldRegistry second(uri, TWorldEntry{2, "にし", "192.168.0.2", "10.0.0.2", 1, 2, 3, 4, 5});
+  TWorldRegistry second(uri, TWorldRecord{2, "にし", "192.168.0.2", "10.0.0.2", 1, 2, 3, 4, 5});
   second.Claim();
-  auto first = std::make_unique<TWorldRegistry>(uri, TWorldEntry{1, "ひがし", "192.168.0.1", "10.0.0.1", 6, 7, 8, 9, 10});
+  auto first = std::make_unique<TWorldRegistry>(uri, TWorldRecord{1, "ひがし", "192.168.0.1", "10.0.0.1", 6, 7, 8, 9, 10});
   first->Claim();
   // What a world killed seven seconds ago leaves: an entry whose heartbeat stopped.
   connection.Exec("INSERT INTO world VALUES (3, 'きた', '', '', 0, 0, 0, 0, 0, $1::bigint, now() - interval '7 seconds')",
                   {{"41"}});
-  std::vector<TWorldEntry> live = TWorldRegistry::LiveWorlds(connection);
+  std::vector<TWorldRecord> live = TWorldRegistry::LiveWorlds(connection);
   ASSERT_EQ(live.size(), 2u);
   EXPECT_EQ(live[0].Name, "ひがし");
   EXPECT_EQ(live[1].GlobalIP, "10.0.0.2");
   EXPECT_EQ(live[1].CommPort, 5);
-  EXPECT_THROW(TWorldRegistry(uri, TWorldEntry{1, "again"}).Claim(), TAccountDBError);
+  EXPECT_THROW(TWorldRegistry(uri, TWorldRecord{1, "again"}).Claim(), TAccountDBError);
 
-  TWorldRegistry restarted(uri, TWorldEntry{3, "きた"});
+  TWorldRegistry restarted(uri, TWorldRecord{3, "きた"});
   restarted.Claim();
   EXPECT_EQ(restarted.Epoch(), 42);
   EXPECT_EQ(ids(), (std::vector<int32_t>{1, 2, 3}));

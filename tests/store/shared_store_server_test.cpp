@@ -1,13 +1,15 @@
 // The real server on the shared PostgreSQL store: it refuses a store of another schema version,
 // --migrate makes the schema once, --import-store copies the embedded store's accounts with their
 // documents unchanged, accounts imported or made by a client log in after a restart, and a
-// second world with a WorldID that is in use does not start.
+// second world with a WorldID that is in use does not start, and every world's login service
+// lists the live worlds by ID.
 #include <gtest/gtest.h>
 #include <signal.h>
 
 #include <algorithm>
 
 #include "base/code_page.h"
+#include "client/login_client.h"
 #include "client/world_client.h"
 #include "store/pg_account_store.h"
 #include "store/pg_schema.h"
@@ -88,6 +90,28 @@ TEST(SharedStoreServer, ASecondWorldWithAWorldIDInUseDoesNotStartUntilTheFirstSt
   first.Signal(SIGTERM);
   ASSERT_EQ(first.WaitExit(), 0);
   second.Start();
+}
+
+TEST(SharedStoreServer, TheLoginServiceListsEveryLiveWorldByID) {
+  MORVANE_NEED_PG(cluster);
+  std::string uri = cluster->NewDatabase();
+  TTestServer east(TTestServer::TSettingsMap{{"AccountStore", uri}, {"WorldID", "4"}, {"WorldName", "ひがし"}});
+  ASSERT_EQ(east.RunTool("--migrate"), 0) << east.Stderr();
+  east.Start();
+  TTestServer west(TTestServer::TSettingsMap{{"AccountStore", uri}, {"WorldID", "2"}, {"WorldName", "にし"}});
+  west.Start();
+
+  client::TLoginClient login;
+  login.Connect("127.0.0.1", west.Port("Login"));
+  std::vector<client::TWorldEntry> worlds = login.WorldList();
+  ASSERT_EQ(worlds.size(), 100u);
+  EXPECT_EQ(worlds[0].Name, "にし");
+  EXPECT_EQ(worlds[0].Code, 91);
+  EXPECT_EQ(worlds[0].Flag, 2);
+  EXPECT_EQ(worlds[1].Name, "ひがし");
+  EXPECT_EQ(worlds[1].Flag, 4);
+  EXPECT_EQ(worlds[2].Name, "");
+  EXPECT_EQ(worlds[2].Flag, 0);
 }
 
 }  // namespace
