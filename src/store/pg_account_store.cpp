@@ -42,6 +42,7 @@ void TPgAccountStore::Open() {
 
 std::optional<std::vector<bool>> TPgAccountStore::WriteBatch(std::span<const TAccountRow> rows) {
   try {
+    FConnection.EnsureConnected();
     FConnection.Exec("BEGIN");
   } catch (const TAccountDBError&) {
     return std::nullopt;
@@ -64,6 +65,7 @@ std::optional<std::vector<bool>> TPgAccountStore::WriteBatch(std::span<const TAc
 
 bool TPgAccountStore::Delete(std::string_view accountID) {
   try {
+    FConnection.EnsureConnected();
     FConnection.Exec("DELETE FROM account WHERE id = $1", {{std::string(accountID)}});
     return true;
   } catch (const TAccountDBError&) {
@@ -72,6 +74,7 @@ bool TPgAccountStore::Delete(std::string_view accountID) {
 }
 
 void TPgAccountStore::CreateWithRows(std::span<const TAccountRow> rows) {
+  FConnection.EnsureConnected();
   FConnection.Exec("BEGIN");
   try {
     for (const TAccountRow& row : rows) {
@@ -86,6 +89,7 @@ void TPgAccountStore::CreateWithRows(std::span<const TAccountRow> rows) {
 }
 
 void TPgAccountStore::ForEachRow(const TRowVisitor& row) {
+  FConnection.EnsureConnected();
   TPgResult result = FConnection.Exec("SELECT id, document FROM account", {}, true);
   for (int i = 0; i < PQntuples(result.get()); ++i) {
     std::string_view id(PQgetvalue(result.get(), i, 0), size_t(PQgetlength(result.get(), i, 0)));

@@ -83,8 +83,12 @@ void TPgConnection::Close() {
   FConnection = nullptr;
 }
 
-TPgResult TPgConnection::Exec(const char* sql, std::initializer_list<TPgParam> params, bool binaryResult) {
+void TPgConnection::EnsureConnected() {
   if (FConnection == nullptr || PQstatus(FConnection) == CONNECTION_BAD) Connect();
+}
+
+TPgResult TPgConnection::Exec(const char* sql, std::initializer_list<TPgParam> params, bool binaryResult) {
+  if (FConnection == nullptr) throw TAccountDBError("アカウントストアに接続していません");
   std::vector<const char*> values;
   std::vector<int> lengths;
   std::vector<int> formats;

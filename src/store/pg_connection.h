@@ -42,8 +42,11 @@ class TPgConnection {
   void Close();
   bool IsOpen() const { return FConnection != nullptr; }
 
-  // Runs one statement, reconnecting first when the connection was lost. Results come as text,
-  // or raw when binaryResult. Throws TAccountDBError with the server's reason when it fails.
+  // Connects again when the connection was lost (a session's locks went with it, so only a
+  // caller that holds none may). Throws TAccountDBError.
+  void EnsureConnected();
+  // Runs one statement. Results come as text, or raw when binaryResult. Throws TAccountDBError
+  // with the server's reason when it fails, also when the connection is lost.
   TPgResult Exec(const char* sql, std::initializer_list<TPgParam> params = {}, bool binaryResult = false);
   // Ends an open transaction without keeping its writes; never throws.
   void Rollback() noexcept;

@@ -38,6 +38,7 @@ TWorldRegistry::~TWorldRegistry() {
   FWake.notify_all();
   FBeating.join();
   try {
+    FConnection.EnsureConnected();
     FConnection.Exec("DELETE FROM world WHERE id = $1::integer AND epoch = $2::bigint",
                      {{Text(FSelf.ID)}, {std::to_string(FEpoch)}});
   } catch (const TAccountDBError& e) {
@@ -46,6 +47,7 @@ TWorldRegistry::~TWorldRegistry() {
 }
 
 void TWorldRegistry::Claim() {
+  FConnection.EnsureConnected();
   TPgResult claimed = FConnection.Exec(
       kClaim, {{Text(FSelf.ID)}, {FSelf.Name}, {FSelf.LocalIP}, {FSelf.GlobalIP}, {Text(FSelf.AdminPort)},
                {Text(FSelf.LoginPort)}, {Text(FSelf.SchoolPort)}, {Text(FSelf.AttractionPort)},
@@ -69,6 +71,7 @@ void TWorldRegistry::BeatLoop() {
 
 void TWorldRegistry::Beat() {
   try {
+    FConnection.EnsureConnected();
     TPgResult beat = FConnection.Exec("UPDATE world SET heartbeat = now() WHERE id = $1::integer AND epoch = $2::bigint",
                                       {{Text(FSelf.ID)}, {std::to_string(FEpoch)}});
     if (ChangedRows(beat.get()) != 1) LogErrorFormat("ワールド %d の登録が他のプロセスに取られました", int(FSelf.ID));

@@ -1,5 +1,6 @@
 // The shared store's own rules: the URI never carries or shows a password, a world refuses a
-// store of another schema version, migrations run once even when two programs migrate at once,
+// store of another schema version, a lost connection is made again for the next pass,
+// migrations run once even when two programs migrate at once,
 // and the list of worlds holds each live world once, by ID.
 #include <gtest/gtest.h>
 
@@ -51,6 +52,23 @@ TEST(PgStoreSchema, OpenRefusesAStoreOfAnotherVersionWithOneClearLine) {
   connection.Exec("UPDATE schema_version SET version = $1::integer", {{"99"}});
   EXPECT_NE(refusal().find("バージョン(99)"), std::string::npos) << refusal();
   EXPECT_THROW(MigratePgSchema(connection), TAccountDBError) << "a newer store is never migrated down";
+}
+
+TEST(PgStoreConnection, APassAfterTheConnectionWasCutConnectsAgain) {
+  MORVANE_NEED_PG(cluster);
+  std::string uri = cluster->NewDatabase();
+  TPgConnection admin(uri);
+  admin.Connect();
+  MigratePgSchema(admin);
+  TPgAccountStore store(uri);
+  store.Open();
+  admin.Exec("SELECT pg_terminate_backend(pid) FROM pg_stat_activity "
+             "WHERE datname = current_database() AND pid <> pg_backend_pid()");
+  const TAccountRow rows[] = {{"aoi", u"<a/>", true}};
+  EXPECT_FALSE(store.WriteBatch(rows)) << "the pass that finds the connection cut writes nothing";
+  std::optional<std::vector<bool>> written = store.WriteBatch(rows);
+  ASSERT_TRUE(written);
+  EXPECT_EQ(*written, std::vector<bool>{true});
 }
 
 TEST(PgStoreSchema, TwoMigrationsAtOnceRunEachStepOnce) {
