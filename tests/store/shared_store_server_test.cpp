@@ -30,6 +30,23 @@ std::vector<std::string> SharedDocuments(const std::string& uri) {
   return documents;
 }
 
+TEST(SharedStoreServer, AStoreSettingThatCannotBeUsedStopsTheStartWithoutShowingAPassword) {
+  struct {
+    const char* setting;
+    const char* line;
+  } cases[] = {
+      {"save/Other.db", "AccountStore は空か postgresql:// で始まる URI でなければなりません"},
+      {"postgresql://game:s3cr3t@127.0.0.1:1/accounts", "AccountStore の URI にパスワードは書けません"},
+  };
+  for (const auto& c : cases) {
+    TTestServer world(TTestServer::TSettingsMap{{"AccountStore", c.setting}});
+    world.Launch();
+    EXPECT_EQ(world.WaitExit(TTestServer::kStartTimeout), 1) << c.setting;
+    EXPECT_NE(world.Stderr().find(c.line), std::string::npos) << world.Stderr();
+    EXPECT_EQ((world.Stdout() + world.Stderr() + world.ErrorLog()).find("s3cr3t"), std::string::npos);
+  }
+}
+
 TEST(SharedStoreServer, AWorldRefusesAnUnmigratedStoreAndMigrationRunsOnce) {
   MORVANE_NEED_PG(cluster);
   TTestServer world(TTestServer::TSettingsMap{{"AccountStore", cluster->NewDatabase()}});
