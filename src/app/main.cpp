@@ -9,19 +9,23 @@
 
 #include "app/morvane.h"
 #include "app/program_dir.h"
+#include "app/store_tools.h"
 #include "base/clock.h"
 #include "base/log.h"
 #include "net/net_context.h"
 
 namespace {
 constexpr const char* kUsage =
-    "Usage: morvane [--root DIR] [--ip-echo-url URL]\n"
+    "Usage: morvane [--root DIR] [--ip-echo-url URL] [--migrate | --import-store]\n"
     "\n"
     "  --root DIR         run on DIR as the program directory: db/, score/, save/ and the\n"
     "                     settings file morvane.ini are taken from there (default: the\n"
     "                     folder of the program file)\n"
     "  --ip-echo-url URL  the address-echo service asked when GlobalIP is \"auto\"\n"
     "                     (default: %s)\n"
+    "  --migrate          create or upgrade the schema of the shared account store that\n"
+    "                     AccountStore names, then exit\n"
+    "  --import-store     copy the accounts of save/Account.db into that store, then exit\n"
 #ifdef MORVANE_TEST_CLOCK
     "  --clock-rate N     run every clock of the world N times as fast (1..1000; tests only)\n"
 #endif
@@ -45,6 +49,7 @@ int main(int argc, char** argv) {
   std::filesystem::path root = ExecutableDir();
   std::string echoUrl = kDefaultIpEchoUrl;
   uint32_t clockRate = 1;
+  void (*tool)(const std::filesystem::path&) = nullptr;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -54,6 +59,10 @@ int main(int argc, char** argv) {
     if ((arg == "--root" || arg == "--ip-echo-url") && i + 1 < argc) {
       if (arg == "--root") root = std::filesystem::absolute(argv[++i]);
       else echoUrl = argv[++i];
+      continue;
+    }
+    if (arg == "--migrate" || arg == "--import-store") {
+      tool = arg == "--migrate" ? MigrateAccountStore : ImportAccountStore;
       continue;
     }
 #ifdef MORVANE_TEST_CLOCK
@@ -73,6 +82,14 @@ int main(int argc, char** argv) {
   if (!std::filesystem::is_directory(root)) {
     std::fprintf(stderr, "morvane: %s is not a directory\n", root.c_str());
     return 2;
+  }
+  if (tool != nullptr) {
+    try {
+      tool(root);
+    } catch (const std::exception& e) {
+      Fatal(e.what());
+    }
+    return 0;
   }
   std::unique_ptr<IClock> clock = MakeClock(clockRate);
   auto morvane = std::make_unique<TMorvane>(root, echoUrl, *clock);

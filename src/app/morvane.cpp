@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <stdexcept>
 #include <cstdlib>
 #include <ctime>
 
@@ -19,6 +20,7 @@
 #include "places/game_world.h"
 #include "services/service_deps.h"
 #include "services/service_set.h"
+#include "store/world_registry.h"
 
 TMorvane::TMorvane(std::filesystem::path root, std::string ipEchoUrl, const IClock& clock)
     : FRoot(std::move(root)), FIpEchoUrl(std::move(ipEchoUrl)), FClock(clock) {}
@@ -51,6 +53,7 @@ void TMorvane::Initialize() {
 
   FWorld->LoadDatabase(FRoot);
   FWorld->LoadAccounts(FRoot);
+  RegisterWorld();
 
   TAdvertisedAddresses addresses;
   try {
@@ -65,8 +68,24 @@ void TMorvane::Initialize() {
   FInitialized = true;
 }
 
+void TMorvane::RegisterWorld() {
+  if (!TPgConnection::IsPgUri(FSettings.AccountStore)) return;
+  const TSettings& s = FSettings;
+  FRegistry = std::make_unique<TWorldRegistry>(
+      s.AccountStore, TWorldRecord{s.WorldID, s.WorldName, s.LocalIP, s.GlobalIP, s.AdminPort, s.LoginPort,
+                                  s.SchoolPort, s.AttractionPort, s.CommPort});
+  FRegistry->Claim();
+}
+
 void TMorvane::CreateServers() {
   FServiceDeps = std::make_unique<TServiceDeps>(TServiceDeps{*FWorld, FSettings, *FCommandList});
+  if (FRegistry) {
+    FServiceDeps->Worlds = [registry = FRegistry.get()] {
+      std::vector<TListedWorld> worlds;
+      for (const TWorldRecord& world : registry->LastSeenWorlds()) worlds.push_back({world.Name, world.ID});
+      return worlds;
+    };
+  }
   FServers = TServiceSet::Create(*FNetContext, *FServiceDeps);
 }
 
@@ -187,6 +206,8 @@ void TMorvane::LoadConfig() {
   FFortuneList->Load(FRoot / "db" / "kuji.txt");
   FTelNumbers.Load((FRoot / "save" / "TelNumber.txt"));
   FSettings.Load(SettingsFile());
+  // Before the file is written back, so the operator's value stays there to be mended.
+  if (!FSettings.Refusal().empty()) throw std::runtime_error(FSettings.Refusal());
   SaveConfig();
 }
 
@@ -225,6 +246,7 @@ TMorvane::~TMorvane() {
     }
     FWorld->Release();
   }
+  FRegistry.reset();
   FServers = {};
   if (FNetPool) FNetPool->Stop();
   FCommandList.reset();

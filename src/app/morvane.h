@@ -28,6 +28,7 @@ class TFortuneList;
 class TGameWorld;
 class TNetPool;
 class TSignalWatcher;
+class TWorldRegistry;
 struct TNetContext;
 struct TServiceDeps;
 
@@ -72,6 +73,9 @@ class TMorvane {
   // has finished. wait: block until the running one has finished.
   void PeriodicSave(bool wait);
   void UpdateFields(bool warmUp);
+  // Claims this world's entry among the worlds of a shared account store; throws when a live
+  // world has its WorldID.
+  void RegisterWorld();
   void CreateServers();
   std::string Title(const std::string& suffix = "") const;
 
@@ -91,6 +95,8 @@ class TMorvane {
   std::unique_ptr<TNetContext> FNetContext;
   TServiceSet FServers;
   std::unique_ptr<TSignalWatcher> FSignalWatcher;
+  // This world's entry among the worlds of a shared account store; none with the embedded one.
+  std::unique_ptr<TWorldRegistry> FRegistry;
 
   uint32_t FSaveTimeBasis = 0;
   // The periodic save in flight: it runs beside the frame loop, which goes on meanwhile.

@@ -78,6 +78,7 @@ class TSectionReader {
   void Bool(const char* key, bool& value) const {
     if (auto v = Number(key)) value = *v != 0;
   }
+  bool Has(const char* key) const { return FKeys.contains(Lower(key)); }
   std::optional<int32_t> Number(const char* key) const {
     auto it = FKeys.find(Lower(key));
     return it == FKeys.end() ? std::nullopt : ParseInt(it->second);
@@ -119,6 +120,17 @@ void TSettings::Load(const std::filesystem::path& file) {
   FieldSpawnLimit = std::max(FieldSpawnLimit, 1);
   r.Int("MaxWaitRooms", MaxWaitRooms);
   MaxWaitRooms = std::clamp(MaxWaitRooms, 0, 65535);
+  r.Text("AccountStore", AccountStore);
+  if (r.Has("WorldID")) {
+    std::optional<int32_t> id = r.Number("WorldID");
+    if (id && *id >= 1 && *id <= kMaxWorldID) {
+      WorldID = *id;
+    } else {
+      std::string text;
+      r.Text("WorldID", text);
+      FRefusal = "WorldID は 1 から 100 までの数でなければなりません(設定値: " + text + ")";
+    }
+  }
 }
 
 void TSettings::Save(const std::filesystem::path& file) {
@@ -146,6 +158,8 @@ void TSettings::Save(const std::filesystem::path& file) {
   put("GeneratorRespawnTime", std::to_string(GeneratorRespawnTime));
   put("FieldSpawnLimit", std::to_string(FieldSpawnLimit));
   if (MaxWaitRooms != kDefaultMaxWaitRooms) put("MaxWaitRooms", std::to_string(MaxWaitRooms));
+  if (!AccountStore.empty()) put("AccountStore", AccountStore);
+  if (WorldID != 1) put("WorldID", std::to_string(WorldID));
   WriteFileAtomic(file, Utf8ToCp932(out), 0600);
 }
 

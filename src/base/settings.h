@@ -34,6 +34,15 @@ class TSettings {
   // Written to the file only when it differs from the default, which keeps the usual 19 keys.
   static constexpr int32_t kDefaultMaxWaitRooms = 2;
   int32_t MaxWaitRooms = kDefaultMaxWaitRooms;  // 0..65535
+  // The account store: empty for save/Account.db, else a postgresql:// URI of the store that
+  // several worlds share. Written only when set, as WorldID only when not 1.
+  std::string AccountStore;
+  static constexpr int32_t kMaxWorldID = 100;  // the world list has 100 entries
+  int32_t WorldID = 1;                         // 1..kMaxWorldID
+
+  // The line that stops the start when a value was refused (a world ID outside 1..100 must not
+  // fall back to another world's); empty when every value was usable.
+  const std::string& Refusal() const { return FRefusal; }
 
   // Stores the value, raised to kMinSaveInterval when below it.
   void SetSaveInterval(uint32_t ms);
@@ -44,6 +53,9 @@ class TSettings {
   // Generates AuthPassword when it is empty, then writes all keys in order. The file holds the
   // admin password, so it is replaced atomically and readable by its owner only.
   void Save(const std::filesystem::path& file);
+
+ private:
+  std::string FRefusal;
 };
 
 // A password of `length` characters drawn uniformly from 0-9, a-z, A-Z with the operating

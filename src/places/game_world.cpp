@@ -12,6 +12,7 @@
 #include "places/lobby/wait_room.h"
 #include "places/score/score_loader.h"
 #include "protocol/messages/time_messages.h"
+#include "store/account_store_factory.h"
 #include "world/accounts/account_persistence.h"
 #include "world/accounts/chara_db.h"
 #include "world/field/field_object.h"
@@ -110,7 +111,7 @@ void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
 
 
 void TGameWorld::LoadAccounts(const std::filesystem::path& root) {
-  FAccountDB = std::make_unique<TAccountDB>(root / "save" / "Account.db");
+  FAccountDB = MakeAccountStore(FSettings.AccountStore, root);
   FAccounts = std::make_unique<TAccountPersistence>(*FAccountDB, *FCharas, FLock);
   TSkillLookup skills = [this](int32_t itemType) { return FData.SkillLevels.Find(itemType); };
   FAccounts->LoadAllAccounts(skills, root / "save" / "Account.xml");

@@ -21,7 +21,7 @@
 #include "places/episode/episode_rules.h"
 #include "places/episode/episode_texts.h"
 #include "places/lobby/global_room_list.h"
-#include "store/account_db.h"
+#include "store/account_store.h"
 #include "world/accounts/guild_list.h"
 #include "world/field/field_list.h"
 #include "world/npc/npc.h"
@@ -54,8 +54,8 @@ class TGameWorld {
   // Runs the loading sequence on the program folder, making a world field for every usable
   // field row; its failures propagate and end start-up.
   void LoadDatabase(const std::filesystem::path& root);
-  // Opens the store (save/Account.db of the program folder) and loads every account, importing
-  // save/Account.xml on a first start.
+  // Opens the store the setting AccountStore names (save/Account.db of the program folder when
+  // empty) and loads every account, importing save/Account.xml on a first start of that file.
   void LoadAccounts(const std::filesystem::path& root);
   // Reads every world field's score files and the script library again (data tables and maps
   // stay): watching clients see the old objects, NPCs and warp gates go and the new ones come;
@@ -136,7 +136,7 @@ class TGameWorld {
   TFieldList FFields;
   std::unique_ptr<TCharaDB> FCharas;
   TGuildList FGuilds;
-  std::unique_ptr<TAccountDB> FAccountDB;
+  std::unique_ptr<IAccountStore> FAccountDB;
   std::unique_ptr<TAccountPersistence> FAccounts;
   TWorldClock FWorldClock;
   TNpcScoreLibrary FLibrary;

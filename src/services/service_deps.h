@@ -1,7 +1,12 @@
 // TServiceDeps: what the sessions of every service use of the rest of the server: the world, the
-// settings and the command list. Made once by the main object and handed to each service, which
+// settings, the command list and, on a shared account store, the list of live worlds. Made once by the main object and handed to each service, which
 // hands it to each new session. The objects it names outlive every service.
 #pragma once
+
+#include <functional>
+#include <vector>
+
+#include "protocol/messages/login_messages.h"
 
 class TCommandList;
 class TGameWorld;
@@ -11,4 +16,6 @@ struct TServiceDeps {
   TGameWorld& World;
   const TSettings& Settings;
   TCommandList& Commands;
+  // The live worlds by ID, as last seen (never waits on the network); none: this world alone.
+  std::function<std::vector<TListedWorld>()> Worlds = {};
 };

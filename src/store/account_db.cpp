@@ -138,15 +138,17 @@ bool TAccountDB::Delete(std::string_view accountID) {
   return Step(FStmtDelete);
 }
 
-void TAccountDB::ForEachDocument(const std::function<void(std::u16string_view)>& row) {
+void TAccountDB::ForEachRow(const TRowVisitor& row) {
   if (FSqlite == nullptr) throw TAccountDBError("アカウントデータベースが開けません");
   sqlite3_stmt* select = Prepare(u"SELECT * FROM tbl_account;", "アカウントが読み込めません");
   try {
     int rc;
     while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+      auto id = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
       auto text = static_cast<const char16_t*>(sqlite3_column_text16(select, 1));
       int bytes = sqlite3_column_bytes16(select, 1);
-      row(std::u16string_view(text != nullptr ? text : u"", bytes / sizeof(char16_t)));
+      row(id != nullptr ? std::string_view(id) : std::string_view(),
+          std::u16string_view(text != nullptr ? text : u"", bytes / sizeof(char16_t)));
     }
     if (rc != SQLITE_DONE) throw TAccountDBError("アカウントが読み込めません");
   } catch (...) {

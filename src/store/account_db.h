@@ -1,49 +1,36 @@
-// TAccountDB: the lasting copy of every account, one SQLite database file with the table
-// tbl_account (id, xml), one row per account holding its XML document as UTF-16 text. It knows
-// rows and transactions only, never the world's objects. One instance, owned by the game
-// world's account persistence, which uses it from one thread at a time (start-up, one save pass
-// at a time, shutdown); it has no lock of its own.
+// TAccountDB: the embedded account store, one SQLite database file with the table tbl_account
+// (id, xml), one row per account holding its XML document as UTF-16 text. It knows rows and
+// transactions only, never the world's objects. One instance, owned by the game world, which
+// uses it from one thread at a time (start-up, one save pass at a time, shutdown); it has no
+// lock of its own.
 #pragma once
 
 #include <sqlite3.h>
 
 #include <filesystem>
-#include <functional>
 #include <optional>
 #include <span>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
-// An error of opening or using the store; its message is the line shown to the operator.
-class TAccountDBError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+#include "store/account_store.h"
 
-// One account's row to write.
-struct TAccountRow {
-  std::string AccountID;
-  std::u16string Document;
-  bool IsNew = false;  // inserted when set, else updated
-};
-
-class TAccountDB {
+class TAccountDB : public IAccountStore {
  public:
   explicit TAccountDB(std::filesystem::path file);
-  ~TAccountDB();
+  ~TAccountDB() override;
   TAccountDB(const TAccountDB&) = delete;
   TAccountDB& operator=(const TAccountDB&) = delete;
 
   // Opens or creates the database file and its table and prepares the statements; compacts a
   // database that existed before. Throws TAccountDBError.
-  void Open();
+  void Open() override;
   // Finalises the statements and closes the connection; safe to call when closed.
-  void Close();
+  void Close() override;
   bool IsOpen() const { return FSqlite != nullptr; }
   // Set by Open when the database file did not exist before.
-  bool ImportNeeded() const { return FImportNeeded; }
+  bool ImportNeeded() const override { return FImportNeeded; }
   const std::filesystem::path& File() const { return FFile; }
 
   bool BeginTransaction();
@@ -57,27 +44,23 @@ class TAccountDB {
   bool Insert(std::string_view accountID, std::u16string_view document);
   // Replaces the document of the row; a row that does not exist yet is inserted instead.
   bool Update(std::string_view accountID, std::u16string_view document);
-  bool Delete(std::string_view accountID);
+  bool Delete(std::string_view accountID) override;
 
-  // Writes the rows in one transaction (a new row is inserted, the others updated) and
-  // reports for each row whether it was written; a row whose statement does not complete is
-  // left out and the others are kept. Nothing when the transaction cannot begin (nothing is
-  // written). Throws TAccountDBError when the commit fails, and passes a bind error on; in
-  // both cases the transaction is rolled back and nothing of the batch is kept.
-  std::optional<std::vector<bool>> WriteBatch(std::span<const TAccountRow> rows);
+  // A row whose statement does not complete is left out and the others are kept.
+  std::optional<std::vector<bool>> WriteBatch(std::span<const TAccountRow> rows) override;
   // Replaces the store with a new database holding exactly these rows, inserted in one
   // transaction, all or nothing: they go into a staging file (File() + ".import") that takes the
   // store's place only when complete, so a failure or a crash part-way leaves no store at all
   // and the next start sees a first start again. The store is open afterwards. Throws
   // TAccountDBError with the reason ("BEGIN", "ID:<account ID>", "COMMIT", a file error) after
   // removing the store and the staging file.
-  void CreateWithRows(std::span<const TAccountRow> rows);
+  void CreateWithRows(std::span<const TAccountRow> rows) override;
   // Closes the store and removes its file (with its journal).
-  void Discard();
+  void Discard() override;
 
-  // Calls row(document) for every stored document, in the order SQLite returns them.
-  // Throws TAccountDBError when the SELECT cannot be prepared.
-  void ForEachDocument(const std::function<void(std::u16string_view document)>& row);
+  // Every row in the order SQLite returns them. Throws TAccountDBError when the SELECT cannot
+  // be prepared.
+  void ForEachRow(const TRowVisitor& row) override;
 
  private:
   sqlite3_stmt* Prepare(std::u16string_view sql, const char* failure);

@@ -108,4 +108,13 @@ TEST(ServerProcess, PortInUseIsFatalOnStandardErrorAndInTheErrorLog) {
   EXPECT_EQ(server.Stdout().find("準備完了."), std::string::npos);
 }
 
+TEST(ServerProcess, ABadWorldIDStopsTheStartAndStaysInTheSettingsFile) {
+  TTestServer server(TTestServer::TSettingsMap{{"WorldID", "101"}});
+  server.Launch();
+  EXPECT_EQ(server.WaitExit(), 1);
+  EXPECT_NE(server.Stderr().find("WorldID は 1 から 100 までの数でなければなりません(設定値: 101)"), std::string::npos)
+      << server.Stderr();
+  EXPECT_NE(ReadFile(server.Root() / "morvane.ini").find("WorldID=101"), std::string::npos);
+}
+
 }  // namespace

@@ -84,8 +84,28 @@ INSTANTIATE_TEST_SUITE_P(
         AdjustCase{"BooleanIsAnyNonZeroNumber", "LocalTest=7",
                    [](const TSettings& s) { EXPECT_TRUE(s.LocalTest); }, "LocalTest=1"},
         AdjustCase{"KeysMatchWithoutCase", "makeaccount=0",
-                   [](const TSettings& s) { EXPECT_FALSE(s.MakeAccount); }, "MakeAccount=0"}),
+                   [](const TSettings& s) { EXPECT_FALSE(s.MakeAccount); }, "MakeAccount=0"},
+        AdjustCase{"WorldIDIsKept", "WorldID=100",
+                   [](const TSettings& s) { EXPECT_EQ(s.WorldID, 100); }, "WorldID=100"},
+        AdjustCase{"SharedStoreIsKept", "AccountStore=postgresql://game@db/accounts",
+                   [](const TSettings& s) { EXPECT_EQ(s.AccountStore, "postgresql://game@db/accounts"); },
+                   "AccountStore=postgresql://game@db/accounts"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Settings, AWorldIDOutside1To100IsRefusedWithItsValue) {
+  for (const char* value : {"0", "101", "-1", "two"}) {
+    TTempDir dir;
+    WriteFile(dir / "morvane.ini", "[Server]\r\nWorldID=" + std::string(value) + "\r\n");
+    TSettings s;
+    s.Load(dir / "morvane.ini");
+    EXPECT_NE(s.Refusal().find(std::string("(設定値: ") + value + ")"), std::string::npos) << s.Refusal();
+  }
+  TTempDir dir;
+  WriteFile(dir / "morvane.ini", "[Server]\r\nWorldID=1\r\n");
+  TSettings s;
+  s.Load(dir / "morvane.ini");
+  EXPECT_EQ(s.Refusal(), "");
+}
 
 TEST(Settings, GeneratedPasswordsUseTheWholeAlphabet) {
   std::string all;

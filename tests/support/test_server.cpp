@@ -44,13 +44,18 @@ TTestServer::~TTestServer() {
   }
 }
 
-void TTestServer::Launch() {
+void TTestServer::Launch(const std::vector<std::string>& options) {
   if (FPid > 0 && FExitCode < 0) throw std::runtime_error("morvane is still running");
   // A restart must not find the last run's ready line.
   std::filesystem::remove(Root() / "stdout.txt");
   std::filesystem::remove(Root() / "stderr.txt");
   // Made before the fork: the child only calls what is safe between fork and exec.
-  const std::string rate = std::to_string(FClockRate);
+  std::vector<std::string> args{FClockRate == 1 ? MORVANE_BIN : MORVANE_TEST_CLOCK_BIN, "--root", Root().string()};
+  if (FClockRate != 1) args.insert(args.end(), {"--clock-rate", std::to_string(FClockRate)});
+  args.insert(args.end(), options.begin(), options.end());
+  std::vector<char*> argv;
+  for (std::string& arg : args) argv.push_back(arg.data());
+  argv.push_back(nullptr);
   pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
@@ -63,16 +68,16 @@ void TTestServer::Launch() {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    if (FClockRate == 1) {
-      execl(MORVANE_BIN, MORVANE_BIN, "--root", Root().c_str(), static_cast<char*>(nullptr));
-    } else {
-      execl(MORVANE_TEST_CLOCK_BIN, MORVANE_TEST_CLOCK_BIN, "--root", Root().c_str(), "--clock-rate", rate.c_str(),
-            static_cast<char*>(nullptr));
-    }
+    execv(argv[0], argv.data());
     _exit(127);
   }
   FPid = pid;
   FExitCode = -1;
+}
+
+int TTestServer::RunTool(const std::string& option) {
+  Launch({option});
+  return WaitExit(kStartTimeout);
 }
 
 void TTestServer::Start() {

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "client/frame_client.h"
 #include "client/loopback.h"
@@ -33,8 +34,11 @@ class TTestServer {
   // output) when it ends or the timeout passes first.
   void Start();
   // Starts the server without waiting. Once it has ended it may be started again on the same
-  // root and ports (a restart); the output files then begin anew.
-  void Launch();
+  // root and ports (a restart); the output files then begin anew. `options` follow --root.
+  void Launch(const std::vector<std::string>& options = {});
+  // Runs the program once with an option that does its work and exits (--migrate, say), on
+  // the same root; its exit code (-1 when it does not end in time), its output in Stdout().
+  int RunTool(const std::string& option);
 
   // From the next start on, runs the test build of the server with every clock of its world
   // `rate` times as fast (1: the operator's build on the host's clock).

@@ -1,5 +1,6 @@
 #include "protocol/messages/login_messages.h"
 
+#include <algorithm>
 #include <ctime>
 
 #include "protocol/messages/chara_records.h"
@@ -55,13 +56,16 @@ TMsgLoginWorldListAns::TMsgLoginWorldListAns() : TKelPacket(kID) {
   WriteInt32(kWorldCount);
 }
 
-TMsgLoginWorldListNtf::TMsgLoginWorldListNtf(const std::string& worldName) : TKelPacket(kID) {
+TMsgLoginWorldListNtf::TMsgLoginWorldListNtf(std::span<const TListedWorld> worlds) : TKelPacket(kID) {
   WriteInt32(kWorldCount);
   WriteInt32(kWorldCount);
-  WriteWStr(worldName, kWorldNameBytes);
-  WriteInt32(kWorldCode);
-  WriteInt32(kWorldCount);
-  for (int i = 1; i < kEntries; ++i) {
+  worlds = worlds.first(std::min(worlds.size(), size_t(kEntries)));
+  for (const TListedWorld& world : worlds) {
+    WriteWStr(world.Name, kWorldNameBytes);
+    WriteInt32(kWorldCode);
+    WriteInt32(world.ID);
+  }
+  for (size_t i = worlds.size(); i < size_t(kEntries); ++i) {
     FillBuffer(0, kWorldNameBytes);
     WriteInt32(0);
     WriteInt32(0);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "protocol/kel_packet.h"
@@ -59,12 +60,18 @@ class TMsgLoginWorldListAns : public TKelPacket {
   TMsgLoginWorldListAns();
 };
 
-// 30113: one named world and 99 empty entries.
+// One world the list names.
+struct TListedWorld {
+  std::string Name;
+  int32_t ID = 0;
+};
+
+// 30113: the worlds given, in their order (the first kEntries of them), then empty entries.
 class TMsgLoginWorldListNtf : public TKelPacket {
  public:
   static constexpr uint16_t kID = idTMsgLoginWorldListNtf;
   static constexpr int kEntries = 100;
-  explicit TMsgLoginWorldListNtf(const std::string& worldName);
+  explicit TMsgLoginWorldListNtf(std::span<const TListedWorld> worlds);
 };
 
 // 30115: the two schools of the world asked about.

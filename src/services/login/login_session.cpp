@@ -138,7 +138,10 @@ void TLoginSession::MsgLoginKickOutReq() {
 
 void TLoginSession::MsgLoginWorldListReq() {
   SendPacket(MakePacket<TMsgLoginWorldListAns>());
-  SendPacket(MakePacket<TMsgLoginWorldListNtf>(Deps().Settings.WorldName));
+  // A world on its own store is the only one, and always world 1 to its clients.
+  std::vector<TListedWorld> worlds =
+      Deps().Worlds ? Deps().Worlds() : std::vector<TListedWorld>{{Deps().Settings.WorldName, 1}};
+  SendPacket(MakePacket<TMsgLoginWorldListNtf>(worlds));
 }
 
 void TLoginSession::MsgLoginSchoolListReq() {

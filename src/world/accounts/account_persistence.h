@@ -4,7 +4,7 @@
 // store it uses. Loading runs at start-up, before any other thread touches the world.
 // A save pass is called WITHOUT the global lock held, from any thread: it takes the lock only to
 // copy the changed accounts and, once the transaction is over, to update their flags; the
-// documents are built and the SQLite transaction runs with the lock released. Passes are
+// documents are built and the store's transaction runs with the lock released. Passes are
 // serialized by a mutex of their own, which is never taken while holding the global lock.
 #pragma once
 
@@ -16,7 +16,7 @@
 #include <unordered_set>
 
 #include "base/global_lock.h"
-#include "store/account_db.h"
+#include "store/account_store.h"
 #include "world/accounts/chara_document.h"
 
 class TChara;
@@ -24,12 +24,12 @@ class TCharaDB;
 
 class TAccountPersistence {
  public:
-  TAccountPersistence(TAccountDB& db, TCharaDB& charas, TGlobalLock& lock)
+  TAccountPersistence(IAccountStore& db, TCharaDB& charas, TGlobalLock& lock)
       : FDB(db), FCharas(charas), FLock(lock) {}
   TAccountPersistence(const TAccountPersistence&) = delete;
   TAccountPersistence& operator=(const TAccountPersistence&) = delete;
 
-  // Opens the store and fills the account list. On a first start (no database file) the
+  // Opens the store and fills the account list. On a first start of the embedded store the
   // accounts of the old single-file store importFile are imported, all or nothing: the new
   // database appears only once every account is in it. Throws TAccountDBError when the store
   // cannot be opened or read, or when the import fails.
@@ -63,7 +63,7 @@ class TAccountPersistence {
   void Import(const TSkillLookup& skills, const std::filesystem::path& importFile);
   void LoadRows(const TSkillLookup& skills);
 
-  TAccountDB& FDB;  // used only by the thread that holds FPassMutex, or at start-up
+  IAccountStore& FDB;  // used only by the thread that holds FPassMutex, or at start-up
   TCharaDB& FCharas;
   TGlobalLock& FLock;
   std::mutex FPassMutex;  // one save pass at a time; never taken under FLock

@@ -1,0 +1,49 @@
+#include "app/store_tools.h"
+
+#include <string>
+#include <vector>
+
+#include "base/log.h"
+#include "base/settings.h"
+#include "store/account_db.h"
+#include "store/account_store_factory.h"
+#include "store/pg_account_store.h"
+#include "store/pg_schema.h"
+
+namespace {
+
+// The shared store's URI from the settings file; throws when none is set.
+std::string SharedStoreUri(const std::filesystem::path& root) {
+  TSettings settings;
+  settings.Load(root / "morvane.ini");
+  if (!TPgConnection::IsPgUri(settings.AccountStore))
+    throw TAccountDBError("morvane.ini の AccountStore に postgresql:// の URI を設定してください");
+  LogFormat("アカウントストア: %s", TPgConnection::Describe(settings.AccountStore));
+  return settings.AccountStore;
+}
+
+}  // namespace
+
+void MigrateAccountStore(const std::filesystem::path& root) {
+  TPgConnection connection(SharedStoreUri(root));
+  connection.Connect();
+  int run = MigratePgSchema(connection);
+  LogFormat("アカウントストアのスキーマはバージョン %d です(%d 件の移行を実行しました).", PgSchemaVersionExpected(), run);
+}
+
+void ImportAccountStore(const std::filesystem::path& root) {
+  TPgAccountStore target(SharedStoreUri(root));
+  std::filesystem::path file = EmbeddedStoreFile(root);
+  if (!std::filesystem::exists(file)) throw TAccountDBError(file.string() + " がありません");
+  std::vector<TAccountRow> rows;
+  {
+    TAccountDB source(file);
+    source.Open();
+    source.ForEachRow([&](std::string_view id, std::u16string_view document) {
+      rows.push_back({std::string(id), std::u16string(document), true});
+    });
+  }
+  target.Open();
+  target.CreateWithRows(rows);
+  LogFormat("%d のアカウントをインポートしました.", int(rows.size()));
+}

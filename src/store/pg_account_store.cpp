@@ -1,0 +1,98 @@
+#include "store/pg_account_store.h"
+
+#include "store/pg_schema.h"
+
+namespace {
+
+constexpr const char* kInsert =
+    "INSERT INTO account (id, document) VALUES ($1, $2) ON CONFLICT (id) DO NOTHING";
+constexpr const char* kUpsert =
+    "INSERT INTO account (id, document) VALUES ($1, $2) "
+    "ON CONFLICT (id) DO UPDATE SET document = EXCLUDED.document";
+
+// The document's bytes as stored: UTF-16 code units, low byte first, whatever the host.
+std::string DocumentBytes(std::u16string_view document) {
+  std::string bytes(document.size() * 2, '\0');
+  for (size_t i = 0; i < document.size(); ++i) {
+    bytes[2 * i] = char(document[i] & 0xFF);
+    bytes[2 * i + 1] = char(document[i] >> 8);
+  }
+  return bytes;
+}
+
+std::u16string DocumentFromBytes(const char* bytes, size_t size) {
+  if (size % 2 != 0) throw TAccountDBError("アカウントが読み込めません(奇数バイトの文書)");
+  std::u16string document(size / 2, u'\0');
+  for (size_t i = 0; i < document.size(); ++i)
+    document[i] = char16_t(uint8_t(bytes[2 * i]) | uint8_t(bytes[2 * i + 1]) << 8);
+  return document;
+}
+
+}  // namespace
+
+void TPgAccountStore::Open() {
+  FConnection.Connect();
+  int found = PgSchemaVersion(FConnection);
+  if (found == PgSchemaVersionExpected()) return;
+  FConnection.Close();
+  throw TAccountDBError("アカウントストアのスキーマのバージョン(" + std::to_string(found) +
+                        ")がこのプログラムのもの(" + std::to_string(PgSchemaVersionExpected()) +
+                        ")と違います(morvane --migrate で合わせてください)");
+}
+
+std::optional<std::vector<bool>> TPgAccountStore::WriteBatch(std::span<const TAccountRow> rows) {
+  try {
+    FConnection.EnsureConnected();
+    FConnection.Exec("BEGIN");
+  } catch (const TAccountDBError&) {
+    return std::nullopt;
+  }
+  std::vector<bool> written(rows.size(), false);
+  try {
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const TAccountRow& row = rows[i];
+      TPgResult result = FConnection.Exec(row.IsNew ? kInsert : kUpsert,
+                                          {{row.AccountID}, {DocumentBytes(row.Document), true}});
+      written[i] = ChangedRows(result.get()) == 1;
+    }
+    FConnection.Exec("COMMIT");
+  } catch (const TAccountDBError& e) {
+    FConnection.Rollback();
+    throw TAccountDBError(std::string("アカウントデータが保存できませんでした: ") + e.what());
+  }
+  return written;
+}
+
+bool TPgAccountStore::Delete(std::string_view accountID) {
+  try {
+    FConnection.EnsureConnected();
+    FConnection.Exec("DELETE FROM account WHERE id = $1", {{std::string(accountID)}});
+    return true;
+  } catch (const TAccountDBError&) {
+    return false;
+  }
+}
+
+void TPgAccountStore::CreateWithRows(std::span<const TAccountRow> rows) {
+  FConnection.EnsureConnected();
+  FConnection.Exec("BEGIN");
+  try {
+    for (const TAccountRow& row : rows) {
+      TPgResult result = FConnection.Exec(kInsert, {{row.AccountID}, {DocumentBytes(row.Document), true}});
+      if (ChangedRows(result.get()) != 1) throw TAccountDBError("ID:" + row.AccountID);
+    }
+    FConnection.Exec("COMMIT");
+  } catch (...) {
+    FConnection.Rollback();
+    throw;
+  }
+}
+
+void TPgAccountStore::ForEachRow(const TRowVisitor& row) {
+  FConnection.EnsureConnected();
+  TPgResult result = FConnection.Exec("SELECT id, document FROM account", {}, true);
+  for (int i = 0; i < PQntuples(result.get()); ++i) {
+    std::string_view id(PQgetvalue(result.get(), i, 0), size_t(PQgetlength(result.get(), i, 0)));
+    row(id, DocumentFromBytes(PQgetvalue(result.get(), i, 1), size_t(PQgetlength(result.get(), i, 1))));
+  }
+}

@@ -1,0 +1,88 @@
+#include "store/pg_schema.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "store/account_store.h"
+
+namespace {
+
+// The advisory lock key of the migrations; any program migrating this store takes it.
+constexpr const char* kMigrationLockKey = "7163484901";
+
+struct TMigration {
+  int Version;
+  std::vector<const char*> Statements;
+};
+
+// Append only: a released migration is never changed, a change is a new one.
+const std::vector<TMigration>& Migrations() {
+  // The document is the UTF-16LE bytes of the account's XML text: bytea keeps every document
+  // exactly as written, where text would refuse a NUL or a lone surrogate.
+  static const std::vector<TMigration> migrations = {
+      {1, {"CREATE TABLE account (id text PRIMARY KEY, document bytea NOT NULL)"}},
+      // The worlds that run on the store; epoch grows at every claim, heartbeat is the server's time.
+      {2, {"CREATE TABLE world (id integer PRIMARY KEY CHECK (id BETWEEN 1 AND 100), name text NOT NULL, "
+           "local_ip text NOT NULL, global_ip text NOT NULL, admin_port integer NOT NULL, "
+           "login_port integer NOT NULL, school_port integer NOT NULL, attraction_port integer NOT NULL, "
+           "comm_port integer NOT NULL, epoch bigint NOT NULL, heartbeat timestamptz NOT NULL)"}},
+  };
+  return migrations;
+}
+
+// Holds the migration lock for its lifetime; a lost connection releases it too.
+class TMigrationLock {
+ public:
+  explicit TMigrationLock(TPgConnection& connection) : FConnection(connection) {
+    FConnection.Exec("SELECT pg_advisory_lock($1::bigint)", {{kMigrationLockKey}});
+  }
+  ~TMigrationLock() {
+    try {
+      FConnection.Exec("SELECT pg_advisory_unlock($1::bigint)", {{kMigrationLockKey}});
+    } catch (const TAccountDBError&) {
+      // The connection is gone, and the lock with it.
+    }
+  }
+
+ private:
+  TPgConnection& FConnection;
+};
+
+}  // namespace
+
+int PgSchemaVersionExpected() { return Migrations().back().Version; }
+
+int PgSchemaVersion(TPgConnection& connection) {
+  TPgResult exists = connection.Exec("SELECT to_regclass('schema_version') IS NOT NULL");
+  if (std::string(PQgetvalue(exists.get(), 0, 0)) != "t") return 0;
+  TPgResult version = connection.Exec("SELECT max(version) FROM schema_version");
+  return PQgetisnull(version.get(), 0, 0) ? 0 : std::atoi(PQgetvalue(version.get(), 0, 0));
+}
+
+int MigratePgSchema(TPgConnection& connection) {
+  TMigrationLock lock(connection);
+  connection.Exec("CREATE TABLE IF NOT EXISTS schema_version (version integer NOT NULL)");
+  int reached = PgSchemaVersion(connection);
+  if (reached > PgSchemaVersionExpected())
+    throw TAccountDBError("アカウントストアのスキーマ(バージョン " + std::to_string(reached) +
+                          ")はこのプログラム(バージョン " + std::to_string(PgSchemaVersionExpected()) +
+                          ")より新しいものです");
+  int run = 0;
+  for (const TMigration& migration : Migrations()) {
+    if (migration.Version <= reached) continue;
+    try {
+      connection.Exec("BEGIN");
+      for (const char* statement : migration.Statements) connection.Exec(statement);
+      connection.Exec("DELETE FROM schema_version");
+      connection.Exec("INSERT INTO schema_version (version) VALUES ($1::integer)",
+                      {{std::to_string(migration.Version)}});
+      connection.Exec("COMMIT");
+    } catch (...) {
+      connection.Rollback();
+      throw;
+    }
+    ++run;
+  }
+  return run;
+}
