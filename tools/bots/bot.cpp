@@ -43,7 +43,7 @@ TBot::~TBot() {
 
 bool TBot::SetUp(TBotStats& stats) {
   try {
-    TWorldClient client(FConfig.Host);
+    TWorldClient client(FConfig.Host, FConfig.Capture);
     std::string name = FConfig.Prefix + std::to_string(FIndex);
     try {
       client.Join(FConfig.LoginPort, name);

@@ -25,8 +25,11 @@ class TMapData;
 
 using TBotClock = std::chrono::steady_clock;
 
+class TPcapCapture;
+
 struct TBotConfig {
   std::string Host = "127.0.0.1";
+  TPcapCapture* Capture = nullptr;  // records every bot's connections when given
   uint16_t LoginPort = 10000;
   std::string Prefix;             // account and character names are Prefix + index
   int32_t FieldID = 90;           // the field the bots walk on
