@@ -4,6 +4,7 @@
 // tshark runs with an empty configuration folder; the tests skip when it is not installed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -215,6 +216,36 @@ TEST(Dissector, DecodesASessionOfOurClientAgainstTheServer) {
   EXPECT_TRUE(Contains(tshark.Values(file, "morvane.AccountInfo.CharaName"), "alice"));
   EXPECT_EQ(tshark.Values(file, "morvane.TMsgAdminPlayerCountAns.Count"),
             (std::vector<std::string>{std::to_string(players)}));
+  EXPECT_EQ(tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
+}
+
+TEST(Dissector, MorvaneClientCapturesATradeForTheDissector) {
+  SKIP_WITHOUT_TSHARK();
+  TShark tshark;
+  ASSERT_TRUE(tshark.Generated());
+  TTestServer server;
+  server.Start();
+  tshark.UsePorts(server);
+  std::filesystem::path file = tshark.Dir() / "trade.pcap";
+  ASSERT_EQ(std::system(("'" TOOLS_BIN_DIR "/morvane-client' --port " + std::to_string(server.Port("Login")) +
+                         " --capture '" + file.string() + "' trade kai ren 3 >/dev/null")
+                            .c_str()),
+            0);
+  auto frames = tshark.Frames(file, {"morvane.name", "morvane.service"});
+  std::vector<std::string> names;
+  std::set<std::string> services;
+  for (auto& f : frames) {
+    names.push_back(f["morvane.name"]);
+    services.insert(f["morvane.service"]);
+  }
+  EXPECT_TRUE(InOrder(names, {"TMsgGameTradeRequestReq", "TMsgGameTradeResponseReq", "TMsgGameTradeResponseAns",
+                              "TMsgGameTradeBasketReq", "TMsgGameTradeOkReq", "TMsgGameTradeCompleteReq",
+                              "TMsgGameTradeCompleteNtf"}))
+      << testing::PrintToString(names);
+  EXPECT_EQ(services, (std::set<std::string>{"login", "school"}));
+  EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("unknown", 0) == 0; }),
+            0);
+  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgLoginCreateCharReq.Name"), "ren"));
   EXPECT_EQ(tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
 }
 
