@@ -219,7 +219,7 @@ TEST(Dissector, DecodesASessionOfOurClientAgainstTheServer) {
   EXPECT_EQ(tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
 }
 
-TEST(Dissector, MorvaneClientCapturesATradeForTheDissector) {
+TEST(Dissector, MorvaneClientCapturesATradeAndAnNpcDialog) {
   SKIP_WITHOUT_TSHARK();
   TShark tshark;
   ASSERT_TRUE(tshark.Generated());
@@ -247,6 +247,19 @@ TEST(Dissector, MorvaneClientCapturesATradeForTheDissector) {
             0);
   EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgLoginCreateCharReq.Name"), "ren"));
   EXPECT_EQ(tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
+
+  // kai talks to the town's guide.
+  std::filesystem::path talk = tshark.Dir() / "npc.pcap";
+  ASSERT_EQ(std::system(("'" TOOLS_BIN_DIR "/morvane-client' --port " + std::to_string(server.Port("Login")) +
+                         " --capture '" + talk.string() + "' npc kai pwkai 101 >/dev/null")
+                            .c_str()),
+            0);
+  names.clear();
+  for (auto& f : tshark.Frames(talk, {"morvane.name"})) names.push_back(f["morvane.name"]);
+  EXPECT_TRUE(InOrder(names, {"TMsgLoginAuthenticationReq", "TMsgEnterSvrReq", "TMsgGameNpcTalkReq",
+                              "TMsgGameNpcDialogExResponseNtf"}))
+      << testing::PrintToString(names);
+  EXPECT_EQ(tshark.CountMatching(talk, "morvane.malformed || _ws.malformed"), 0u);
 }
 
 // The Morvane subtrees of a verbose decode: the lines of one protocol, nothing of the capture's
