@@ -14,6 +14,7 @@
 
 #include "client/login_client.h"
 #include "client/pcap_capture.h"
+#include "client/room_client.h"
 #include "client/world_client.h"
 #include "protocol/messages/admin_layout.h"
 #include "protocol/messages/admin_messages.h"
@@ -260,6 +261,48 @@ TEST(Dissector, MorvaneClientCapturesATradeAndAnNpcDialog) {
                               "TMsgGameNpcDialogExResponseNtf"}))
       << testing::PrintToString(names);
   EXPECT_EQ(tshark.CountMatching(talk, "morvane.malformed || _ws.malformed"), 0u);
+}
+
+TEST(Dissector, DecodesARoomMadeAndStarted) {
+  SKIP_WITHOUT_TSHARK();
+  TShark tshark;
+  ASSERT_TRUE(tshark.Generated());
+  TTestServer server;
+  server.Start();
+  tshark.UsePorts(server);
+  std::filesystem::path file = tshark.Dir() / "room.pcap";
+  {
+    TPcapCapture capture(file.string());
+    TWorldClient player("127.0.0.1", &capture);
+    player.Join(server.Port("Login"), "eri");
+    player.EnterSchool();
+    int32_t gate = FindEpisodeGate(player.LoadField());
+    ASSERT_NE(gate, 0);
+    TRoomClient room(player);
+    room.EnterLobby(gate);
+    room.MakeRoom("図書館へ", 41, 1);
+    room.Start();
+    player.EnterAttraction(room.AwaitGotoSvr().Port);
+    player.School.Close();
+    player.LoadEpisodeField();
+  }
+  std::vector<std::string> names;
+  std::set<std::string> services;
+  for (auto& f : tshark.Frames(file, {"morvane.name", "morvane.service"})) {
+    names.push_back(f["morvane.name"]);
+    services.insert(f["morvane.service"]);
+  }
+  EXPECT_TRUE(InOrder(names, {"TMsgLobbyEnterNtf", "TMsgLobbyMakeRoomReq", "TMsgLobbyMakeRoomAns",
+                              "TMsgWaitRoomInfoNtf", "TMsgWaitRoomStartReq", "TMsgGotoSvrNtf", "TMsgEnterSvrReq",
+                              "TMsgGameFieldLoadingDoneReq", "TMsgGameFieldInfoDoneNtf"}))
+      << testing::PrintToString(names);
+  EXPECT_EQ(services, (std::set<std::string>{"login", "school", "attraction"}));
+  EXPECT_EQ(tshark.Values(file, "morvane.TMsgWaitRoomInfoNtf.Title").front(), "図書館へ");
+  EXPECT_EQ(tshark.Values(file, "morvane.TMsgWaitRoomInfoNtf.EpisodeID").front(), "41");
+  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.EpisodeInfo.EpisodeID"), "41"));
+  EXPECT_EQ(tshark.Values(file, "morvane.TMsgGotoSvrNtf.Port"),
+            (std::vector<std::string>{std::to_string(server.Port("Attraction"))}));
+  EXPECT_EQ(tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
 }
 
 // The Morvane subtrees of a verbose decode: the lines of one protocol, nothing of the capture's
