@@ -28,13 +28,16 @@ class TFrameClient {
   // them); null stops recording.
   void Capture(TPcapCapture* capture) { FCapture = capture; }
   bool IsOpen() const { return FSocket >= 0; }
-  // Hands the connected socket over to the caller (who closes it) and forgets it.
+  // Hands the connected socket over to the caller (who closes it) and forgets it. A recorded
+  // connection's conversation goes with it: take Conversation() first and record on it.
   int ReleaseSocket() {
-    EndConversation();
+    FConversation = -1;
     int s = FSocket;
     FSocket = -1;
     return s;
   }
+  // This connection's conversation in the capture, -1 when it is not recorded.
+  int Conversation() const { return FConversation; }
 
   void Send(const TKelPacket& packet);
   // Sends raw bytes as they are (for malformed frames in tests).
