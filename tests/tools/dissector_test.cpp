@@ -209,10 +209,8 @@ TEST(Dissector, DecodesASessionOfOurClientAgainstTheServer) {
   EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgLoginJoinGameAns.SchoolPort"),
                        std::to_string(server.Port("School"))));
   EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgGameMoveExReq.NextY"), "-1"));
-  // The town's greeting to alice and her own line.
-  std::vector<std::string> lines = tshark.Values(file, "morvane.ChatLine.Text");
-  EXPECT_TRUE(Contains(lines, "aliceさん、霧山町へようこそ！"));
-  EXPECT_TRUE(Contains(lines, "こんにちは、みんな"));
+  // Her own line (what the server sends besides depends on when the client stopped reading).
+  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.ChatLine.Text"), "こんにちは、みんな"));
   EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgAdminLoginReq.Password"), "kanri-7"));
   EXPECT_TRUE(Contains(tshark.Values(file, "morvane.AccountInfo.CharaName"), "alice"));
   EXPECT_EQ(tshark.Values(file, "morvane.TMsgAdminPlayerCountAns.Count"),
