@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc)
 RUN_ROOT ?= run
 PACKAGES = cmake g++ make pkg-config libasio-dev libsqlite3-dev libpugixml-dev zlib1g-dev \
            libssl-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev ccache lld \
-           libpq-dev postgresql
+           libpq-dev postgresql tshark
 # Only for `make sanitize` and `make fuzz`: clang and its sanitizer and libFuzzer runtimes.
 SANITIZE_PACKAGES = clang libclang-rt-dev
 SANITIZE_BUILD ?= build-asan
@@ -26,14 +26,16 @@ export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 # Only for tools/screenshots.sh: a virtual X server and a Japanese font.
 SCREENSHOT_PACKAGES = xvfb xauth fonts-ipafont-gothic
 
-.PHONY: all deps build run test console screenshots bench clean sanitize fuzz sanitize-build
+.PHONY: all deps build run test console screenshots bench clean sanitize fuzz sanitize-build dissector
 
 all: build
 
+# tshark (the dissector's tests) is installed without a capture group: the tests read files.
 deps:
 	@missing=""; for p in $(PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
 	if [ -n "$$missing" ]; then \
 	  echo "Installing:$$missing"; \
+	  echo "wireshark-common wireshark-common/install-setuid boolean false" | debconf-set-selections; \
 	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
 	fi
 
@@ -43,6 +45,11 @@ $(BUILD)/CMakeCache.txt:
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The Wireshark dissector of our protocol, generated from the protocol layer's wire layouts.
+dissector: build
+	$(BUILD)/bin/make-dissector $(BUILD)/morvane.lua
+	@echo "Wrote $(BUILD)/morvane.lua (see README: Looking at the wire)."
 
 run: build
 	tools/prepare_root.sh $(BUILD)/bin $(RUN_ROOT)

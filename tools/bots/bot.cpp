@@ -10,6 +10,7 @@
 #include <cstring>
 #include <stdexcept>
 
+#include "client/pcap_capture.h"
 #include "client/world_client.h"
 #include "protocol/messages/item_requests.h"
 #include "protocol/messages/world_requests.h"
@@ -36,14 +37,29 @@ int64_t MicrosNow() {
 TBot::TBot(const TBotConfig& config, int index)
     : FConfig(config), FIndex(index), FRandom(uint32_t(index) * 2654435761u + 17) {}
 
-TBot::~TBot() {
-  if (FSchoolLink.Socket >= 0) close(FSchoolLink.Socket);
-  if (FCommLink.Socket >= 0) close(FCommLink.Socket);
+TBot::~TBot() { CloseLinks(); }
+
+void TBot::CloseLinks() {
+  for (TLink* link : {&FSchoolLink, &FCommLink}) {
+    if (link->Socket >= 0) close(link->Socket);
+    link->Socket = -1;
+    if (link->Conversation >= 0) FConfig.Capture->Close(link->Conversation);
+    link->Conversation = -1;
+  }
+}
+
+void TBot::TakeOver(TLink& link, TFrameClient& client) {
+  link.Conversation = client.Conversation();
+  link.Socket = client.ReleaseSocket();
+}
+
+void TBot::Record(TLink& link, bool toServer, const uint8_t* bytes, size_t count) {
+  if (link.Conversation >= 0) FConfig.Capture->Record(link.Conversation, toServer, {bytes, count});
 }
 
 bool TBot::SetUp(TBotStats& stats) {
   try {
-    TWorldClient client(FConfig.Host);
+    TWorldClient client(FConfig.Host, FConfig.Capture);
     std::string name = FConfig.Prefix + std::to_string(FIndex);
     try {
       client.Join(FConfig.LoginPort, name);
@@ -57,8 +73,8 @@ bool TBot::SetUp(TBotStats& stats) {
     FPos = client.Position();
     FCharaID = client.CharaID();
     if (FConfig.Spread) GoToStart(client);
-    FSchoolLink.Socket = client.School.ReleaseSocket();
-    FCommLink.Socket = client.Comm.ReleaseSocket();
+    TakeOver(FSchoolLink, client.School);
+    TakeOver(FCommLink, client.Comm);
   } catch (const std::exception& e) {
     stats.Errors[std::string("set-up: ") + e.what()]++;
     return false;
@@ -162,6 +178,7 @@ void TBot::Flush(TLink& link) {
   while (!link.Out.empty() && link.Socket >= 0) {
     ssize_t n = send(link.Socket, link.Out.data(), link.Out.size(), MSG_NOSIGNAL);
     if (n <= 0) return;  // the socket is full (or failing; the read side will tell)
+    Record(link, true, link.Out.data(), size_t(n));
     link.Out.erase(link.Out.begin(), link.Out.begin() + n);
   }
 }
@@ -217,6 +234,7 @@ bool TBot::OnReadable(int socket, TBotStats& stats) {
       return false;
     }
     stats.BytesReceived += uint64_t(n);
+    Record(link, false, buffer, size_t(n));
     link.In.insert(link.In.end(), buffer, buffer + n);
   }
   size_t pos = 0;
@@ -364,8 +382,5 @@ void TBot::HuntStep(TBotClock::time_point now, TBotStats& stats) {
 
 void TBot::Drop(TBotStats& stats, const char* cause) {
   if (cause) stats.Errors[cause]++;
-  for (TLink* link : {&FSchoolLink, &FCommLink}) {
-    if (link->Socket >= 0) close(link->Socket);
-    link->Socket = -1;
-  }
+  CloseLinks();
 }

@@ -25,8 +25,12 @@ class TMapData;
 
 using TBotClock = std::chrono::steady_clock;
 
+class TFrameClient;
+class TPcapCapture;
+
 struct TBotConfig {
   std::string Host = "127.0.0.1";
+  TPcapCapture* Capture = nullptr;  // records every bot's connections when given
   uint16_t LoginPort = 10000;
   std::string Prefix;             // account and character names are Prefix + index
   int32_t FieldID = 90;           // the field the bots walk on
@@ -76,12 +80,17 @@ class TBot {
  private:
   struct TLink {
     int Socket = -1;
+    int Conversation = -1;  // in FConfig.Capture, when the bots record
     std::vector<uint8_t> In;
     std::vector<uint8_t> Out;
   };
   TLink& LinkOf(int socket) { return socket == FSchoolLink.Socket ? FSchoolLink : FCommLink; }
   void Send(TLink& link, const TKelPacket& packet, TBotStats& stats);
   void Flush(TLink& link);
+  // Hands a connection set up by our client over to the bot's own loop.
+  void TakeOver(TLink& link, TFrameClient& client);
+  void Record(TLink& link, bool toServer, const uint8_t* bytes, size_t count);
+  void CloseLinks();
   void HandleFrame(TLink& link, uint16_t id, const uint8_t* body, size_t size, TBotStats& stats);
   void Step(TBotStats& stats);
   // Towards the nearest known monster, attacking it from a neighbour cell; a random step when

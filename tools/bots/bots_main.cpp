@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "bot.h"
+#include "client/pcap_capture.h"
 #include "bot_loop.h"
 #include "data/map_db.h"
 #include "episode_party.h"
@@ -62,6 +63,8 @@ constexpr const char* kUsage =
     "  --setup-threads N threads logging the bots in (default 8)\n"
     "  --prefix TEXT     account and character names (default: random); existing accounts of\n"
     "                    an earlier run with the same prefix are logged in to\n"
+    "  --capture FILE    write every bot's traffic to FILE as a pcap capture (for Wireshark and\n"
+    "                    its morvane dissector, `make dissector`); meant for a few bots\n"
     "  --server-pid PID  sample this process's CPU time and memory during the run\n"
     "  --hostile N       soak mode: N hostile clients (from 127.0.0.2...) run beside the bots: random\n"
     "                    bytes, mutated requests, floods and silent half-open connections\n"
@@ -136,6 +139,7 @@ int main(int argc, char** argv) {
   int partySize = 4, stayMs = 5000, episodeID = 41, teams = 1, roundSeconds = 600;
   bool play = false;
   std::string prefix = RandomPrefix();
+  std::string capturePath;
 
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -164,6 +168,7 @@ int main(int argc, char** argv) {
     } else if (arg == "--root") root = value;
     else if (arg == "--map") mapCode = value;
     else if (arg == "--prefix") prefix = value;
+    else if (arg == "--capture") capturePath = value;
     else if (arg == "--port") ok = ParseInt(value, 1, 65535, port);
     else if (arg == "--bots") ok = ParseInt(value, 1, kMaxBots, botCount);
     else if (arg == "--party") ok = ParseInt(value, 1, 4, partySize);
@@ -203,7 +208,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   TMapDB maps;
+  std::unique_ptr<TPcapCapture> capture;
   try {
+    if (!capturePath.empty()) capture = std::make_unique<TPcapCapture>(capturePath);
     if (!episode || play) maps.LoadData(std::filesystem::path(root) / "db" / "map.db");
   } catch (const std::exception& e) {
     std::fprintf(stderr, "morvane-bots: %s\n", e.what());
@@ -220,6 +227,7 @@ int main(int argc, char** argv) {
     party.Maps = &maps;
     party.RoundLimit = std::chrono::seconds(roundSeconds);
     party.LoginPort = uint16_t(port);
+    party.Capture = capture.get();
     party.Prefix = prefix;
     party.Size = partySize;
     party.Stay = std::chrono::milliseconds(stayMs);
@@ -238,6 +246,7 @@ int main(int argc, char** argv) {
   TBotConfig config;
   config.Host = "127.0.0.1";  // loopback only
   config.LoginPort = uint16_t(port);
+  config.Capture = capture.get();
   config.Prefix = prefix;
   config.Map = map;
   config.FieldID = field;

@@ -37,7 +37,7 @@ TEpisodeParty::TEpisodeParty(const TEpisodePartyConfig& config, int index) : FCo
 bool TEpisodeParty::SetUp(TBotStats& stats) {
   try {
     for (int m = 0; m < FConfig.Size; ++m) {
-      auto member = std::make_unique<client::TWorldClient>(FConfig.Host);
+      auto member = std::make_unique<client::TWorldClient>(FConfig.Host, FConfig.Capture);
       member->Join(FConfig.LoginPort, FConfig.Prefix + std::to_string(FIndex) + "e" + std::to_string(m));
       member->EnterSchool();
       std::vector<int32_t> gates = client::FindEpisodeGates(member->LoadField());

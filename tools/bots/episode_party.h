@@ -23,6 +23,7 @@
 
 struct TEpisodePartyConfig {
   std::string Host = "127.0.0.1";
+  TPcapCapture* Capture = nullptr;  // records every member's connections when given
   uint16_t LoginPort = 10000;
   std::string Prefix;
   int32_t EpisodeID = 41;

@@ -49,9 +49,26 @@ void TFrameClient::Connect(const std::string& host, uint16_t port, const std::st
   int one = 1;
   setsockopt(s, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
   FSocket = s;
+  BeginConversation();
+}
+
+void TFrameClient::BeginConversation() {
+  if (!FCapture) return;
+  sockaddr_in local{}, peer{};
+  socklen_t localSize = sizeof local, peerSize = sizeof peer;
+  getsockname(FSocket, reinterpret_cast<sockaddr*>(&local), &localSize);
+  getpeername(FSocket, reinterpret_cast<sockaddr*>(&peer), &peerSize);
+  FConversation = FCapture->Open(ntohl(local.sin_addr.s_addr), ntohs(local.sin_port), ntohl(peer.sin_addr.s_addr),
+                                 ntohs(peer.sin_port));
+}
+
+void TFrameClient::EndConversation() {
+  if (FCapture && FConversation >= 0) FCapture->Close(FConversation);
+  FConversation = -1;
 }
 
 void TFrameClient::Close() {
+  EndConversation();
   if (FSocket >= 0) close(FSocket);
   FSocket = -1;
 }
@@ -68,6 +85,7 @@ void TFrameClient::SendRaw(const std::vector<uint8_t>& bytes) {
     if (n <= 0) throw std::runtime_error("send failed");
     done += size_t(n);
   }
+  if (FConversation >= 0) FCapture->Record(FConversation, true, bytes);
 }
 
 bool TFrameClient::ReadExact(uint8_t* dst, size_t count, std::chrono::steady_clock::time_point deadline) {
@@ -106,6 +124,11 @@ std::optional<TFrame> TFrameClient::Receive(std::chrono::milliseconds timeout) {
   frame.ID = uint16_t(header[4] | header[5] << 8);
   frame.Body.resize(len);
   if (len > 0) ReadExact(frame.Body.data(), len, std::chrono::steady_clock::now() + std::chrono::seconds(5));
+  if (FConversation >= 0) {
+    std::vector<uint8_t> whole(header, header + 6);
+    whole.insert(whole.end(), frame.Body.begin(), frame.Body.end());
+    FCapture->Record(FConversation, false, whole);
+  }
   return frame;
 }
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "client/pcap_capture.h"
 #include "protocol/frame.h"
 #include "protocol/kel_packet.h"
 
@@ -23,13 +24,20 @@ class TFrameClient {
   // another machine on loopback); throws std::runtime_error on failure.
   void Connect(const std::string& host, uint16_t port, const std::string& sourceAddress = "");
   void Close();
+  // Records this client's connections, from the next Connect on, to the capture (which outlives
+  // them); null stops recording.
+  void Capture(TPcapCapture* capture) { FCapture = capture; }
   bool IsOpen() const { return FSocket >= 0; }
-  // Hands the connected socket over to the caller (who closes it) and forgets it.
+  // Hands the connected socket over to the caller (who closes it) and forgets it. A recorded
+  // connection's conversation goes with it: take Conversation() first and record on it.
   int ReleaseSocket() {
+    FConversation = -1;
     int s = FSocket;
     FSocket = -1;
     return s;
   }
+  // This connection's conversation in the capture, -1 when it is not recorded.
+  int Conversation() const { return FConversation; }
 
   void Send(const TKelPacket& packet);
   // Sends raw bytes as they are (for malformed frames in tests).
@@ -44,6 +52,10 @@ class TFrameClient {
 
  private:
   bool ReadExact(uint8_t* dst, size_t count, std::chrono::steady_clock::time_point deadline);
+  void BeginConversation();
+  void EndConversation();
 
   int FSocket = -1;
+  TPcapCapture* FCapture = nullptr;
+  int FConversation = -1;  // in FCapture, while the connection is recorded
 };

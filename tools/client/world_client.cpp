@@ -19,6 +19,7 @@ TFrame Expect(TFrameClient& client, uint16_t id, const char* step) {
 
 void TWorldClient::Join(uint16_t loginPort, const std::string& name) {
   TLoginClient login;
+  login.Connection().Capture(FCapture);
   login.Connect(FHost, loginPort);
   if (!std::holds_alternative<int32_t>(login.CheckVersion())) throw std::runtime_error("version refused");
   TAuthenticationAns auth = login.Authenticate("make_" + name, "pw" + name);
@@ -38,6 +39,7 @@ void TWorldClient::Join(uint16_t loginPort, const std::string& name) {
 
 void TWorldClient::JoinAs(uint16_t loginPort, const std::string& accountID, const std::string& password) {
   TLoginClient login;
+  login.Connection().Capture(FCapture);
   login.Connect(FHost, loginPort);
   if (!std::holds_alternative<int32_t>(login.CheckVersion())) throw std::runtime_error("version refused");
   TAuthenticationAns auth = login.Authenticate(accountID, password);

@@ -20,7 +20,11 @@ class TWorldClient {
  public:
   static constexpr auto kStepTimeout = std::chrono::seconds(10);
 
-  explicit TWorldClient(std::string host = "127.0.0.1") : FHost(std::move(host)) {}
+  // With a capture, every connection of the player is recorded to it.
+  explicit TWorldClient(std::string host = "127.0.0.1", TPcapCapture* capture = nullptr)
+      : FHost(std::move(host)), FCapture(capture) {
+    for (TFrameClient* c : {&School, &Comm, &Attraction}) c->Capture(capture);
+  }
 
   // Registers "make_" + name (password "pw" + name), creates the character `name` and joins.
   void Join(uint16_t loginPort, const std::string& name);
@@ -75,6 +79,7 @@ class TWorldClient {
   std::vector<TFrame> CollectUntil(TFrameClient& client, uint16_t id, const char* step);
 
   std::string FHost;
+  TPcapCapture* FCapture;
   int32_t FCharaID = 0;
   int32_t FSessionKey = 0;
   uint16_t FSchoolPort = 0, FCommPort = 0;

@@ -19,8 +19,8 @@ namespace {
 // One player hunting by hand: the monsters it has seen and the one it strikes.
 class THunt {
  public:
-  THunt(const std::string& host, uint16_t loginPort, const std::string& name, int32_t fieldID)
-      : FPlayer(host), FFieldID(fieldID) {
+  THunt(const std::string& host, TPcapCapture* capture, uint16_t loginPort, const std::string& name, int32_t fieldID)
+      : FPlayer(host, capture), FFieldID(fieldID) {
     FPlayer.Join(loginPort, name);
     FPlayer.EnterAndLoad();
     std::printf("%s entered as character %d\n", name.c_str(), FPlayer.CharaID());
@@ -175,7 +175,7 @@ class THunt {
 
 }  // namespace
 
-int Hunt(const std::string& host, uint16_t loginPort, const std::string& name, int32_t fieldID,
+int Hunt(const std::string& host, TPcapCapture* capture, uint16_t loginPort, const std::string& name, int32_t fieldID,
          std::chrono::seconds limit) {
-  return THunt(host, loginPort, name, fieldID).Run(limit);
+  return THunt(host, capture, loginPort, name, fieldID).Run(limit);
 }

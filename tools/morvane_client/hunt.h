@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <string>
 
-// 0 after a kill, 1 when the character died or the time ran out.
-int Hunt(const std::string& host, uint16_t loginPort, const std::string& name, int32_t fieldID,
+#include "client/pcap_capture.h"
+
+// 0 after a kill, 1 when the character died or the time ran out. With a capture, the player's
+// connections are recorded to it.
+int Hunt(const std::string& host, TPcapCapture* capture, uint16_t loginPort, const std::string& name, int32_t fieldID,
          std::chrono::seconds limit);

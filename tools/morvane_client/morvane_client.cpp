@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,7 +19,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: morvane-client [--host HOST] [--port PORT] [--client-version N] COMMAND ARGS...\n"
+    "Usage: morvane-client [--host HOST] [--port PORT] [--client-version N] [--capture FILE]\n"
+    "                      COMMAND ARGS...\n"
     "\n"
     "Commands (each starts with the version check):\n"
     "  login ID PASSWORD           authenticate; prints the result and the character card\n"
@@ -50,6 +52,9 @@ constexpr const char* kUsage =
     "                              (moving onto its cell when it is out of reach); prints every blow,\n"
     "                              the death with experience and drops, and the experience notice.\n"
     "                              Gives up after SECONDS (default 60) or when the character dies\n"
+    "\n"
+    "--capture FILE writes every byte sent and received to FILE as a pcap capture (each connection\n"
+    "a TCP conversation) for Wireshark and its morvane dissector (`make dissector`).\n"
     "\n"
     "Defaults: --host 127.0.0.1 --port 10000. Exit code 0 when the server answers success,\n"
     "1 when it refuses, 2 for a usage error, 3 when the connection fails.\n";
@@ -92,8 +97,8 @@ std::vector<std::string> Split(const std::string& text) {
   return parts;
 }
 
-int Play(const std::string& host, uint16_t loginPort, const std::string& name, const std::vector<std::string>& actions) {
-  client::TWorldClient player(host);
+int Play(const std::string& host, TPcapCapture* capture, uint16_t loginPort, const std::string& name, const std::vector<std::string>& actions) {
+  client::TWorldClient player(host, capture);
   player.Join(loginPort, name);
   player.EnterAndLoad();
   std::printf("%s entered as character %d\n", name.c_str(), player.CharaID());
@@ -117,9 +122,9 @@ int Play(const std::string& host, uint16_t loginPort, const std::string& name, c
   return 0;
 }
 
-int TradeBetween(const std::string& host, uint16_t loginPort, const std::string& giver, const std::string& taker,
+int TradeBetween(const std::string& host, TPcapCapture* capture, uint16_t loginPort, const std::string& giver, const std::string& taker,
                  int64_t count) {
-  client::TWorldClient a(host), b(host);
+  client::TWorldClient a(host, capture), b(host, capture);
   a.Join(loginPort, giver);
   a.EnterAndLoad();
   b.Join(loginPort, taker);
@@ -199,9 +204,9 @@ int32_t PrintNpcFrames(const std::vector<TFrame>& frames) {
   return dialogID;
 }
 
-int TalkToNpc(const std::string& host, uint16_t loginPort, const std::vector<std::string>& args) {
+int TalkToNpc(const std::string& host, TPcapCapture* capture, uint16_t loginPort, const std::vector<std::string>& args) {
   if (args.size() < 3) return Usage();
-  client::TWorldClient world(host);
+  client::TWorldClient world(host, capture);
   world.JoinAs(loginPort, args[0], args[1]);
   world.EnterAndLoad();
   world.SyncSchool();
@@ -324,20 +329,27 @@ int main(int argc, char** argv) {
     positional.push_back(arg);
   }
   if (positional.empty() || port <= 0 || port > 65535) return Usage();
+  std::unique_ptr<TPcapCapture> capture;
+  try {
+    if (options.count("capture")) capture = std::make_unique<TPcapCapture>(options["capture"]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "morvane-client: %s\n", e.what());
+    return 2;
+  }
   std::string command = positional.front();
   positional.erase(positional.begin());
   if (command == "npc" || command == "play" || command == "trade" || command == "hunt") {
     try {
-      if (command == "npc") return TalkToNpc(host, uint16_t(port), positional);
+      if (command == "npc") return TalkToNpc(host, capture.get(), uint16_t(port), positional);
       if (command == "play" && !positional.empty())
-        return Play(host, uint16_t(port), positional[0], {positional.begin() + 1, positional.end()});
+        return Play(host, capture.get(), uint16_t(port), positional[0], {positional.begin() + 1, positional.end()});
       if (command == "trade" && positional.size() == 3)
-        return TradeBetween(host, uint16_t(port), positional[0], positional[1], std::strtoll(positional[2].c_str(), nullptr, 10));
+        return TradeBetween(host, capture.get(), uint16_t(port), positional[0], positional[1], std::strtoll(positional[2].c_str(), nullptr, 10));
       if (command == "hunt" && !positional.empty() && positional.size() <= 3) {
         int32_t field = positional.size() > 1 ? std::atoi(positional[1].c_str()) : 91;
         int seconds = positional.size() > 2 ? std::atoi(positional[2].c_str()) : 60;
         if (field <= 0 || seconds <= 0 || seconds > 3600) return Usage();
-        return Hunt(host, uint16_t(port), positional[0], field, std::chrono::seconds(seconds));
+        return Hunt(host, capture.get(), uint16_t(port), positional[0], field, std::chrono::seconds(seconds));
       }
       return Usage();
     } catch (const std::exception& e) {
@@ -346,6 +358,7 @@ int main(int argc, char** argv) {
     }
   }
   client::TLoginClient login;
+  login.Connection().Capture(capture.get());
   try {
     login.Connect(host, uint16_t(port));
   } catch (const std::exception& e) {

@@ -1,0 +1,390 @@
+// The generated Wireshark dissector under tshark, on captures written by our client's capture
+// mode: sessions against the real server (names, directions, chosen field values, no malformed
+// frame, a golden decode), and a made-up stream that splits and packs frames across segments.
+// tshark runs with an empty configuration folder; the tests skip when it is not installed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "client/login_client.h"
+#include "client/pcap_capture.h"
+#include "client/room_client.h"
+#include "client/world_client.h"
+#include "protocol/messages/admin_layout.h"
+#include "protocol/messages/admin_messages.h"
+#include "protocol/messages/chat_packets.h"
+#include "protocol/messages/login_messages.h"
+#include "protocol/messages/move_requests.h"
+#include "protocol/messages/world_requests.h"
+#include "protocol/wire_layout.h"
+#include "support/temp_dir.h"
+#include "support/test_server.h"
+
+namespace {
+
+using namespace client;
+
+std::string Run(const std::string& command) {
+  std::string out;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
+    pclose(pipe);
+  }
+  return out;
+}
+
+std::vector<std::string> Split(const std::string& text, char separator) {
+  std::vector<std::string> parts;
+  std::istringstream in(text);
+  for (std::string part; std::getline(in, part, separator);) parts.push_back(part);
+  return parts;
+}
+
+// tshark with the generated dissector and nothing of the machine's own settings.
+class TShark {
+ public:
+  TShark() {
+    FLua = FDir / "morvane.lua";
+    FHome = FDir / "home";
+    std::filesystem::create_directories(FHome);
+    FGenerated = std::system(("'" TOOLS_BIN_DIR "/make-dissector' '" + FLua.string() + "'").c_str()) == 0;
+  }
+  static bool Installed() { return std::system("command -v tshark >/dev/null 2>&1") == 0; }
+  bool Generated() const { return FGenerated; }
+
+  // The ports of a test server's services, as the dissector's preferences.
+  void UsePorts(const TTestServer& server) {
+    static const std::pair<const char*, const char*> kPrefs[] = {{"login_port", "Login"},
+                                                                 {"school_port", "School"},
+                                                                 {"attraction_port", "Attraction"},
+                                                                 {"community_port", "Comm"},
+                                                                 {"admin_port", "Admin"}};
+    FOptions.clear();
+    for (const auto& [pref, service] : kPrefs)
+      FOptions += std::string(" -o morvane.") + pref + ":" + std::to_string(server.Port(service));
+  }
+  void AddOptions(const std::string& options) { FOptions += " " + options; }
+
+  std::string Decode(const std::filesystem::path& capture, const std::string& arguments) const {
+    std::string errors = (FDir / "stderr.txt").string();
+    std::string out = Run("HOME='" + FHome.string() + "' XDG_CONFIG_HOME='" + FHome.string() +
+                          "' tshark -n -r '" + capture.string() + "' -X lua_script:'" + FLua.string() + "'" +
+                          FOptions + " " + arguments + " 2>'" + errors + "'");
+    std::string stderrText = ReadFile(errors);
+    EXPECT_EQ(stderrText.find("Lua"), std::string::npos) << stderrText;
+    return out;
+  }
+
+  // Every morvane frame's values of these fields, in capture order (frames of one segment after
+  // each other).
+  std::vector<std::map<std::string, std::string>> Frames(const std::filesystem::path& capture,
+                                                         const std::vector<std::string>& fields) const {
+    std::string arguments = "-Y morvane -T fields -E separator=/t -E occurrence=a -E aggregator=';'";
+    for (const std::string& f : fields) arguments += " -e " + f;
+    std::vector<std::map<std::string, std::string>> frames;
+    for (const std::string& line : Split(Decode(capture, arguments), '\n')) {
+      std::vector<std::string> columns = Split(line, '\t');
+      columns.resize(fields.size());
+      // The first field (the message name) has one value per frame of the segment.
+      std::vector<std::vector<std::string>> values;
+      for (const std::string& c : columns) values.push_back(Split(c, ';'));
+      for (size_t i = 0; i < values[0].size(); ++i) {
+        std::map<std::string, std::string> frame;
+        for (size_t f = 0; f < fields.size(); ++f)
+          if (values[0].size() == values[f].size()) frame[fields[f]] = values[f][i];
+        frames.push_back(std::move(frame));
+      }
+    }
+    return frames;
+  }
+
+  // All values of one field across the capture.
+  std::vector<std::string> Values(const std::filesystem::path& capture, const std::string& field) const {
+    std::vector<std::string> all;
+    for (const std::string& line : Split(Decode(capture, "-Y " + field + " -T fields -E aggregator=';' -e " + field), '\n'))
+      for (const std::string& v : Split(line, ';')) all.push_back(v);
+    return all;
+  }
+
+  size_t CountMatching(const std::filesystem::path& capture, const std::string& filter) const {
+    return Split(Decode(capture, "-Y '" + filter + "' -T fields -e frame.number"), '\n').size();
+  }
+
+  const TTempDir& Dir() const { return FDir; }
+
+ private:
+  TTempDir FDir;
+  std::filesystem::path FLua, FHome;
+  std::string FOptions;
+  bool FGenerated = false;
+};
+
+#define SKIP_WITHOUT_TSHARK()                                                       \
+  if (!TShark::Installed()) GTEST_SKIP() << "tshark is not installed (Debian package tshark)"
+
+bool Contains(const std::vector<std::string>& values, const std::string& value) {
+  return std::find(values.begin(), values.end(), value) != values.end();
+}
+
+// Whether `expected` occurs in `names` in this order (other names between them).
+bool InOrder(const std::vector<std::string>& names, const std::vector<std::string>& expected) {
+  auto at = names.begin();
+  for (const std::string& name : expected) {
+    at = std::find(at, names.end(), name);
+    if (at == names.end()) return false;
+    ++at;
+  }
+  return true;
+}
+
+TEST(Dissector, DecodesASessionOfOurClientAgainstTheServer) {
+  SKIP_WITHOUT_TSHARK();
+  TShark tshark;
+  ASSERT_TRUE(tshark.Generated());
+  TTestServer server(TTestServer::TSettingsMap{{"AuthPassword", "kanri-7"}});
+  server.Start();
+  tshark.UsePorts(server);
+  std::filesystem::path file = tshark.Dir() / "session.pcap";
+  int32_t sessionKey = 0, players = -1;
+  {
+    TPcapCapture capture(file.string());
+    TWorldClient alice("127.0.0.1", &capture);
+    alice.Join(server.Port("Login"), "alice");
+    sessionKey = alice.SessionKey();
+    alice.EnterAndLoad();
+    alice.School.Send(TMsgGameMoveExReq(alice.Position(), 1, -1));
+    alice.School.Send(TMsgGameChatReq("こんにちは、みんな"));
+    alice.SyncSchool();
+
+    TFrameClient admin;
+    admin.Capture(&capture);
+    admin.Connect("127.0.0.1", server.Port("Admin"));
+    admin.Send(TMsgAdminLoginReq("kanri-7", true));
+    ASSERT_TRUE(admin.ReceiveUntil(admin_layout::kLoginAns));
+    admin.Send(TMsgAdminAccountInfoReq("alice", admin_layout::kConsoleParts));
+    ASSERT_TRUE(admin.ReceiveUntil(admin_layout::kAccountInfoAns));
+    admin.Send(TMsgAdminEmptyReq(admin_layout::kPlayerCountReq));
+    auto count = admin.ReceiveUntil(admin_layout::kPlayerCountAns);
+    ASSERT_TRUE(count);
+    TPacketReader reader = BodyReader(*count);
+    reader.ReadInt32();
+    players = reader.ReadInt32();
+  }
+
+  auto frames = tshark.Frames(file, {"morvane.name", "morvane.id", "morvane.direction", "morvane.service"});
+  std::vector<std::string> names;
+  for (auto& f : frames) {
+    names.push_back(f["morvane.name"]);
+    // Every ID is known under the direction and service it travelled.
+    EXPECT_EQ(f["morvane.name"].find("unknown"), std::string::npos) << f["morvane.id"];
+    bool c2s = f["morvane.direction"] == "client to server";
+    const TWireMessage* m = FindWireMessage(uint16_t(std::stoi(f["morvane.id"])),
+                                            c2s ? TMessageDirection::mdClientToServer
+                                                : TMessageDirection::mdServerToClient,
+                                            f["morvane.service"] == "admin");
+    ASSERT_NE(m, nullptr) << f["morvane.id"];
+    EXPECT_EQ(m->Name, f["morvane.name"]);
+  }
+  EXPECT_TRUE(InOrder(names, {"MsgCheckVersionNtf", "TMsgAuthTypeNtf", "TMsgLoginAuthenticationReq",
+                              "TMsgLoginAuthenticationAns", "TMsgLoginCreateCharReq", "TMsgLoginCreateCharAns",
+                              "TMsgLoginJoinGameReq", "TMsgLoginJoinGameAns", "TMsgEnterSvrReq",
+                              "TMsgGameFieldLoadingStartNtf", "TMsgGameFieldLoadingDoneReq", "TMsgGameMoveIntervalNtf",
+                              "TMsgGameMoveExReq", "TMsgGameChatReq", "TMsgTimeReq", "TMsgTimeNtf",
+                              "TMsgAdminLoginReq", "TMsgAdminLoginAns", "TMsgAdminAccountInfoReq",
+                              "TMsgAdminAccountInfoAns", "TMsgAdminPlayerCountReq", "TMsgAdminPlayerCountAns"}))
+      << testing::PrintToString(names);
+
+  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgLoginAuthenticationReq.AccountID"), "make_alice"));
+  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgLoginCreateCharReq.Name"), "alice"));
+  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.CharDispInfo.Name"), "alice"));
+  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgEnterSvrReq.SessionKey"), std::to_string(sessionKey)));
+  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgLoginJoinGameAns.SchoolPort"),
+                       std::to_string(server.Port("School"))));
+  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgGameMoveExReq.NextY"), "-1"));
+  // Her own line (what the server sends besides depends on when the client stopped reading).
+  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.ChatLine.Text"), "こんにちは、みんな"));
+  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgAdminLoginReq.Password"), "kanri-7"));
+  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.AccountInfo.CharaName"), "alice"));
+  EXPECT_EQ(tshark.Values(file, "morvane.TMsgAdminPlayerCountAns.Count"),
+            (std::vector<std::string>{std::to_string(players)}));
+  EXPECT_EQ(tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
+}
+
+TEST(Dissector, MorvaneClientCapturesATradeAndAnNpcDialog) {
+  SKIP_WITHOUT_TSHARK();
+  TShark tshark;
+  ASSERT_TRUE(tshark.Generated());
+  TTestServer server;
+  server.Start();
+  tshark.UsePorts(server);
+  std::filesystem::path file = tshark.Dir() / "trade.pcap";
+  ASSERT_EQ(std::system(("'" TOOLS_BIN_DIR "/morvane-client' --port " + std::to_string(server.Port("Login")) +
+                         " --capture '" + file.string() + "' trade kai ren 3 >/dev/null")
+                            .c_str()),
+            0);
+  auto frames = tshark.Frames(file, {"morvane.name", "morvane.service"});
+  std::vector<std::string> names;
+  std::set<std::string> services;
+  for (auto& f : frames) {
+    names.push_back(f["morvane.name"]);
+    services.insert(f["morvane.service"]);
+  }
+  EXPECT_TRUE(InOrder(names, {"TMsgGameTradeRequestReq", "TMsgGameTradeResponseReq", "TMsgGameTradeResponseAns",
+                              "TMsgGameTradeBasketReq", "TMsgGameTradeOkReq", "TMsgGameTradeCompleteReq",
+                              "TMsgGameTradeCompleteNtf"}))
+      << testing::PrintToString(names);
+  EXPECT_EQ(services, (std::set<std::string>{"login", "school"}));
+  EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("unknown", 0) == 0; }),
+            0);
+  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgLoginCreateCharReq.Name"), "ren"));
+  EXPECT_EQ(tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
+
+  // kai talks to the town's guide.
+  std::filesystem::path talk = tshark.Dir() / "npc.pcap";
+  ASSERT_EQ(std::system(("'" TOOLS_BIN_DIR "/morvane-client' --port " + std::to_string(server.Port("Login")) +
+                         " --capture '" + talk.string() + "' npc kai pwkai 101 >/dev/null")
+                            .c_str()),
+            0);
+  names.clear();
+  for (auto& f : tshark.Frames(talk, {"morvane.name"})) names.push_back(f["morvane.name"]);
+  EXPECT_TRUE(InOrder(names, {"TMsgLoginAuthenticationReq", "TMsgEnterSvrReq", "TMsgGameNpcTalkReq",
+                              "TMsgGameNpcDialogExResponseNtf"}))
+      << testing::PrintToString(names);
+  EXPECT_EQ(tshark.CountMatching(talk, "morvane.malformed || _ws.malformed"), 0u);
+}
+
+TEST(Dissector, DecodesARoomMadeAndStarted) {
+  SKIP_WITHOUT_TSHARK();
+  TShark tshark;
+  ASSERT_TRUE(tshark.Generated());
+  TTestServer server;
+  server.Start();
+  tshark.UsePorts(server);
+  std::filesystem::path file = tshark.Dir() / "room.pcap";
+  {
+    TPcapCapture capture(file.string());
+    TWorldClient player("127.0.0.1", &capture);
+    player.Join(server.Port("Login"), "eri");
+    player.EnterSchool();
+    int32_t gate = FindEpisodeGate(player.LoadField());
+    ASSERT_NE(gate, 0);
+    TRoomClient room(player);
+    room.EnterLobby(gate);
+    room.MakeRoom("図書館へ", 41, 1);
+    room.Start();
+    player.EnterAttraction(room.AwaitGotoSvr().Port);
+    player.School.Close();
+    player.LoadEpisodeField();
+  }
+  std::vector<std::string> names;
+  std::set<std::string> services;
+  for (auto& f : tshark.Frames(file, {"morvane.name", "morvane.service"})) {
+    names.push_back(f["morvane.name"]);
+    services.insert(f["morvane.service"]);
+  }
+  EXPECT_TRUE(InOrder(names, {"TMsgLobbyEnterNtf", "TMsgLobbyMakeRoomReq", "TMsgLobbyMakeRoomAns",
+                              "TMsgWaitRoomInfoNtf", "TMsgWaitRoomStartReq", "TMsgGotoSvrNtf", "TMsgEnterSvrReq",
+                              "TMsgGameFieldLoadingDoneReq", "TMsgGameFieldInfoDoneNtf"}))
+      << testing::PrintToString(names);
+  EXPECT_EQ(services, (std::set<std::string>{"login", "school", "attraction"}));
+  EXPECT_EQ(tshark.Values(file, "morvane.TMsgWaitRoomInfoNtf.Title").front(), "図書館へ");
+  EXPECT_EQ(tshark.Values(file, "morvane.TMsgWaitRoomInfoNtf.EpisodeID").front(), "41");
+  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.EpisodeInfo.EpisodeID"), "41"));
+  EXPECT_EQ(tshark.Values(file, "morvane.TMsgGotoSvrNtf.Port"),
+            (std::vector<std::string>{std::to_string(server.Port("Attraction"))}));
+  EXPECT_EQ(tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
+}
+
+// The Morvane subtrees of a verbose decode: the lines of one protocol, nothing of the capture's
+// times, addresses or ports.
+std::string MorvaneTrees(const std::string& verbose) {
+  std::string kept;
+  bool inside = false;
+  for (const std::string& line : Split(verbose, '\n')) {
+    if (line.rfind("Morvane, ", 0) == 0) inside = true;
+    else if (line.empty() || line[0] != ' ') inside = false;
+    if (inside) kept += line + "\n";
+  }
+  return kept;
+}
+
+TEST(Dissector, ALoginSessionDecodesAsTheGoldenText) {
+  SKIP_WITHOUT_TSHARK();
+  TShark tshark;
+  ASSERT_TRUE(tshark.Generated());
+  TTestServer server;
+  server.Start();
+  tshark.UsePorts(server);
+  std::filesystem::path file = tshark.Dir() / "login.pcap";
+  {
+    TPcapCapture capture(file.string());
+    TLoginClient login;
+    login.Connection().Capture(&capture);
+    login.Connect("127.0.0.1", server.Port("Login"));
+    login.CheckVersion();
+    ASSERT_EQ(login.Authenticate("make_mina", "pwmina").Result, 10012);
+    ASSERT_EQ(login.CheckCharName("ミナ"), 1);
+    TCharaRequest chara{.Name = "ミナ", .TelNumber4 = 4321, .Sex = 2, .School = 2, .BirthMonth = 7, .BirthDay = 7};
+    ASSERT_EQ(login.CreateChara(chara).Result, 1);
+    login.SchoolList(0);
+  }
+  std::string decoded = MorvaneTrees(tshark.Decode(file, "-V -O morvane"));
+  std::filesystem::path golden = std::filesystem::path(SOURCE_DIR) / "tests/tools/golden/login_session.txt";
+  if (std::getenv("MORVANE_UPDATE_GOLDEN")) WriteFile(golden, decoded);
+  std::vector<std::string> expected = Split(ReadFile(golden), '\n'), actual = Split(decoded, '\n');
+  for (size_t i = 0; i < std::max(expected.size(), actual.size()); ++i)
+    ASSERT_EQ(i < actual.size() ? actual[i] : "(end)", i < expected.size() ? expected[i] : "(end)")
+        << "line " << i + 1 << " of " << golden << " (MORVANE_UPDATE_GOLDEN=1 rewrites it)";
+}
+
+std::vector<uint8_t> FrameBytes(const TKelPacket& packet) { return {packet.Frame().begin(), packet.Frame().end()}; }
+
+TEST(Dissector, SplitsTheStreamIntoFramesAcrossAndWithinSegments) {
+  SKIP_WITHOUT_TSHARK();
+  TShark tshark;
+  ASSERT_TRUE(tshark.Generated());
+  std::filesystem::path file = tshark.Dir() / "stream.pcap";
+  constexpr uint16_t kOddPort = 23456;
+  std::vector<uint8_t> tooLong = FrameBytes(TMsgGameChatNtf("余り", TChatTextColor::ctcBlack));
+  tooLong.push_back(0);
+  tooLong[0] += 1;
+  {
+    TPcapCapture capture(file.string());
+    int c = capture.Open(0x7F000001, 40000, 0x7F000001, kOddPort);
+    // Two whole frames and the head of a third in one segment, the rest of it in the next.
+    std::vector<uint8_t> bytes = FrameBytes(TMsgGameChatNtf("一", TChatTextColor::ctcBlack));
+    for (const auto& more : {FrameBytes(TMsgGameChatNtf("二", TChatTextColor::ctcRed)),
+                             FrameBytes(TMsgLoginWorldListNtf("白波"))})
+      bytes.insert(bytes.end(), more.begin(), more.end());
+    capture.Record(c, false, std::span(bytes).first(200));
+    capture.Record(c, false, std::span(bytes).subspan(200));
+    capture.Record(c, false, tooLong);
+    capture.Record(c, true, FrameBytes(TMsgGameChatReq("三")));
+    capture.Close(c);
+  }
+  // The port is none of the services': the frames are decoded when asked for with Decode As.
+  EXPECT_EQ(tshark.CountMatching(file, "morvane"), 0u);
+  tshark.AddOptions("-d tcp.port==" + std::to_string(kOddPort) + ",morvane");
+  auto frames = tshark.Frames(file, {"morvane.name", "morvane.direction"});
+  std::vector<std::string> names;
+  for (auto& f : frames) names.push_back(f["morvane.name"] + " " + f["morvane.direction"]);
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "TMsgGameChatNtf server to client", "TMsgGameChatNtf server to client",
+                       "TMsgLoginWorldListNtf server to client", "TMsgGameChatNtf server to client",
+                       "TMsgGameChatReq client to server"}));
+  EXPECT_EQ(tshark.Values(file, "morvane.ChatLine.Text"),
+            (std::vector<std::string>{"一", "二", "余り", "三"}));
+  EXPECT_EQ(tshark.Values(file, "morvane.WorldEntry.Name").front(), "白波");
+  // Only the frame one byte longer than its layout is malformed.
+  EXPECT_EQ(tshark.Values(file, "morvane.malformed").size(), 1u);
+}
+
+}  // namespace
