@@ -94,7 +94,7 @@ MORVANE_RECORD(kJoinGameAns, "TMsgLoginJoinGameAns", RC(), I32("Constant"), I32(
 MORVANE_RECORD(kResult, "Result", RC());
 MORVANE_RECORD(kKickOutNtf, "TMsgLoginKickOutNtf", I32("Reason"));
 MORVANE_RECORD(kWorldListAns, "TMsgLoginWorldListAns", RC(), I32("WorldCount"));
-MORVANE_RECORD(kWorldEntry, "WorldEntry", WStr("Name", 24), I32("Code"), I32("Flag"));
+MORVANE_RECORD(kWorldEntry, "WorldEntry", WStr("Name", 24), I32("Code"), I32("ID"));
 MORVANE_RECORD(kWorldListNtf, "TMsgLoginWorldListNtf", I32("WorldCount"), I32("WorldCount2"),
                Times(Rec("World", kWorldEntry), 100));
 MORVANE_RECORD(kSchoolListReq, "TMsgLoginSchoolListReq", I32("WorldID"));

@@ -362,7 +362,7 @@ TEST(Dissector, SplitsTheStreamIntoFramesAcrossAndWithinSegments) {
     // Two whole frames and the head of a third in one segment, the rest of it in the next.
     std::vector<uint8_t> bytes = FrameBytes(TMsgGameChatNtf("一", TChatTextColor::ctcBlack));
     for (const auto& more : {FrameBytes(TMsgGameChatNtf("二", TChatTextColor::ctcRed)),
-                             FrameBytes(TMsgLoginWorldListNtf("白波"))})
+                             FrameBytes(TMsgLoginWorldListNtf(std::vector<TListedWorld>{{"白波", 1}}))})
       bytes.insert(bytes.end(), more.begin(), more.end());
     capture.Record(c, false, std::span(bytes).first(200));
     capture.Record(c, false, std::span(bytes).subspan(200));
