@@ -218,6 +218,13 @@ TEST(Dissector, DecodesASessionOfOurClientAgainstTheServer) {
   EXPECT_EQ(tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
 }
 
+// Runs morvane-client against the server with its capture written to `file`; its exit code.
+int RunCapturedClient(const TTestServer& server, const std::filesystem::path& file, const std::string& command) {
+  return std::system(("'" TOOLS_BIN_DIR "/morvane-client' --port " + std::to_string(server.Port("Login")) +
+                      " --capture '" + file.string() + "' " + command + " >/dev/null")
+                         .c_str());
+}
+
 TEST(Dissector, MorvaneClientCapturesATradeAndAnNpcDialog) {
   SKIP_WITHOUT_TSHARK();
   TShark tshark;
@@ -226,10 +233,7 @@ TEST(Dissector, MorvaneClientCapturesATradeAndAnNpcDialog) {
   server.Start();
   tshark.UsePorts(server);
   std::filesystem::path file = tshark.Dir() / "trade.pcap";
-  ASSERT_EQ(std::system(("'" TOOLS_BIN_DIR "/morvane-client' --port " + std::to_string(server.Port("Login")) +
-                         " --capture '" + file.string() + "' trade kai ren 3 >/dev/null")
-                            .c_str()),
-            0);
+  ASSERT_EQ(RunCapturedClient(server, file, "trade kai ren 3"), 0);
   auto frames = tshark.Frames(file, {"morvane.name", "morvane.service"});
   std::vector<std::string> names;
   std::set<std::string> services;
@@ -249,10 +253,7 @@ TEST(Dissector, MorvaneClientCapturesATradeAndAnNpcDialog) {
 
   // kai talks to the town's guide.
   std::filesystem::path talk = tshark.Dir() / "npc.pcap";
-  ASSERT_EQ(std::system(("'" TOOLS_BIN_DIR "/morvane-client' --port " + std::to_string(server.Port("Login")) +
-                         " --capture '" + talk.string() + "' npc kai pwkai 101 >/dev/null")
-                            .c_str()),
-            0);
+  ASSERT_EQ(RunCapturedClient(server, talk, "npc kai pwkai 101"), 0);
   names.clear();
   for (auto& f : tshark.Frames(talk, {"morvane.name"})) names.push_back(f["morvane.name"]);
   EXPECT_TRUE(InOrder(names, {"TMsgLoginAuthenticationReq", "TMsgEnterSvrReq", "TMsgGameNpcTalkReq",
