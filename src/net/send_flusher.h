@@ -21,7 +21,7 @@ class TSendFlusher {
  public:
   // How long a notice may wait for the frames that join it in one write. Well below what a
   // player notices, and short beside the client's 400 ms between steps.
-  static constexpr std::chrono::milliseconds kInterval{10};
+  static constexpr std::chrono::milliseconds kInterval{20};
 
   explicit TSendFlusher(asio::io_context& io);
   ~TSendFlusher();
