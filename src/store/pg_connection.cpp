@@ -83,8 +83,10 @@ void TPgConnection::Close() {
   FConnection = nullptr;
 }
 
-void TPgConnection::EnsureConnected() {
-  if (FConnection == nullptr || PQstatus(FConnection) == CONNECTION_BAD) Connect();
+bool TPgConnection::EnsureConnected() {
+  if (FConnection != nullptr && PQstatus(FConnection) != CONNECTION_BAD) return false;
+  Connect();
+  return true;
 }
 
 TPgResult TPgConnection::Exec(const char* sql, std::initializer_list<TPgParam> params, bool binaryResult) {

@@ -43,8 +43,8 @@ class TPgConnection {
   bool IsOpen() const { return FConnection != nullptr; }
 
   // Connects again when the connection was lost (a session's locks went with it, so only a
-  // caller that holds none may). Throws TAccountDBError.
-  void EnsureConnected();
+  // caller that holds none, or takes them again, may); true when it did. Throws TAccountDBError.
+  bool EnsureConnected();
   // Runs one statement. Results come as text, or raw when binaryResult. Throws TAccountDBError
   // with the server's reason when it fails, also when the connection is lost.
   TPgResult Exec(const char* sql, std::initializer_list<TPgParam> params = {}, bool binaryResult = false);

@@ -7,10 +7,14 @@
 
 namespace {
 
-// A heartbeat older than this is a world that stopped.
+// A heartbeat older than this is a world that stopped: it is no longer listed.
 const std::string kFreshness = std::to_string(TWorldRegistry::kBeat.count() * TWorldRegistry::kBeatsToLive);
 
-// Takes the ID when it is free or its world has stopped beating; nothing when a live world has it.
+// The first key of the world-ID locks (the second is the ID); the two-key lock space is apart
+// from the migrations' one-key lock.
+constexpr const char* kWorldLockClass = "2003792492";
+
+// Takes the ID (the caller holds its lock, so no live world has it) with the next epoch.
 constexpr const char* kClaim =
     "INSERT INTO world AS w (id, name, local_ip, global_ip, admin_port, login_port, school_port, "
     "attraction_port, comm_port, epoch, heartbeat) "
@@ -19,7 +23,6 @@ constexpr const char* kClaim =
     "global_ip = EXCLUDED.global_ip, admin_port = EXCLUDED.admin_port, login_port = EXCLUDED.login_port, "
     "school_port = EXCLUDED.school_port, attraction_port = EXCLUDED.attraction_port, "
     "comm_port = EXCLUDED.comm_port, epoch = w.epoch + 1, heartbeat = now() "
-    "WHERE w.heartbeat < now() - make_interval(secs => $10::integer) "
     "RETURNING epoch";
 
 std::string Text(int value) { return std::to_string(value); }
@@ -46,14 +49,19 @@ TWorldRegistry::~TWorldRegistry() {
   }
 }
 
+bool TWorldRegistry::TakeIDLock() {
+  TPgResult taken = FConnection.Exec("SELECT pg_try_advisory_lock($1::integer, $2::integer)",
+                                     {{kWorldLockClass}, {Text(FSelf.ID)}});
+  return PQgetvalue(taken.get(), 0, 0)[0] == 't';
+}
+
 void TWorldRegistry::Claim() {
   FConnection.EnsureConnected();
+  if (!TakeIDLock()) throw TAccountDBError("WorldID " + Text(FSelf.ID) + " は動いている他のワールドが使っています");
   TPgResult claimed = FConnection.Exec(
       kClaim, {{Text(FSelf.ID)}, {FSelf.Name}, {FSelf.LocalIP}, {FSelf.GlobalIP}, {Text(FSelf.AdminPort)},
                {Text(FSelf.LoginPort)}, {Text(FSelf.SchoolPort)}, {Text(FSelf.AttractionPort)},
-               {Text(FSelf.CommPort)}, {kFreshness}});
-  if (PQntuples(claimed.get()) != 1)
-    throw TAccountDBError("WorldID " + Text(FSelf.ID) + " は動いている他のワールドが使っています");
+               {Text(FSelf.CommPort)}});
   FEpoch = std::atoll(PQgetvalue(claimed.get(), 0, 0));
   LogFormat("ワールド %d (エポック %d) として登録しました.", int(FSelf.ID), int(FEpoch));
   FSeen = LiveWorlds(FConnection);
@@ -71,7 +79,9 @@ void TWorldRegistry::BeatLoop() {
 
 void TWorldRegistry::Beat() {
   try {
-    FConnection.EnsureConnected();
+    // A new connection holds no lock: take the ID's again (should another world have claimed the ID
+    // meanwhile, the epoch below tells).
+    if (FConnection.EnsureConnected()) TakeIDLock();
     TPgResult beat = FConnection.Exec("UPDATE world SET heartbeat = now() WHERE id = $1::integer AND epoch = $2::bigint",
                                       {{Text(FSelf.ID)}, {std::to_string(FEpoch)}});
     if (ChangedRows(beat.get()) != 1) LogErrorFormat("ワールド %d の登録が他のプロセスに取られました", int(FSelf.ID));

@@ -1,8 +1,10 @@
 // TWorldRegistry: this world's entry in the shared store's list of worlds (ID, name, the
 // addresses of its five services), claimed at start with a new epoch and kept alive by a
 // heartbeat every 2 s on a thread and a connection of its own, never under the global lock.
-// A world whose heartbeat is older than three beats counts as gone: its ID may be claimed again
-// and it is no longer listed. Owned by the main object from start-up to shutdown.
+// A live world holds a lock on its ID in the store for as long as its connection lasts, so the ID
+// of a world that was killed is free at once for its restart (with a new epoch). A world whose
+// heartbeat is older than three beats is no longer listed. Owned by the main object from
+// start-up to shutdown.
 #pragma once
 
 #include <chrono>
@@ -36,8 +38,9 @@ class TWorldRegistry {
   TWorldRegistry(const TWorldRegistry&) = delete;
   TWorldRegistry& operator=(const TWorldRegistry&) = delete;
 
-  // Claims the entry and starts the heartbeat. Throws TAccountDBError with the line to show when
-  // a live world holds the ID, or when the store cannot be reached.
+  // Takes the ID's lock, claims the entry with a new epoch and starts the heartbeat. Throws
+  // TAccountDBError with the line to show when a live world holds the ID, or when the store
+  // cannot be reached.
   void Claim();
   // The epoch of this claim (grows at every claim of the ID).
   int64_t Epoch() const { return FEpoch; }
@@ -50,6 +53,8 @@ class TWorldRegistry {
  private:
   void Beat();
   void BeatLoop();
+  // Takes the session lock on this world's ID; false when another live world holds it.
+  bool TakeIDLock();
 
   TPgConnection FConnection;  // the heartbeat thread's once claimed
   TWorldRecord FSelf;

@@ -98,7 +98,7 @@ TEST(PgStoreSchema, TwoMigrationsAtOnceRunEachStepOnce) {
   EXPECT_EQ(MigratePgSchema(connection), 0);
 }
 
-TEST(PgWorldRegistry, LiveWorldsAreListedByIDAndAStoppedOneLeavesItsIDFree) {
+TEST(PgWorldRegistry, LiveWorldsAreListedByIDAndTheIDOfAStoppedOrKilledOneIsFree) {
   MORVANE_NEED_PG(cluster);
   std::string uri = cluster->NewDatabase();
   TPgConnection connection(uri);
@@ -128,9 +128,14 @@ TEST(PgWorldRegistry, LiveWorldsAreListedByIDAndAStoppedOneLeavesItsIDFree) {
   restarted.Claim();
   EXPECT_EQ(restarted.Epoch(), 42);
   EXPECT_EQ(ids(), (std::vector<int32_t>{1, 2, 3}));
+  // A world killed a moment ago: its heartbeat is fresh, but nothing holds its ID any more.
+  connection.Exec("INSERT INTO world VALUES (5, 'みなみ', '', '', 0, 0, 0, 0, 0, 7, now())");
+  TWorldRegistry again(uri, TWorldRecord{5, "みなみ"});
+  again.Claim();
+  EXPECT_EQ(again.Epoch(), 8);
   // One stopped in order leaves the list at once.
   first.reset();
-  EXPECT_EQ(ids(), (std::vector<int32_t>{2, 3}));
+  EXPECT_EQ(ids(), (std::vector<int32_t>{2, 3, 5}));
 }
 
 }  // namespace

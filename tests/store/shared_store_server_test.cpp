@@ -91,7 +91,7 @@ TEST(SharedStoreServer, ImportedAndNewAccountsLogInAfterARestart) {
   client::TWorldClient().Rejoin(world.Port("Login"), "ren");
 }
 
-TEST(SharedStoreServer, ASecondWorldWithAWorldIDInUseDoesNotStartUntilTheFirstStops) {
+TEST(SharedStoreServer, ASecondWorldWithAWorldIDInUseDoesNotStartButARestartAfterAKillDoesAtOnce) {
   MORVANE_NEED_PG(cluster);
   TTestServer::TSettingsMap settings{{"AccountStore", cluster->NewDatabase()}, {"WorldID", "7"}};
   TTestServer first(settings);
@@ -104,9 +104,11 @@ TEST(SharedStoreServer, ASecondWorldWithAWorldIDInUseDoesNotStartUntilTheFirstSt
   EXPECT_EQ(second.WaitExit(TTestServer::kStartTimeout), 1);
   EXPECT_NE(second.Stderr().find("WorldID 7 は動いている他のワールドが使っています"), std::string::npos) << second.Stderr();
 
-  first.Signal(SIGTERM);
-  ASSERT_EQ(first.WaitExit(), 0);
+  // Killed: its entry is still fresh, but the ID is free the moment its connection is gone.
+  first.Signal(SIGKILL);
+  first.WaitExit();
   second.Start();
+  EXPECT_NE(second.Stdout().find("ワールド 7 (エポック 2) として登録しました."), std::string::npos) << second.Stdout();
 }
 
 TEST(SharedStoreServer, TheLoginServiceListsEveryLiveWorldByID) {
