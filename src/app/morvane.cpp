@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <csignal>
-#include <stdexcept>
 #include <cstdlib>
 #include <ctime>
+#include <stdexcept>
 
 #include "app/console.h"
 #include "app/crash_reporter.h"

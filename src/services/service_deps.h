@@ -1,6 +1,7 @@
 // TServiceDeps: what the sessions of every service use of the rest of the server: the world, the
-// settings, the command list and, on a shared account store, the list of live worlds. Made once by the main object and handed to each service, which
-// hands it to each new session. The objects it names outlive every service.
+// settings, the command list and, on a shared account store, the list of live worlds. Made once
+// by the main object and handed to each service, which hands it to each new session. The objects
+// it names outlive every service.
 #pragma once
 
 #include <functional>

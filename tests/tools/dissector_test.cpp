@@ -127,8 +127,21 @@ class TShark {
   bool FGenerated = false;
 };
 
-#define SKIP_WITHOUT_TSHARK()                                                       \
-  if (!TShark::Installed()) GTEST_SKIP() << "tshark is not installed (Debian package tshark)"
+// Each test has the generated dissector; a session test starts its server through StartDecoded.
+class Dissector : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TShark::Installed()) GTEST_SKIP() << "tshark is not installed (Debian package tshark)";
+    ASSERT_TRUE(Tshark.Generated());
+  }
+  // Starts the server and has the dissector decode its ports.
+  void StartDecoded(TTestServer& server) {
+    server.Start();
+    Tshark.UsePorts(server);
+  }
+
+  TShark Tshark;
+};
 
 bool Contains(const std::vector<std::string>& values, const std::string& value) {
   return std::find(values.begin(), values.end(), value) != values.end();
@@ -145,14 +158,10 @@ bool InOrder(const std::vector<std::string>& names, const std::vector<std::strin
   return true;
 }
 
-TEST(Dissector, DecodesASessionOfOurClientAgainstTheServer) {
-  SKIP_WITHOUT_TSHARK();
-  TShark tshark;
-  ASSERT_TRUE(tshark.Generated());
+TEST_F(Dissector, DecodesASessionOfOurClientAgainstTheServer) {
   TTestServer server(TTestServer::TSettingsMap{{"AuthPassword", "kanri-7"}});
-  server.Start();
-  tshark.UsePorts(server);
-  std::filesystem::path file = tshark.Dir() / "session.pcap";
+  StartDecoded(server);
+  std::filesystem::path file = Tshark.Dir() / "session.pcap";
   int32_t sessionKey = 0, players = -1;
   {
     TPcapCapture capture(file.string());
@@ -179,7 +188,7 @@ TEST(Dissector, DecodesASessionOfOurClientAgainstTheServer) {
     players = reader.ReadInt32();
   }
 
-  auto frames = tshark.Frames(file, {"morvane.name", "morvane.id", "morvane.direction", "morvane.service"});
+  auto frames = Tshark.Frames(file, {"morvane.name", "morvane.id", "morvane.direction", "morvane.service"});
   std::vector<std::string> names;
   for (auto& f : frames) {
     names.push_back(f["morvane.name"]);
@@ -202,20 +211,20 @@ TEST(Dissector, DecodesASessionOfOurClientAgainstTheServer) {
                               "TMsgAdminAccountInfoAns", "TMsgAdminPlayerCountReq", "TMsgAdminPlayerCountAns"}))
       << testing::PrintToString(names);
 
-  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgLoginAuthenticationReq.AccountID"), "make_alice"));
-  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgLoginCreateCharReq.Name"), "alice"));
-  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.CharDispInfo.Name"), "alice"));
-  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgEnterSvrReq.SessionKey"), std::to_string(sessionKey)));
-  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgLoginJoinGameAns.SchoolPort"),
+  EXPECT_TRUE(Contains(Tshark.Values(file, "morvane.TMsgLoginAuthenticationReq.AccountID"), "make_alice"));
+  EXPECT_TRUE(Contains(Tshark.Values(file, "morvane.TMsgLoginCreateCharReq.Name"), "alice"));
+  EXPECT_TRUE(Contains(Tshark.Values(file, "morvane.CharDispInfo.Name"), "alice"));
+  EXPECT_TRUE(Contains(Tshark.Values(file, "morvane.TMsgEnterSvrReq.SessionKey"), std::to_string(sessionKey)));
+  EXPECT_TRUE(Contains(Tshark.Values(file, "morvane.TMsgLoginJoinGameAns.SchoolPort"),
                        std::to_string(server.Port("School"))));
-  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgGameMoveExReq.NextY"), "-1"));
+  EXPECT_TRUE(Contains(Tshark.Values(file, "morvane.TMsgGameMoveExReq.NextY"), "-1"));
   // Her own line (what the server sends besides depends on when the client stopped reading).
-  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.ChatLine.Text"), "こんにちは、みんな"));
-  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgAdminLoginReq.Password"), "kanri-7"));
-  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.AccountInfo.CharaName"), "alice"));
-  EXPECT_EQ(tshark.Values(file, "morvane.TMsgAdminPlayerCountAns.Count"),
+  EXPECT_TRUE(Contains(Tshark.Values(file, "morvane.ChatLine.Text"), "こんにちは、みんな"));
+  EXPECT_TRUE(Contains(Tshark.Values(file, "morvane.TMsgAdminLoginReq.Password"), "kanri-7"));
+  EXPECT_TRUE(Contains(Tshark.Values(file, "morvane.AccountInfo.CharaName"), "alice"));
+  EXPECT_EQ(Tshark.Values(file, "morvane.TMsgAdminPlayerCountAns.Count"),
             (std::vector<std::string>{std::to_string(players)}));
-  EXPECT_EQ(tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
+  EXPECT_EQ(Tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
 }
 
 // Runs morvane-client against the server with its capture written to `file`; its exit code.
@@ -225,16 +234,12 @@ int RunCapturedClient(const TTestServer& server, const std::filesystem::path& fi
                          .c_str());
 }
 
-TEST(Dissector, MorvaneClientCapturesATradeAndAnNpcDialog) {
-  SKIP_WITHOUT_TSHARK();
-  TShark tshark;
-  ASSERT_TRUE(tshark.Generated());
+TEST_F(Dissector, MorvaneClientCapturesATradeAndAnNpcDialog) {
   TTestServer server;
-  server.Start();
-  tshark.UsePorts(server);
-  std::filesystem::path file = tshark.Dir() / "trade.pcap";
+  StartDecoded(server);
+  std::filesystem::path file = Tshark.Dir() / "trade.pcap";
   ASSERT_EQ(RunCapturedClient(server, file, "trade kai ren 3"), 0);
-  auto frames = tshark.Frames(file, {"morvane.name", "morvane.service"});
+  auto frames = Tshark.Frames(file, {"morvane.name", "morvane.service"});
   std::vector<std::string> names;
   std::set<std::string> services;
   for (auto& f : frames) {
@@ -248,28 +253,24 @@ TEST(Dissector, MorvaneClientCapturesATradeAndAnNpcDialog) {
   EXPECT_EQ(services, (std::set<std::string>{"login", "school"}));
   EXPECT_EQ(std::count_if(names.begin(), names.end(), [](const std::string& n) { return n.rfind("unknown", 0) == 0; }),
             0);
-  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.TMsgLoginCreateCharReq.Name"), "ren"));
-  EXPECT_EQ(tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
+  EXPECT_TRUE(Contains(Tshark.Values(file, "morvane.TMsgLoginCreateCharReq.Name"), "ren"));
+  EXPECT_EQ(Tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
 
   // kai talks to the town's guide.
-  std::filesystem::path talk = tshark.Dir() / "npc.pcap";
+  std::filesystem::path talk = Tshark.Dir() / "npc.pcap";
   ASSERT_EQ(RunCapturedClient(server, talk, "npc kai pwkai 101"), 0);
   names.clear();
-  for (auto& f : tshark.Frames(talk, {"morvane.name"})) names.push_back(f["morvane.name"]);
+  for (auto& f : Tshark.Frames(talk, {"morvane.name"})) names.push_back(f["morvane.name"]);
   EXPECT_TRUE(InOrder(names, {"TMsgLoginAuthenticationReq", "TMsgEnterSvrReq", "TMsgGameNpcTalkReq",
                               "TMsgGameNpcDialogExResponseNtf"}))
       << testing::PrintToString(names);
-  EXPECT_EQ(tshark.CountMatching(talk, "morvane.malformed || _ws.malformed"), 0u);
+  EXPECT_EQ(Tshark.CountMatching(talk, "morvane.malformed || _ws.malformed"), 0u);
 }
 
-TEST(Dissector, DecodesARoomMadeAndStarted) {
-  SKIP_WITHOUT_TSHARK();
-  TShark tshark;
-  ASSERT_TRUE(tshark.Generated());
+TEST_F(Dissector, DecodesARoomMadeAndStarted) {
   TTestServer server;
-  server.Start();
-  tshark.UsePorts(server);
-  std::filesystem::path file = tshark.Dir() / "room.pcap";
+  StartDecoded(server);
+  std::filesystem::path file = Tshark.Dir() / "room.pcap";
   {
     TPcapCapture capture(file.string());
     TWorldClient player("127.0.0.1", &capture);
@@ -287,7 +288,7 @@ TEST(Dissector, DecodesARoomMadeAndStarted) {
   }
   std::vector<std::string> names;
   std::set<std::string> services;
-  for (auto& f : tshark.Frames(file, {"morvane.name", "morvane.service"})) {
+  for (auto& f : Tshark.Frames(file, {"morvane.name", "morvane.service"})) {
     names.push_back(f["morvane.name"]);
     services.insert(f["morvane.service"]);
   }
@@ -296,12 +297,12 @@ TEST(Dissector, DecodesARoomMadeAndStarted) {
                               "TMsgGameFieldLoadingDoneReq", "TMsgGameFieldInfoDoneNtf"}))
       << testing::PrintToString(names);
   EXPECT_EQ(services, (std::set<std::string>{"login", "school", "attraction"}));
-  EXPECT_EQ(tshark.Values(file, "morvane.TMsgWaitRoomInfoNtf.Title").front(), "図書館へ");
-  EXPECT_EQ(tshark.Values(file, "morvane.TMsgWaitRoomInfoNtf.EpisodeID").front(), "41");
-  EXPECT_TRUE(Contains(tshark.Values(file, "morvane.EpisodeInfo.EpisodeID"), "41"));
-  EXPECT_EQ(tshark.Values(file, "morvane.TMsgGotoSvrNtf.Port"),
+  EXPECT_EQ(Tshark.Values(file, "morvane.TMsgWaitRoomInfoNtf.Title").front(), "図書館へ");
+  EXPECT_EQ(Tshark.Values(file, "morvane.TMsgWaitRoomInfoNtf.EpisodeID").front(), "41");
+  EXPECT_TRUE(Contains(Tshark.Values(file, "morvane.EpisodeInfo.EpisodeID"), "41"));
+  EXPECT_EQ(Tshark.Values(file, "morvane.TMsgGotoSvrNtf.Port"),
             (std::vector<std::string>{std::to_string(server.Port("Attraction"))}));
-  EXPECT_EQ(tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
+  EXPECT_EQ(Tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
 }
 
 // The Morvane subtrees of a verbose decode: the lines of one protocol, nothing of the capture's
@@ -317,14 +318,10 @@ std::string MorvaneTrees(const std::string& verbose) {
   return kept;
 }
 
-TEST(Dissector, ALoginSessionDecodesAsTheGoldenText) {
-  SKIP_WITHOUT_TSHARK();
-  TShark tshark;
-  ASSERT_TRUE(tshark.Generated());
+TEST_F(Dissector, ALoginSessionDecodesAsTheGoldenText) {
   TTestServer server;
-  server.Start();
-  tshark.UsePorts(server);
-  std::filesystem::path file = tshark.Dir() / "login.pcap";
+  StartDecoded(server);
+  std::filesystem::path file = Tshark.Dir() / "login.pcap";
   {
     TPcapCapture capture(file.string());
     TLoginClient login;
@@ -337,7 +334,7 @@ TEST(Dissector, ALoginSessionDecodesAsTheGoldenText) {
     ASSERT_EQ(login.CreateChara(chara).Result, 1);
     login.SchoolList(0);
   }
-  std::string decoded = MorvaneTrees(tshark.Decode(file, "-V -O morvane"));
+  std::string decoded = MorvaneTrees(Tshark.Decode(file, "-V -O morvane"));
   std::filesystem::path golden = std::filesystem::path(SOURCE_DIR) / "tests/tools/golden/login_session.txt";
   if (std::getenv("MORVANE_UPDATE_GOLDEN")) WriteFile(golden, decoded);
   std::vector<std::string> expected = Split(ReadFile(golden), '\n'), actual = Split(decoded, '\n');
@@ -348,11 +345,8 @@ TEST(Dissector, ALoginSessionDecodesAsTheGoldenText) {
 
 std::vector<uint8_t> FrameBytes(const TKelPacket& packet) { return {packet.Frame().begin(), packet.Frame().end()}; }
 
-TEST(Dissector, SplitsTheStreamIntoFramesAcrossAndWithinSegments) {
-  SKIP_WITHOUT_TSHARK();
-  TShark tshark;
-  ASSERT_TRUE(tshark.Generated());
-  std::filesystem::path file = tshark.Dir() / "stream.pcap";
+TEST_F(Dissector, SplitsTheStreamIntoFramesAcrossAndWithinSegments) {
+  std::filesystem::path file = Tshark.Dir() / "stream.pcap";
   constexpr uint16_t kOddPort = 23456;
   std::vector<uint8_t> tooLong = FrameBytes(TMsgGameChatNtf("余り", TChatTextColor::ctcBlack));
   tooLong.push_back(0);
@@ -372,20 +366,20 @@ TEST(Dissector, SplitsTheStreamIntoFramesAcrossAndWithinSegments) {
     capture.Close(c);
   }
   // The port is none of the services': the frames are decoded when asked for with Decode As.
-  EXPECT_EQ(tshark.CountMatching(file, "morvane"), 0u);
-  tshark.AddOptions("-d tcp.port==" + std::to_string(kOddPort) + ",morvane");
-  auto frames = tshark.Frames(file, {"morvane.name", "morvane.direction"});
+  EXPECT_EQ(Tshark.CountMatching(file, "morvane"), 0u);
+  Tshark.AddOptions("-d tcp.port==" + std::to_string(kOddPort) + ",morvane");
+  auto frames = Tshark.Frames(file, {"morvane.name", "morvane.direction"});
   std::vector<std::string> names;
   for (auto& f : frames) names.push_back(f["morvane.name"] + " " + f["morvane.direction"]);
   EXPECT_EQ(names, (std::vector<std::string>{
                        "TMsgGameChatNtf server to client", "TMsgGameChatNtf server to client",
                        "TMsgLoginWorldListNtf server to client", "TMsgGameChatNtf server to client",
                        "TMsgGameChatReq client to server"}));
-  EXPECT_EQ(tshark.Values(file, "morvane.ChatLine.Text"),
+  EXPECT_EQ(Tshark.Values(file, "morvane.ChatLine.Text"),
             (std::vector<std::string>{"一", "二", "余り", "三"}));
-  EXPECT_EQ(tshark.Values(file, "morvane.WorldEntry.Name").front(), "白波");
+  EXPECT_EQ(Tshark.Values(file, "morvane.WorldEntry.Name").front(), "白波");
   // Only the frame one byte longer than its layout is malformed.
-  EXPECT_EQ(tshark.Values(file, "morvane.malformed").size(), 1u);
+  EXPECT_EQ(Tshark.Values(file, "morvane.malformed").size(), 1u);
 }
 
 }  // namespace
