@@ -54,6 +54,8 @@ void TMorvane::Initialize() {
   FWorld->LoadDatabase(FRoot);
   FWorld->LoadAccounts(FRoot);
   RegisterWorld();
+  if (FRegistry)
+    FWorld->HoldAccounts({FSettings.WorldID, FRegistry->Epoch(), std::chrono::seconds(FSettings.LeaseTime)});
 
   TAdvertisedAddresses addresses;
   try {

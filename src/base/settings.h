@@ -39,6 +39,10 @@ class TSettings {
   std::string AccountStore;
   static constexpr int32_t kMaxWorldID = 100;  // the world list has 100 entries
   int32_t WorldID = 1;                         // 1..kMaxWorldID
+  // Seconds a world's claim on an account of the shared store lasts unless renewed (every third
+  // of it): how long the accounts of a killed world stay barred. Written only when not 10.
+  static constexpr int32_t kDefaultLeaseTime = 10;
+  int32_t LeaseTime = kDefaultLeaseTime;  // 3 or more
 
   // The line that stops the start when a value was refused (a world ID outside 1..100 must not
   // fall back to another world's); empty when every value was usable.

@@ -13,6 +13,8 @@
 #include "places/score/score_loader.h"
 #include "protocol/messages/time_messages.h"
 #include "store/account_store_factory.h"
+#include "store/pg_leases.h"
+#include "world/accounts/account_leases.h"
 #include "world/accounts/account_persistence.h"
 #include "world/accounts/chara_db.h"
 #include "world/field/field_object.h"
@@ -114,8 +116,17 @@ void TGameWorld::LoadAccounts(const std::filesystem::path& root) {
   FAccountDB = MakeAccountStore(FSettings.AccountStore, root);
   FAccounts = std::make_unique<TAccountPersistence>(*FAccountDB, *FCharas, FLock);
   TSkillLookup skills = [this](int32_t itemType) { return FData.SkillLevels.Find(itemType); };
+  if (FAccountDB->IsShared()) return FAccounts->OpenForClaims(skills);
   FAccounts->LoadAllAccounts(skills, root / "save" / "Account.xml");
   for (const auto& chara : *FCharas) chara->Damaged = FAccounts->IsKeptAsStored(chara->AccountID());
+}
+
+void TGameWorld::HoldAccounts(const TLeaseHolder& holder) {
+  FAccountDB->FenceWrites(holder);
+  FLeases = std::make_unique<TAccountLeases>(std::make_unique<TPgLeases>(FSettings.AccountStore, holder),
+                                             std::make_unique<TPgListener>(FSettings.AccountStore, holder.WorldID),
+                                             *FAccounts, *FCharas, FLock, !FSettings.NoSave);
+  FLeases->Start();
 }
 
 int TGameWorld::FieldCount() const {
@@ -164,6 +175,7 @@ void TGameWorld::SaveAllAccounts() {
 }
 
 void TGameWorld::Release() {
+  if (FLeases) FLeases->Stop();
   if (FAccountDB) FAccountDB->Close();
 }
 

@@ -29,6 +29,7 @@
 #include "world/world_clock.h"
 
 class IWorldBroadcast;
+class TAccountLeases;
 class TAccountPersistence;
 class TCharaDB;
 class TLobbyPlaces;
@@ -57,6 +58,10 @@ class TGameWorld {
   // Opens the store the setting AccountStore names (save/Account.db of the program folder when
   // empty) and loads every account, importing save/Account.xml on a first start of that file.
   void LoadAccounts(const std::filesystem::path& root);
+  // On a shared store (nothing loaded at start): from now on accounts are claimed for `holder`
+  // as they log in, written only while held, and let go when they leave. After LoadAccounts.
+  // Throws TAccountDBError.
+  void HoldAccounts(const TLeaseHolder& holder);
   // Reads every world field's score files and the script library again (data tables and maps
   // stay): watching clients see the old objects, NPCs and warp gates go and the new ones come;
   // characters talking to an NPC, in its shop or at a vending machine keep their link to the
@@ -95,6 +100,8 @@ class TGameWorld {
   TCharaDB& Charas() { return *FCharas; }
   TGuildList& Guilds() { return FGuilds; }
   TAccountPersistence& Accounts() { return *FAccounts; }
+  // The holds on accounts of a shared store; null with a store of this world alone.
+  TAccountLeases* Leases() { return FLeases.get(); }
   IWorldBroadcast* Broadcast() const { return FBroadcast; }
   TGlobalLock& Lock() const { return FLock; }
   const TSettings& Settings() const { return FSettings; }
@@ -138,6 +145,7 @@ class TGameWorld {
   TGuildList FGuilds;
   std::unique_ptr<IAccountStore> FAccountDB;
   std::unique_ptr<TAccountPersistence> FAccounts;
+  std::unique_ptr<TAccountLeases> FLeases;  // goes before the accounts it lets go
   TWorldClock FWorldClock;
   TNpcScoreLibrary FLibrary;
   TNpcList FPhoneNpcs;

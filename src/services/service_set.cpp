@@ -9,6 +9,7 @@
 #include "services/game/comm_server.h"
 #include "services/game/school_server.h"
 #include "services/login/login_server.h"
+#include "world/accounts/account_leases.h"
 #include "world/accounts/account_persistence.h"
 
 namespace {
@@ -24,6 +25,13 @@ TAdminServices AdminServices(const TServiceDeps& deps, TServerBroadcast& broadca
   services.DeleteStoredAccount = [&world](TChara& account) { return world.Accounts().DeleteStoredAccount(account); };
   services.BroadcastToWorld = [&broadcast](const IKelPacket& packet) { broadcast.ToWorld(packet, nullptr); };
   services.PlayerCount = [&comm] { return comm.PlayerCount(); };
+  if (TAccountLeases* leases = world.Leases()) {
+    services.ClaimAccount = [leases](const std::string& id, bool takeOver) { return leases->Find(id, takeOver); };
+    services.ClaimNewAccount = [leases](const std::string& id) {
+      return leases->Claim(id, true) == TAccountLeases::TClaim::Missing;
+    };
+    services.AllAccountIDs = [leases] { return leases->AllAccountIDs(); };
+  }
   return services;
 }
 }  // namespace

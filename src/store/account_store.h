@@ -5,6 +5,8 @@
 // shutdown) and never under the global lock while it waits on I/O; it has no lock of its own.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -19,11 +21,24 @@ class TAccountDBError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// A world of a store that several worlds share, and how long its claim on an account lasts
+// unless renewed.
+struct TLeaseHolder {
+  int32_t WorldID = 0;
+  int64_t Epoch = 0;
+  std::chrono::seconds Time{10};
+};
+
 // One account's row to write.
 struct TAccountRow {
   std::string AccountID;
   std::u16string Document;
   bool IsNew = false;  // inserted when set, else updated
+  std::string CharaName;  // kept beside the document by a shared store; empty: no character
+  // The account leaves this world with this write: a store of several worlds gives up the
+  // world's hold on it in the same transaction (the embedded store has no holds).
+  bool Release = false;
+  bool KeepStored = false;  // the stored document stays as it is (only the hold is given up)
 };
 
 class IAccountStore {
@@ -36,13 +51,18 @@ class IAccountStore {
   virtual void Open() = 0;
   // Lets go of the store; safe to call when closed.
   virtual void Close() = 0;
+  // True for a store that several worlds share: a world then loads an account when it claims it.
+  virtual bool IsShared() const { return false; }
+  // From now on an account's row is written only while `holder` holds it (a shared store).
+  virtual void FenceWrites(const TLeaseHolder& holder) { (void)holder; }
   // True when Open found no store from an earlier start (the old single-file store is then
   // imported). Always false for a store that is created by other means.
   virtual bool ImportNeeded() const = 0;
 
   // Writes the rows in one transaction (a new row is inserted, the others updated; updating an
   // account without a row inserts it) and reports for each row whether it was written; a new
-  // row whose ID has one already is left out and the others are kept. Nothing when the
+  // row whose ID has one already is left out and the others are kept, as is, on a store of
+  // several worlds, the row of an account this world no longer holds. Nothing when the
   // transaction cannot begin (nothing is written). Throws TAccountDBError when the commit
   // fails, and passes a bind error on; in both cases nothing of the batch is kept.
   virtual std::optional<std::vector<bool>> WriteBatch(std::span<const TAccountRow> rows) = 0;

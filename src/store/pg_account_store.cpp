@@ -1,17 +1,20 @@
 #include "store/pg_account_store.h"
 
+#include <algorithm>
+
 #include "store/pg_schema.h"
 
 namespace {
 
 constexpr const char* kInsert =
-    "INSERT INTO account (id, document) VALUES ($1, $2) ON CONFLICT (id) DO NOTHING";
+    "INSERT INTO account (id, document, chara_name) VALUES ($1, $2, NULLIF($3, '')) ON CONFLICT (id) DO NOTHING";
 constexpr const char* kUpsert =
-    "INSERT INTO account (id, document) VALUES ($1, $2) "
-    "ON CONFLICT (id) DO UPDATE SET document = EXCLUDED.document";
+    "INSERT INTO account (id, document, chara_name) VALUES ($1, $2, NULLIF($3, '')) "
+    "ON CONFLICT (id) DO UPDATE SET document = EXCLUDED.document, chara_name = EXCLUDED.chara_name";
 
-// The document's bytes as stored: UTF-16 code units, low byte first, whatever the host.
-std::string DocumentBytes(std::u16string_view document) {
+}  // namespace
+
+std::string PgDocumentBytes(std::u16string_view document) {
   std::string bytes(document.size() * 2, '\0');
   for (size_t i = 0; i < document.size(); ++i) {
     bytes[2 * i] = char(document[i] & 0xFF);
@@ -20,15 +23,13 @@ std::string DocumentBytes(std::u16string_view document) {
   return bytes;
 }
 
-std::u16string DocumentFromBytes(const char* bytes, size_t size) {
+std::u16string PgDocument(const char* bytes, size_t size) {
   if (size % 2 != 0) throw TAccountDBError("アカウントが読み込めません(奇数バイトの文書)");
   std::u16string document(size / 2, u'\0');
   for (size_t i = 0; i < document.size(); ++i)
     document[i] = char16_t(uint8_t(bytes[2 * i]) | uint8_t(bytes[2 * i + 1]) << 8);
   return document;
 }
-
-}  // namespace
 
 void TPgAccountStore::Open() {
   FConnection.Connect();
@@ -49,18 +50,47 @@ std::optional<std::vector<bool>> TPgAccountStore::WriteBatch(std::span<const TAc
   }
   std::vector<bool> written(rows.size(), false);
   try {
+    std::vector<bool> held = HeldRows(rows);
+    std::vector<std::string> released;
     for (size_t i = 0; i < rows.size(); ++i) {
       const TAccountRow& row = rows[i];
+      if (!held[i]) continue;
+      if (row.Release && FHolder) released.push_back(row.AccountID);
+      if (row.KeepStored) {
+        written[i] = true;
+        continue;
+      }
       TPgResult result = FConnection.Exec(row.IsNew ? kInsert : kUpsert,
-                                          {{row.AccountID}, {DocumentBytes(row.Document), true}});
+                                          {{row.AccountID}, {PgDocumentBytes(row.Document), true}, {row.CharaName}});
       written[i] = ChangedRows(result.get()) == 1;
     }
+    if (!released.empty())
+      FConnection.Exec("DELETE FROM lease WHERE world_id = $1::integer AND epoch = $2::bigint AND account_id = ANY($3::text[])",
+                       {{std::to_string(FHolder->WorldID)}, {std::to_string(FHolder->Epoch)}, {PgTextArray(released)}});
     FConnection.Exec("COMMIT");
   } catch (const TAccountDBError& e) {
     FConnection.Rollback();
     throw TAccountDBError(std::string("アカウントデータが保存できませんでした: ") + e.what());
   }
   return written;
+}
+
+std::vector<bool> TPgAccountStore::HeldRows(std::span<const TAccountRow> rows) {
+  if (!FHolder) return std::vector<bool>(rows.size(), true);
+  std::vector<std::string> ids;
+  for (const TAccountRow& row : rows) ids.push_back(row.AccountID);
+  // FOR SHARE: a claim by another world waits for this commit, so the document it reads next is
+  // this one, and nothing of this world lands after it.
+  TPgResult result = FConnection.Exec(
+      "SELECT account_id FROM lease WHERE world_id = $1::integer AND epoch = $2::bigint "
+      "AND account_id = ANY($3::text[]) FOR SHARE",
+      {{std::to_string(FHolder->WorldID)}, {std::to_string(FHolder->Epoch)}, {PgTextArray(ids)}});
+  std::vector<std::string> held;
+  for (int i = 0; i < PQntuples(result.get()); ++i) held.emplace_back(PQgetvalue(result.get(), i, 0));
+  std::sort(held.begin(), held.end());
+  std::vector<bool> rowsHeld(rows.size());
+  for (size_t i = 0; i < rows.size(); ++i) rowsHeld[i] = std::binary_search(held.begin(), held.end(), rows[i].AccountID);
+  return rowsHeld;
 }
 
 bool TPgAccountStore::Delete(std::string_view accountID) {
@@ -78,7 +108,8 @@ void TPgAccountStore::CreateWithRows(std::span<const TAccountRow> rows) {
   FConnection.Exec("BEGIN");
   try {
     for (const TAccountRow& row : rows) {
-      TPgResult result = FConnection.Exec(kInsert, {{row.AccountID}, {DocumentBytes(row.Document), true}});
+      TPgResult result =
+          FConnection.Exec(kInsert, {{row.AccountID}, {PgDocumentBytes(row.Document), true}, {row.CharaName}});
       if (ChangedRows(result.get()) != 1) throw TAccountDBError("ID:" + row.AccountID);
     }
     FConnection.Exec("COMMIT");
@@ -93,6 +124,6 @@ void TPgAccountStore::ForEachRow(const TRowVisitor& row) {
   TPgResult result = FConnection.Exec("SELECT id, document FROM account", {}, true);
   for (int i = 0; i < PQntuples(result.get()); ++i) {
     std::string_view id(PQgetvalue(result.get(), i, 0), size_t(PQgetlength(result.get(), i, 0)));
-    row(id, DocumentFromBytes(PQgetvalue(result.get(), i, 1), size_t(PQgetlength(result.get(), i, 1))));
+    row(id, PgDocument(PQgetvalue(result.get(), i, 1), size_t(PQgetlength(result.get(), i, 1))));
   }
 }

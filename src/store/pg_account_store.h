@@ -5,15 +5,26 @@
 // thread at a time, never under the global lock while it waits on the network.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "store/account_store.h"
 #include "store/pg_connection.h"
 
+// A document as stored (UTF-16 code units, low byte first) and back; PgDocument throws
+// TAccountDBError for an odd number of bytes.
+std::string PgDocumentBytes(std::u16string_view document);
+std::u16string PgDocument(const char* bytes, size_t size);
+
 class TPgAccountStore : public IAccountStore {
  public:
   // Throws TAccountDBError when the URI cannot be read or carries a password.
   explicit TPgAccountStore(std::string uri) : FConnection(std::move(uri)) {}
+
+  bool IsShared() const override { return true; }
+  // The hold is checked, and kept, inside the transaction that writes the row. A tool that fills
+  // the store fences nothing.
+  void FenceWrites(const TLeaseHolder& holder) override { FHolder = holder; }
 
   // Connects and checks the schema version; throws TAccountDBError with the line to show.
   void Open() override;
@@ -30,5 +41,9 @@ class TPgAccountStore : public IAccountStore {
   void ForEachRow(const TRowVisitor& row) override;
 
  private:
+  // The accounts of `rows` that FHolder holds, locked against a claim until the commit.
+  std::vector<bool> HeldRows(std::span<const TAccountRow> rows);
+
   TPgConnection FConnection;
+  std::optional<TLeaseHolder> FHolder;
 };

@@ -1,7 +1,6 @@
 #include "store/pg_connection.h"
 
 #include <cstdlib>
-#include <vector>
 
 #include "store/account_store.h"
 
@@ -113,4 +112,27 @@ void TPgConnection::Rollback() noexcept {
   PQclear(PQexec(FConnection, "ROLLBACK"));
 }
 
+std::string TPgConnection::QuoteIdentifier(const std::string& name) {
+  if (FConnection == nullptr) throw TAccountDBError("アカウントストアに接続していません");
+  char* quoted = PQescapeIdentifier(FConnection, name.c_str(), name.size());
+  if (quoted == nullptr) throw TAccountDBError("アカウントストアでエラー: " + ServerReason(FConnection));
+  std::string text = quoted;
+  PQfreemem(quoted);
+  return text;
+}
+
 int ChangedRows(const PGresult* result) { return std::atoi(PQcmdTuples(const_cast<PGresult*>(result))); }
+
+std::string PgTextArray(const std::vector<std::string>& values) {
+  std::string text = "{";
+  for (const std::string& value : values) {
+    if (text.size() > 1) text += ',';
+    text += '"';
+    for (char c : value) {
+      if (c == '"' || c == '\\') text += '\\';
+      text += c;
+    }
+    text += '"';
+  }
+  return text + "}";
+}

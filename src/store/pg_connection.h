@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct TPgResultDeleter {
   void operator()(PGresult* result) const { PQclear(result); }
@@ -50,6 +51,11 @@ class TPgConnection {
   TPgResult Exec(const char* sql, std::initializer_list<TPgParam> params = {}, bool binaryResult = false);
   // Ends an open transaction without keeping its writes; never throws.
   void Rollback() noexcept;
+  // A name of this program's own quoted as an identifier, for the few statements that take no
+  // parameters (LISTEN). Throws TAccountDBError when not connected.
+  std::string QuoteIdentifier(const std::string& name);
+  // The libpq connection, for waiting on its socket; null when not connected.
+  PGconn* Raw() const { return FConnection; }
 
  private:
   std::string FUri;
@@ -58,3 +64,5 @@ class TPgConnection {
 
 // The number of rows the statement of `result` changed.
 int ChangedRows(const PGresult* result);
+// The values as one text[] parameter (an array literal, every element quoted).
+std::string PgTextArray(const std::vector<std::string>& values);

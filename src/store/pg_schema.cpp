@@ -27,6 +27,16 @@ const std::vector<TMigration>& Migrations() {
            "local_ip text NOT NULL, global_ip text NOT NULL, admin_port integer NOT NULL, "
            "login_port integer NOT NULL, school_port integer NOT NULL, attraction_port integer NOT NULL, "
            "comm_port integer NOT NULL, epoch bigint NOT NULL, heartbeat timestamptz NOT NULL)"}},
+      // One world at a time per account: the holder (world and its epoch) and when the hold ends
+      // by the server's clock. No foreign key: a registration holds its ID before the account's
+      // first row exists. The session key goes with the account to the world that takes it over;
+      // the character's name is kept beside the document so that every world can look names up.
+      {3, {"CREATE TABLE lease (account_id text PRIMARY KEY, world_id integer NOT NULL, "
+           "epoch bigint NOT NULL, expires timestamptz NOT NULL)",
+           "CREATE INDEX lease_holder ON lease (world_id, epoch)",
+           "ALTER TABLE account ADD COLUMN session_key integer",
+           "ALTER TABLE account ADD COLUMN chara_name text",
+           "CREATE INDEX account_chara_name ON account (chara_name)"}},
   };
   return migrations;
 }

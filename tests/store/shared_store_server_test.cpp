@@ -80,14 +80,13 @@ TEST(SharedStoreServer, ImportedAndNewAccountsLogInAfterARestart) {
   EXPECT_EQ(SharedDocuments(uri), StoredDocuments(file));
 
   world.Start();
-  EXPECT_NE(world.Stdout().find("1 のアカウントをロードしました."), std::string::npos) << world.Stdout();
+  EXPECT_NE(world.Stdout().find("アカウントはログインの時にロードします."), std::string::npos) << world.Stdout();
   client::TWorldClient().Rejoin(world.Port("Login"), "aoi");
   client::TWorldClient().Join(world.Port("Login"), "ren");
   world.Signal(SIGTERM);
   ASSERT_EQ(world.WaitExit(), 0);
 
   world.Start();
-  EXPECT_NE(world.Stdout().find("2 のアカウントをロードしました."), std::string::npos) << world.Stdout();
   client::TWorldClient().Rejoin(world.Port("Login"), "ren");
 }
 

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "protocol/kel_packet.h"
 #include "net/password_throttle.h"
@@ -33,6 +34,13 @@ struct TAdminServices {
   std::function<void(const IKelPacket& packet)> BroadcastToWorld;
   // Connections open on the community service.
   std::function<int()> PlayerCount;
+  // On a store that several worlds share (none otherwise): an account not in this world's list
+  // is claimed and loaded, and with takeOver one that another world holds is asked for (see
+  // TAccountLeases::Find); a new ID is claimed when no world has it (true); and the list of
+  // every account asks the store.
+  std::function<TChara*(const std::string& accountID, bool takeOver)> ClaimAccount;
+  std::function<bool(const std::string& accountID)> ClaimNewAccount;
+  std::function<std::vector<std::string>()> AllAccountIDs;
 };
 
 // Wrong administration passwords from one address are slowed down: after the n-th wrong

@@ -81,10 +81,11 @@ TAdminServer& TAdminSession::AdminServer() const { return static_cast<TAdminServ
 
 const TAdminServices& TAdminSession::Services() const { return AdminServer().Services(); }
 
-TChara* TAdminSession::FindAccount(const std::string& accountID) const {
+TChara* TAdminSession::FindAccount(const std::string& accountID, bool takeOver) const {
   TCharaDB& charas = *Services().Charas;
   int index = charas.IndexOfAccountID(accountID);
-  return index < 0 ? nullptr : &charas[size_t(index)];
+  if (index >= 0) return &charas[size_t(index)];
+  return Services().ClaimAccount ? Services().ClaimAccount(accountID, takeOver) : nullptr;
 }
 
 void TAdminSession::MsgLoginReq() {
@@ -114,8 +115,12 @@ void TAdminSession::MsgAccountListReq() {
   if (!Auth) return SendPacket(MakePacket<TMsgAdminAccountListAns>(kRcNotAuthenticated, false,
                                                                     std::span<const std::string>()));
   std::vector<std::string> ids;
-  ids.reserve(Services().Charas->Count());
-  for (const auto& chara : *Services().Charas) ids.push_back(chara->AccountID());
+  if (Services().AllAccountIDs) {
+    ids = Services().AllAccountIDs();
+  } else {
+    ids.reserve(Services().Charas->Count());
+    for (const auto& chara : *Services().Charas) ids.push_back(chara->AccountID());
+  }
   // An empty list is one empty final part, so the console knows the list is complete.
   size_t start = 0;
   do {
@@ -135,8 +140,8 @@ void TAdminSession::MsgCreateAccountReq() {
   if (!IsValidAccountID(charas, accountID))
     return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kCreateAccountAns, kRcNoAccount, accountID));
   std::string hash = HashUnlocked(Services().Lock, request.PasswordDigest);
-  // Another registration may have taken the ID while the lock was free.
-  if (!IsValidAccountID(charas, accountID))
+  // Another registration may have taken the ID while the lock was free, here or in another world.
+  if (!IsValidAccountID(charas, accountID) || (Services().ClaimNewAccount && !Services().ClaimNewAccount(accountID)))
     return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kCreateAccountAns, kRcNoAccount, accountID));
   TChara& account = charas.Add(accountID, std::move(hash));
   account.SetFreshly(true);
@@ -148,7 +153,7 @@ void TAdminSession::MsgCreateAccountReq() {
 void TAdminSession::MsgDeleteAccountReq() {
   if (!Auth) return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kDeleteAccountAns, kRcNotAuthenticated, ""));
   std::string accountID = ReadAccountRequest(FRecvBuf).AccountID;
-  TChara* chara = FindAccount(accountID);
+  TChara* chara = FindAccount(accountID, true);
   if (!chara) return SendPacket(MakePacket<TMsgAdminAccountResultAns>(kDeleteAccountAns, kRcNoAccount, accountID));
   uint16_t result = kRcRefused;
   try {
@@ -189,7 +194,8 @@ void TAdminSession::MsgAccountInfoReq() {
 void TAdminSession::MsgEditAccountReq() {
   if (!Auth) return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kEditAccountAns, kRcNotAuthenticated, ""));
   TEditAccountRequest request = ReadEditAccountRequest(FRecvBuf);
-  if (!FindAccount(request.AccountID))
+  // An account in another world comes here to be changed (its player is thrown out there).
+  if (!FindAccount(request.AccountID, true))
     return SendPacket(MakePacket<TMsgAdminAccountInfoAns>(kEditAccountAns, kRcNoAccount, request.AccountID));
   // The whole edit is read before anything changes, so a request cut short changes nothing.
   EditAccount(Required(request.Edit));

@@ -30,7 +30,9 @@ class TAdminSession : public TSession {
  private:
   TAdminServer& AdminServer() const;
   const TAdminServices& Services() const;
-  TChara* FindAccount(const std::string& accountID) const;
+  // The account, in this world's list or claimed for it from a shared store; takeOver: also one
+  // that another world holds (it is asked to let it go), for the requests that change it.
+  TChara* FindAccount(const std::string& accountID, bool takeOver = false) const;
 
   void MsgLoginReq();
   void MsgAccountListReq();

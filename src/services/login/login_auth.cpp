@@ -7,6 +7,7 @@
 #include "base/log.h"
 #include "protocol/result_codes.h"
 #include "store/password.h"
+#include "world/accounts/account_leases.h"
 #include "world/accounts/chara_db.h"
 
 namespace {
@@ -49,11 +50,14 @@ bool IsValidAccountID(const TCharaDB& charas, const std::string& accountID) {
 }
 
 uint16_t Auth(TCharaDB& charas, TGlobalLock& lock, bool makeAccount, const std::string& accountID,
-              const std::string& password, ICharaConnection* connection, TChara*& chara) {
+              const std::string& password, ICharaConnection* connection, TChara*& chara,
+              TAccountLeases* leases, bool* heldElsewhere) {
+  using TClaim = TAccountLeases::TClaim;
   chara = nullptr;
   if (makeAccount && StartsWithMakePrefix(accountID)) {
     std::string newID = accountID.substr(kMakePrefix.size());
     if (!IsValidAccountID(charas, newID)) return kRcRegistrationRefused;
+    if (leases && leases->Claim(newID, true) != TClaim::Missing) return kRcRegistrationRefused;
     std::string hash = Unlocked(lock, [&] { return HashPassword(password); });
     // Another registration may have taken the ID meanwhile.
     if (!IsValidAccountID(charas, newID)) return kRcRegistrationRefused;
@@ -64,7 +68,18 @@ uint16_t Auth(TCharaDB& charas, TGlobalLock& lock, bool makeAccount, const std::
     account.SetModified(true);
     chara = &account;
     LogFormat("ID:%sを新規登録しました", newID);
+    if (leases) leases->StoreNew(account);
     return kRcNoChara;
+  }
+  if (leases) {
+    std::string held;
+    TClaim claim = leases->Claim(accountID, false, &held);
+    if (claim == TClaim::Unavailable || (claim == TClaim::Elsewhere && held.empty())) return kRcAccountInUse;
+    if (claim == TClaim::Elsewhere) {
+      if (!Unlocked(lock, [&] { return CheckPassword(password, held); })) return kRcWrongPassword;
+      if (heldElsewhere) *heldElsewhere = true;
+      return kRcAccountInUse;
+    }
   }
   TChara* found = FindAccount(charas, accountID);
   if (!found) return kRcNoAccount;

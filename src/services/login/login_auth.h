@@ -8,6 +8,7 @@
 #include <string>
 
 class ICharaConnection;
+class TAccountLeases;
 class TGlobalLock;
 class TChara;
 class TCharaDB;
@@ -27,5 +28,10 @@ bool IsValidAccountID(const TCharaDB& charas, const std::string& accountID);
 // The password hash is computed with `lock` (held by the caller) released; the account list is
 // looked at again afterwards, so an account removed, registered or given a new password
 // meanwhile is answered as the list now stands.
+// With `leases` (a store shared by several worlds) the account is first claimed for this world
+// and loaded; one that another world holds is checked against its stored password and answers
+// 10005 (heldElsewhere then set) or 10003, and a new ID held or stored by another world is
+// refused (10015).
 uint16_t Auth(TCharaDB& charas, TGlobalLock& lock, bool makeAccount, const std::string& accountID,
-              const std::string& password, ICharaConnection* connection, TChara*& chara);
+              const std::string& password, ICharaConnection* connection, TChara*& chara,
+              TAccountLeases* leases = nullptr, bool* heldElsewhere = nullptr);

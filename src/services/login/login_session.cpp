@@ -16,6 +16,7 @@
 #include "protocol/result_codes.h"
 #include "services/login/login_auth.h"
 #include "services/login/login_server.h"
+#include "world/accounts/account_leases.h"
 #include "world/accounts/chara_db.h"
 #include "world/chara/wire_records.h"
 
@@ -83,6 +84,7 @@ void TLoginSession::MsgCheckVersionNtf() {
 void TLoginSession::MsgLoginAuthenticationReq() {
   TAuthenticationRequest request = ReadAuthenticationRequest(FRecvBuf);
   ReleaseHold();
+  FHeldElsewhere.clear();
   // An address that keeps sending wrong passwords is answered "wrong password" unchecked until
   // its wait is over.
   TPasswordThrottle& throttle = static_cast<TLoginServer&>(Server()).Throttle();
@@ -94,8 +96,10 @@ void TLoginSession::MsgLoginAuthenticationReq() {
     SendPacket(MakePacket<TMsgLoginAuthenticationAns>(kRcWrongPassword, nullptr, Deps().Settings.WorldName));
     return;
   }
+  bool heldElsewhere = false;
   uint16_t result = Auth(Charas(), World().Lock(), Deps().Settings.MakeAccount, request.AccountID,
-                         request.PasswordDigest, this, Player);
+                         request.PasswordDigest, this, Player, World().Leases(), &heldElsewhere);
+  FHeldElsewhere = heldElsewhere ? request.AccountID : "";
   if (result == kRcWrongPassword) {
     throttle.Failed(peer);
     if (!throttle.MayTry(peer)) LogErrorFormat("Login: 誤ったパスワードが続いたため %s からの認証を遅らせます", peer);
@@ -117,6 +121,11 @@ void TLoginSession::MsgLoginJoinGameReq() {
 }
 
 void TLoginSession::MsgLoginKickOutReq() {
+  // Another world lets the account go at its next look, and the client's next login then claims it.
+  if (!Player && !FHeldElsewhere.empty() && World().Leases()) {
+    World().Leases()->AskHolderToRelease(FHeldElsewhere);
+    return SendPacket(MakePacket<TMsgLoginKickOutAns>(kRcSuccess));
+  }
   TChara& chara = Account();
   ICharaConnection* game = chara.Context();
   // After an authentication that succeeded here this session is the account's link itself,
@@ -152,7 +161,9 @@ void TLoginSession::MsgLoginSchoolListReq() {
 
 void TLoginSession::MsgLoginCheckCharNameReq() {
   TCheckCharNameRequest request = ReadCheckCharNameRequest(FRecvBuf);
-  uint16_t result = Charas().IndexOfCharaName(request.Name) < 0 ? kRcSuccess : kRcCharaNameExists;
+  uint16_t result = Charas().IndexOfCharaName(request.Name) < 0 && !NameStoredElsewhere(request.Name, "")
+                        ? kRcSuccess
+                        : kRcCharaNameExists;
   SendPacket(MakePacket<TMsgLoginCheckCharNameAns>(result, request.Name));
 }
 
@@ -166,7 +177,9 @@ void TLoginSession::MsgLoginCreateCharReq() {
   TMakeCharaRec rec{request.Name,   request.TelNumber4, request.Sex,        request.School,   request.Face,
                     request.Hair,   request.Skin,       request.BirthMonth, request.BirthDay, request.BloodType};
   // An account has one character; a second creation would overwrite the first.
-  uint16_t result = chara.HasChara() ? kRcCharaAlreadyMade : uint16_t(chara.MakeChara(rec));
+  uint16_t result = chara.HasChara() ? kRcCharaAlreadyMade
+                    : NameStoredElsewhere(rec.Name, chara.AccountID()) ? kRcBadCharaName
+                                                                       : uint16_t(chara.MakeChara(rec));
   KeepContext();
   SendPacket(MakePacket<TMsgLoginCreateCharAns>(result, DispInfoOf(chara)));
 }
@@ -180,6 +193,10 @@ void TLoginSession::MsgLoginDeleteCharReq() {
   chara.RemoveChara();
   KeepContext();
   SendPacket(MakePacket<TMsgLoginDeleteCharAns>(kRcSuccess));
+}
+
+bool TLoginSession::NameStoredElsewhere(const std::string& name, const std::string& accountID) const {
+  return World().Leases() && World().Leases()->CharaNameStored(name, accountID);
 }
 
 void TLoginSession::KeepContext() {

@@ -5,6 +5,8 @@
 // it is that account's connection (the character sends through it and a kick-out closes it).
 #pragma once
 
+#include <string>
+
 #include "services/chara_session.h"
 
 class TCharaDB;
@@ -31,6 +33,9 @@ class TLoginSession : public TCharaSession {
   // Gives up the login this session holds on its account, if any.
   void ReleaseHold();
   void KeepContext();
+  // On a shared store: a stored account other than accountID has a character of this name (the
+  // accounts of other worlds are not in this world's list).
+  bool NameStoredElsewhere(const std::string& name, const std::string& accountID) const;
 
   void MsgCheckVersionNtf();
   void MsgLoginAuthenticationReq();
@@ -45,4 +50,6 @@ class TLoginSession : public TCharaSession {
 
   bool FAuthenticated = false;  // the last authentication answered 1 or 10012
   bool FHoldsLogin = false;     // this session set the account's AccLogin
+  // The account of the last authentication, when another world holds it (password checked).
+  std::string FHeldElsewhere;
 };

@@ -15,8 +15,6 @@ namespace {
 // The error class named in the reading error lines.
 constexpr const char* kDocumentErrorClass = "TDocumentError";
 
-bool InUse(const TChara& chara) { return chara.AccLogin || chara.CharaLogin() || chara.CommLogin(); }
-
 // What a pass remembers of an account it copied, to decide its marks after the commit.
 struct TCopiedAccount {
   TChara* Chara;
@@ -27,18 +25,21 @@ struct TCopiedAccount {
 
 }  // namespace
 
+bool AccountInUse(const TChara& chara) { return chara.AccLogin || chara.CharaLogin() || chara.CommLogin(); }
+
 void TAccountPersistence::LoadAllAccounts(const TSkillLookup& skills,
                                           const std::filesystem::path& importFile) {
+  FSkills = skills;
   FDB.Open();
   if (FDB.ImportNeeded()) {
     std::error_code ec;
-    if (std::filesystem::exists(importFile, ec)) Import(skills, importFile);
+    if (std::filesystem::exists(importFile, ec)) Import(importFile);
     return;
   }
-  LoadRows(skills);
+  LoadRows();
 }
 
-void TAccountPersistence::Import(const TSkillLookup& skills, const std::filesystem::path& importFile) {
+void TAccountPersistence::Import(const std::filesystem::path& importFile) {
   auto fail = [&](const std::string& reason) {
     throw TAccountDBError(fmt::format("アカウントのインポートに失敗しました({}): {}",
                                       importFile.string(), reason));
@@ -57,7 +58,7 @@ void TAccountPersistence::Import(const TSkillLookup& skills, const std::filesyst
   std::vector<TAccountRow> rows;
   for (pugi::xml_node node : source.document_element().children()) {
     if (node.type() != pugi::node_element) continue;
-    TReadAccountResult read = ReadAccount(node, FCharas, skills);
+    TReadAccountResult read = ReadAccount(node, FCharas, FSkills);
     if (read.Chara == nullptr) continue;
     imported.push_back(read.Chara);
     if (read.Complete) {
@@ -86,31 +87,56 @@ void TAccountPersistence::Import(const TSkillLookup& skills, const std::filesyst
   LogFormat("%d のアカウントをインポートしました.", static_cast<int>(FCharas.Count()));
 }
 
-void TAccountPersistence::LoadRows(const TSkillLookup& skills) {
+TChara* TAccountPersistence::ReadStored(std::u16string_view text, std::vector<TAccountRow>* patched) {
+  pugi::xml_document document;
+  try {
+    ParseAccountDocument(document, text);
+  } catch (const TDocumentError& e) {
+    LogErrorFormat("XML読み込みエラー(%s): %s", kDocumentErrorClass, e.what());
+    throw TAccountDBError(fmt::format("アカウントデータが読み込めません: {}", e.what()));
+  }
+  pugi::xml_node account = document.document_element();
+  TReadAccountResult read = ReadAccount(account, FCharas, FSkills);
+  if (read.Chara == nullptr || read.Complete) return read.Chara;
+  FKeptAsStored.insert(read.Chara->AccountID());
+  read.Chara->Damaged = true;
+  LogErrorFormat("アカウント(%s)は読み込めなかった値を残すため保存されません", read.Chara->AccountID());
+  if (read.PasswordHashed && patched) {
+    ReplaceStoredPassword(account, read.Chara->Password());
+    patched->push_back({read.Chara->AccountID(), DocumentText(document), false});
+  }
+  return read.Chara;
+}
+
+void TAccountPersistence::LoadRows() {
   std::vector<TAccountRow> patched;
-  FDB.ForEachDocument([&](std::u16string_view text) {
-    pugi::xml_document document;
-    try {
-      ParseAccountDocument(document, text);
-    } catch (const TDocumentError& e) {
-      LogErrorFormat("XML読み込みエラー(%s): %s", kDocumentErrorClass, e.what());
-      throw TAccountDBError(fmt::format("アカウントデータが読み込めません: {}", e.what()));
-    }
-    pugi::xml_node account = document.document_element();
-    TReadAccountResult read = ReadAccount(account, FCharas, skills);
-    if (read.Chara == nullptr || read.Complete) return;
-    FKeptAsStored.insert(read.Chara->AccountID());
-    LogErrorFormat("アカウント(%s)は読み込めなかった値を残すため保存されません",
-                   read.Chara->AccountID());
-    if (read.PasswordHashed) {
-      ReplaceStoredPassword(account, read.Chara->Password());
-      patched.push_back({read.Chara->AccountID(), DocumentText(document), false});
-    }
-  });
+  FDB.ForEachDocument([&](std::u16string_view text) { ReadStored(text, &patched); });
   LogFormat("%d のアカウントをロードしました.", static_cast<int>(FCharas.Count()));
   // A clear password must not stay in the store even where the rest of the row is kept.
   if (patched.empty()) return;
   if (!FDB.WriteBatch(patched)) throw TAccountDBError("トランザクションが開始できません");
+}
+
+void TAccountPersistence::OpenForClaims(const TSkillLookup& skills) {
+  FSkills = skills;
+  FDB.Open();
+  LogLine("アカウントはログインの時にロードします.");
+}
+
+TChara* TAccountPersistence::LoadClaimed(std::u16string_view document) {
+  FLock.AssertHeld();
+  try {
+    return ReadStored(document, nullptr);
+  } catch (const TAccountDBError& e) {
+    LogError(e.what());
+    return nullptr;
+  }
+}
+
+std::optional<std::vector<bool>> TAccountPersistence::WriteNow(std::span<const TAccountRow> rows) {
+  if (FLock.HeldByThisThread()) throw std::logic_error("accounts must not be written under the global lock");
+  std::lock_guard pass(FPassMutex);
+  return FDB.WriteBatch(rows);
 }
 
 bool TAccountPersistence::DeleteStoredAccount(TChara& chara) {
@@ -145,7 +171,7 @@ void TAccountPersistence::SaveAllAccounts() {
     for (const auto& entry : FCharas) {
       TChara& chara = *entry;
       if (!chara.Modified() || IsKeptAsStored(chara.AccountID()) || FDeleted.contains(&chara)) continue;
-      copied.push_back({&chara, chara.ModifiedSerial(), InUse(chara), chara.Freshly()});
+      copied.push_back({&chara, chara.ModifiedSerial(), AccountInUse(chara), chara.Freshly()});
       SnapshotAccount(chara, records.emplace_back());
     }
   }
@@ -155,7 +181,8 @@ void TAccountPersistence::SaveAllAccounts() {
   rows.reserve(records.size());
   for (size_t i = 0; i < records.size(); ++i) {
     std::u16string document = AccountDocument(records[i]);
-    rows.push_back({std::move(records[i].AccountID), std::move(document), copied[i].IsNew});
+    std::string name = records[i].HasChara ? records[i].Name : std::string();
+    rows.push_back({std::move(records[i].AccountID), std::move(document), copied[i].IsNew, std::move(name)});
   }
   records.clear();
   // A failure (thrown) leaves every account as it is: all stay marked for the next pass.
@@ -175,7 +202,7 @@ void TAccountPersistence::SaveAllAccounts() {
     if (account.IsNew) chara.SetFreshly(false);
     // An account in use is written again at every save; one changed since it was copied is
     // written by the next pass.
-    if (!account.InUse && !InUse(chara) && chara.ModifiedSerial() == account.Serial)
+    if (!account.InUse && !AccountInUse(chara) && chara.ModifiedSerial() == account.Serial)
       chara.SetModified(false);
   }
 }

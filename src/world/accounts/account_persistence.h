@@ -12,8 +12,11 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "base/global_lock.h"
 #include "store/account_store.h"
@@ -21,6 +24,9 @@
 
 class TChara;
 class TCharaDB;
+
+// Logged in to one of the services: the account is written at every pass and stays in the world.
+bool AccountInUse(const TChara& chara);
 
 class TAccountPersistence {
  public:
@@ -34,6 +40,16 @@ class TAccountPersistence {
   // database appears only once every account is in it. Throws TAccountDBError when the store
   // cannot be opened or read, or when the import fails.
   void LoadAllAccounts(const TSkillLookup& skills, const std::filesystem::path& importFile);
+  // Opens a store shared by several worlds, loading nothing: an account is loaded when this
+  // world claims it (LoadClaimed). Throws TAccountDBError when the store cannot be opened.
+  void OpenForClaims(const TSkillLookup& skills);
+  // Adds the account of a stored document to the list; null (logged) when the document cannot
+  // be read or names no account. An account read only in part is kept as stored and barred.
+  // Under the global lock.
+  TChara* LoadClaimed(std::u16string_view document);
+  // Writes the rows at once, after any pass in flight (the first row of a new account, the last
+  // of one that leaves this world); as IAccountStore::WriteBatch. Without the global lock.
+  std::optional<std::vector<bool>> WriteNow(std::span<const TAccountRow> rows);
 
   // One save pass: every changed account in one transaction, so that the accounts are stored
   // all as they were at one moment (a trade is in both documents or in neither). An account's
@@ -60,12 +76,17 @@ class TAccountPersistence {
   void SetWritingHook(std::function<void()> hook) { FWritingHook = std::move(hook); }
 
  private:
-  void Import(const TSkillLookup& skills, const std::filesystem::path& importFile);
-  void LoadRows(const TSkillLookup& skills);
+  void Import(const std::filesystem::path& importFile);
+  void LoadRows();
+  // Adds the account of one stored document to the list (see LoadClaimed); a clear password of
+  // an account kept as stored is hashed into a row for `patched`. Throws TAccountDBError when the
+  // document is not well-formed.
+  TChara* ReadStored(std::u16string_view text, std::vector<TAccountRow>* patched);
 
   IAccountStore& FDB;  // used only by the thread that holds FPassMutex, or at start-up
   TCharaDB& FCharas;
   TGlobalLock& FLock;
+  TSkillLookup FSkills;
   std::mutex FPassMutex;  // one save pass at a time; never taken under FLock
   std::unordered_set<std::string> FKeptAsStored;  // under FLock
   std::unordered_set<const TChara*> FDeleted;     // under FLock; accounts no pass may write

@@ -473,6 +473,16 @@ void ParseAccountDocument(pugi::xml_document& document, std::u16string_view text
   if (!result) throw TDocumentError(result.description());
 }
 
+std::string StoredPassword(std::u16string_view text) {
+  pugi::xml_document document;
+  try {
+    ParseAccountDocument(document, text);
+    return Required(document.document_element(), "Password");
+  } catch (const TDocumentError&) {
+    return {};
+  }
+}
+
 void ReplaceStoredPassword(pugi::xml_node node, const std::string& hash) {
   if (pugi::xml_attribute attribute = node.attribute("Password")) {
     attribute.set_value(hash.c_str());

@@ -58,3 +58,5 @@ class TDocumentError : public std::runtime_error {
 // Parses a document as the store keeps it. Throws TDocumentError with the parser's description.
 void ParseAccountDocument(pugi::xml_document& document, std::u16string_view text);
 std::u16string DocumentText(const pugi::xml_document& document);
+// The password (hash) a stored document holds; empty when it cannot be read.
+std::string StoredPassword(std::u16string_view text);

@@ -1,0 +1,158 @@
+// Two real worlds on one shared store: an account is in one world at a time. A login through the
+// other world is refused until its kick-out makes the holder let the account go, which then comes
+// over with what the first world did; a killed world's accounts are free when their holds end,
+// and at once when it starts again. Character names and the admin service span both worlds.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <functional>
+#include <thread>
+
+#include "client/login_client.h"
+#include "client/world_client.h"
+#include "protocol/messages/admin_messages.h"
+#include "protocol/messages/login_requests.h"
+#include "support/pg_cluster.h"
+#include "support/test_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+bool Eventually(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s) {
+  for (auto deadline = std::chrono::steady_clock::now() + timeout; std::chrono::steady_clock::now() < deadline;) {
+    if (done()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+struct TTwoWorlds {
+  explicit TTwoWorlds(TPgCluster& cluster, const std::string& eastLeaseTime = "10",
+                      const std::string& eastAdminPassword = "")
+      : Uri(cluster.NewDatabase()),
+        East({{"AccountStore", Uri}, {"WorldID", "1"}, {"LeaseTime", eastLeaseTime}, {"AuthPassword", eastAdminPassword}}),
+        West({{"AccountStore", Uri}, {"WorldID", "2"}}) {
+    if (East.RunTool("--migrate") != 0) throw std::runtime_error(East.Stderr());
+    East.Start();
+    West.Start();
+  }
+  std::string Uri;
+  TTestServer East;
+  TTestServer West;
+};
+
+void ConnectLogin(client::TLoginClient& login, const TTestServer& world) {
+  login.Connect("127.0.0.1", world.Port("Login"));
+  login.CheckVersion();
+}
+
+// A login of the account (its password is "pw" + name) through the world, on a connection of its own.
+uint16_t LoginResult(const TTestServer& world, const std::string& name) {
+  client::TLoginClient login;
+  ConnectLogin(login, world);
+  return login.Authenticate(name, "pw" + name).Result;
+}
+
+// Registered in `first`, the player is thrown out there and plays in `world`.
+void PlayIn(client::TWorldClient& player, TTestServer& first, TTestServer& world, const std::string& name) {
+  player.Join(first.Port("Login"), name);
+  client::TLoginClient login;
+  ConnectLogin(login, world);
+  ASSERT_EQ(login.Authenticate(name, "pw" + name).Result, 10005);
+  ASSERT_EQ(login.KickOut(), 1);
+  ASSERT_TRUE(Eventually([&] {
+    try {
+      player.JoinAs(world.Port("Login"), name, "pw" + name);
+      return true;
+    } catch (const std::exception&) {
+      return false;
+    }
+  }));
+  player.EnterSchool();
+}
+
+TEST(SharedStoreLeases, ALoginThroughAnotherWorldWaitsForTheKickOutAndTakesTheAccountWithItsCharacter) {
+  MORVANE_NEED_PG(cluster);
+  TTwoWorlds worlds(*cluster);
+  client::TWorldClient player;
+  player.Join(worlds.East.Port("Login"), "aoi");
+  player.EnterSchool();
+
+  client::TLoginClient login;
+  ConnectLogin(login, worlds.West);
+  EXPECT_EQ(login.Authenticate("aoi", "wrong").Result, 10003) << "the holder's password is checked";
+  EXPECT_EQ(login.Authenticate("aoi", "pwaoi").Result, 10005);
+  EXPECT_EQ(login.KickOut(), 1);
+  EXPECT_TRUE(player.School.WaitClosed(5s)) << "thrown out of the east";
+
+  // Made in the east and never saved there before it left: the character comes with the account.
+  client::TAuthenticationAns taken;
+  EXPECT_TRUE(Eventually([&] { return (taken = login.Authenticate("aoi", "pwaoi")).Result == 1; }, 5s));
+  EXPECT_EQ(taken.Chara.Name, "aoi");
+  EXPECT_EQ(LoginResult(worlds.East, "aoi"), 10005) << "now the west holds it";
+  EXPECT_EQ(LoginResult(worlds.East, "nobody"), 10002);
+
+  client::TLoginClient newcomer;
+  ConnectLogin(newcomer, worlds.East);
+  EXPECT_EQ(newcomer.Authenticate("make_aoi", "x").Result, 10015) << "the ID is taken in the west";
+  ASSERT_EQ(newcomer.Authenticate("make_sora", "pwsora").Result, 10012);
+  EXPECT_EQ(newcomer.CheckCharName("aoi"), 10010) << "the name is taken in the west";
+  EXPECT_EQ(newcomer.CheckCharName("sora"), 1);
+}
+
+TEST(SharedStoreLeases, TheAdminOfOneWorldListsAndKicksAnAccountThatPlaysInTheOther) {
+  using namespace admin_layout;
+  MORVANE_NEED_PG(cluster);
+  TTwoWorlds worlds(*cluster, "10", "kanri-Lease4");
+  client::TWorldClient player;
+  PlayIn(player, worlds.East, worlds.West, "mio");  // stored by the east as it left
+
+  TFrameClient admin;
+  admin.Connect("127.0.0.1", worlds.East.Port("Admin"));
+  admin.Send(TMsgAdminLoginReq("kanri-Lease4", false));
+  auto loggedIn = admin.ReceiveUntil(kLoginAns);
+  ASSERT_TRUE(loggedIn);
+  ASSERT_EQ(client::BodyReader(*loggedIn).ReadInt32(), kRcDone);
+
+  admin.Send(TMsgAdminEmptyReq(kAccountListReq));
+  auto list = admin.ReceiveUntil(kAccountListAns);
+  ASSERT_TRUE(list);
+  TPacketReader listed = client::BodyReader(*list);
+  listed.ReadInt32();
+  listed.ReadInt32();
+  ASSERT_EQ(listed.ReadInt32(), 1);
+  EXPECT_EQ(listed.ReadWStr(kAccountIDBytes), "mio");
+
+  admin.Send(TMsgAdminEditAccountReq({.AccountID = "mio", .Flags = kPartOnline, .Online = false}));
+  auto edited = admin.ReceiveUntil(kEditAccountAns, 10s);
+  ASSERT_TRUE(edited);
+  EXPECT_EQ(client::BodyReader(*edited).ReadInt32(), kRcDone);
+  EXPECT_TRUE(player.School.WaitClosed(5s)) << "thrown out of the west";
+  // The admin's world lets it go once it has been idle a while; then the west takes it again.
+  EXPECT_TRUE(Eventually([&] { return LoginResult(worlds.West, "mio") == 1; }, 20s));
+}
+
+TEST(SharedStoreLeases, AKilledWorldsAccountIsFreeWhenItsLeaseEndsAndAtOnceWhenTheWorldStartsAgain) {
+  MORVANE_NEED_PG(cluster);
+  struct {
+    const char* leaseTime;
+    bool restart;
+  } cases[] = {{"3", false}, {"600", true}};
+  for (const auto& c : cases) {
+    TTwoWorlds worlds(*cluster, c.leaseTime);
+    client::TWorldClient player;
+    PlayIn(player, worlds.West, worlds.East, "ren");
+    worlds.East.Signal(SIGKILL);
+    worlds.East.WaitExit();
+    EXPECT_EQ(LoginResult(worlds.West, "ren"), 10005) << "held by the killed world";
+    if (c.restart) {
+      worlds.East.Start();
+      EXPECT_EQ(LoginResult(worlds.West, "ren"), 1) << "freed by the new epoch";
+    } else {
+      EXPECT_TRUE(Eventually([&] { return LoginResult(worlds.West, "ren") == 1; })) << "freed when its lease ended";
+    }
+  }
+}
+
+}  // namespace
