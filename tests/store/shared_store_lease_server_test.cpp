@@ -12,6 +12,7 @@
 #include "client/world_client.h"
 #include "protocol/messages/admin_messages.h"
 #include "protocol/messages/login_requests.h"
+#include "store/pg_connection.h"
 #include "support/pg_cluster.h"
 #include "support/test_server.h"
 
@@ -153,6 +154,30 @@ TEST(SharedStoreLeases, AKilledWorldsAccountIsFreeWhenItsLeaseEndsAndAtOnceWhenT
       EXPECT_TRUE(Eventually([&] { return LoginResult(worlds.West, "ren") == 1; })) << "freed when its lease ended";
     }
   }
+}
+
+TEST(SharedStoreLeases, AWorldThatLosesALeaseDropsThePlayerAndNeverWritesTheAccountAgain) {
+  MORVANE_NEED_PG(cluster);
+  TTwoWorlds worlds(*cluster, "3");
+  client::TWorldClient player;
+  player.Join(worlds.East.Port("Login"), "nao");
+  player.EnterSchool();
+
+  // As if the east had been cut off past its lease and another world had taken the account.
+  TPgConnection store(worlds.Uri);
+  store.Connect();
+  auto document = [&] {
+    TPgResult row = store.Exec("SELECT document FROM account WHERE id = $1", {{"nao"}}, true);
+    return std::string(PQgetvalue(row.get(), 0, 0), size_t(PQgetlength(row.get(), 0, 0)));
+  };
+  store.Exec("UPDATE lease SET world_id = 2, epoch = 99 WHERE account_id = $1", {{"nao"}});
+  std::string taken = document();
+
+  EXPECT_TRUE(player.School.WaitClosed(5s)) << "dropped at the east's next renewal";
+  EXPECT_TRUE(worlds.East.WaitForError("ID:naoの保持を更新できなかったため切断しました"));
+  worlds.East.Signal(SIGTERM);
+  ASSERT_EQ(worlds.East.WaitExit(), 0);
+  EXPECT_EQ(document(), taken) << "not even by the final save";
 }
 
 }  // namespace
