@@ -87,6 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const TSettings& s) { EXPECT_FALSE(s.MakeAccount); }, "MakeAccount=0"},
         AdjustCase{"WorldIDIsKept", "WorldID=100",
                    [](const TSettings& s) { EXPECT_EQ(s.WorldID, 100); }, "WorldID=100"},
+        AdjustCase{"LeaseTimeBelowThreeIsThree", "LeaseTime=1",
+                   [](const TSettings& s) { EXPECT_EQ(s.LeaseTime, 3); }, "LeaseTime=3"},
         AdjustCase{"SharedStoreIsKept", "AccountStore=postgresql://game@db/accounts",
                    [](const TSettings& s) { EXPECT_EQ(s.AccountStore, "postgresql://game@db/accounts"); },
                    "AccountStore=postgresql://game@db/accounts"}),
