@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <cstdlib>
 #include <functional>
 #include <thread>
+#include <tuple>
 
 #include "client/login_client.h"
 #include "client/world_client.h"
@@ -178,6 +180,20 @@ TEST(SharedStoreLeases, AWorldThatLosesALeaseDropsThePlayerAndNeverWritesTheAcco
   worlds.East.Signal(SIGTERM);
   ASSERT_EQ(worlds.East.WaitExit(), 0);
   EXPECT_EQ(document(), taken) << "not even by the final save";
+}
+
+TEST(SharedStoreLeases, TheLoadBotsSpreadOverTheWorldsInPairs) {
+  MORVANE_NEED_PG(cluster);
+  TTwoWorlds worlds(*cluster);
+  std::string bots = std::string(TOOLS_BIN_DIR) + "/morvane-bots --root '" + worlds.East.Root().string() +
+                     "' --bots 4 --seconds 1 --prefix spr --port " + std::to_string(worlds.East.Port("Login")) + "," +
+                     std::to_string(worlds.West.Port("Login")) + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(bots.c_str()), 0);
+  for (auto [world, here, there] : {std::tuple{&worlds.East, "spr1", "spr2"}, {&worlds.West, "spr3", "spr0"}}) {
+    std::string log = world->Stdout();
+    EXPECT_NE(log.find(std::string("ID:") + here + "を新規登録しました"), std::string::npos) << log;
+    EXPECT_EQ(log.find(std::string("ID:") + there + "を"), std::string::npos) << log;
+  }
 }
 
 }  // namespace

@@ -61,12 +61,13 @@ bool TBot::SetUp(TBotStats& stats) {
   try {
     TWorldClient client(FConfig.Host, FConfig.Capture);
     std::string name = FConfig.Prefix + std::to_string(FIndex);
+    uint16_t loginPort = FConfig.LoginPorts[size_t(FIndex / 2) % FConfig.LoginPorts.size()];
     try {
-      client.Join(FConfig.LoginPort, name);
+      client.Join(loginPort, name);
     } catch (const std::runtime_error& e) {
       // The account of an earlier run with the same prefix: log in to it.
       if (std::string_view(e.what()).rfind("registration answered", 0) != 0) throw;
-      client.Rejoin(FConfig.LoginPort, name);
+      client.Rejoin(loginPort, name);
     }
     client.EnterAndLoad();
     client.EnterComm();

@@ -31,7 +31,9 @@ class TPcapCapture;
 struct TBotConfig {
   std::string Host = "127.0.0.1";
   TPcapCapture* Capture = nullptr;  // records every bot's connections when given
-  uint16_t LoginPort = 10000;
+  // The login services of the worlds the bots play in: bot i logs in through the (i/2 mod n)-th,
+  // so the bots spread over the worlds and a trading pair stays in one.
+  std::vector<uint16_t> LoginPorts{10000};
   std::string Prefix;             // account and character names are Prefix + index
   int32_t FieldID = 90;           // the field the bots walk on
   const TMapData* Map = nullptr;  // the walk grid of the bots' field

@@ -33,7 +33,9 @@ constexpr const char* kUsage =
     "Usage: morvane-bots --root DIR [options]\n"
     "\n"
     "  --root DIR        the server's root (its db/map.db gives the walk grid)\n"
-    "  --port N          the login service's port on 127.0.0.1 (default 10000)\n"
+    "  --port N[,N...]   the login service's port on 127.0.0.1 (default 10000); with the ports of\n"
+    "                    several worlds on one store, the walking bots spread over them in pairs\n"
+    "                    (episode parties and hostile clients use the first)\n"
     "  --bots N          number of bots, 1..5000 (default 10)\n"
     "  --seconds N       length of the run after set-up, 1..3600 (default 30)\n"
     "  --map CODE        the field's map (default SF_KIRIYAMA)\n"
@@ -127,11 +129,24 @@ bool ParseInt(const char* text, int min, int max, int& value) {
   return true;
 }
 
+// A comma-separated list of ports, added to `ports`.
+bool ParsePorts(const char* text, std::vector<uint16_t>& ports) {
+  std::stringstream list(text);
+  std::string item;
+  while (std::getline(list, item, ',')) {
+    int port = 0;
+    if (!ParseInt(item.c_str(), 1, 65535, port)) return false;
+    ports.push_back(uint16_t(port));
+  }
+  return !ports.empty();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string root, mapCode = "SF_KIRIYAMA";
-  int port = 10000, botCount = 10, seconds = 30, moveMs = 400, chatMs = 5000, threads = 2, setupThreads = 8;
+  std::vector<uint16_t> loginPorts;
+  int botCount = 10, seconds = 30, moveMs = 400, chatMs = 5000, threads = 2, setupThreads = 8;
   int field = 90, serverPid = 0, hostileCount = 0;
   std::vector<uint16_t> hostilePorts;
   int area[4] = {0, 0, 0, 0};
@@ -169,7 +184,7 @@ int main(int argc, char** argv) {
     else if (arg == "--map") mapCode = value;
     else if (arg == "--prefix") prefix = value;
     else if (arg == "--capture") capturePath = value;
-    else if (arg == "--port") ok = ParseInt(value, 1, 65535, port);
+    else if (arg == "--port") ok = ParsePorts(value, loginPorts);
     else if (arg == "--bots") ok = ParseInt(value, 1, kMaxBots, botCount);
     else if (arg == "--party") ok = ParseInt(value, 1, 4, partySize);
     else if (arg == "--stay-ms") ok = ParseInt(value, 0, 600000, stayMs);
@@ -184,15 +199,7 @@ int main(int argc, char** argv) {
     else if (arg == "--setup-threads") ok = ParseInt(value, 1, 64, setupThreads);
     else if (arg == "--server-pid") ok = ParseInt(value, 1, 1 << 30, serverPid);
     else if (arg == "--hostile") ok = ParseInt(value, 0, 64, hostileCount);
-    else if (arg == "--hostile-ports") {
-      std::stringstream list(value);
-      std::string item;
-      while (ok && std::getline(list, item, ',')) {
-        int p = 0;
-        ok = ParseInt(item.c_str(), 1, 65535, p);
-        hostilePorts.push_back(uint16_t(p));
-      }
-    }
+    else if (arg == "--hostile-ports") ok = ParsePorts(value, hostilePorts);
     else if (arg == "--area") {
       ok = std::sscanf(value, "%d,%d,%d,%d", &area[0], &area[1], &area[2], &area[3]) == 4 && area[2] > 0 && area[3] > 0;
       hasArea = true;
@@ -207,6 +214,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morvane-bots: --root is required\n\n%s", kUsage);
     return 2;
   }
+  if (loginPorts.empty()) loginPorts.push_back(10000);
   TMapDB maps;
   std::unique_ptr<TPcapCapture> capture;
   try {
@@ -226,7 +234,7 @@ int main(int argc, char** argv) {
     party.Play = play;
     party.Maps = &maps;
     party.RoundLimit = std::chrono::seconds(roundSeconds);
-    party.LoginPort = uint16_t(port);
+    party.LoginPort = loginPorts.front();
     party.Capture = capture.get();
     party.Prefix = prefix;
     party.Size = partySize;
@@ -245,7 +253,7 @@ int main(int argc, char** argv) {
 
   TBotConfig config;
   config.Host = "127.0.0.1";  // loopback only
-  config.LoginPort = uint16_t(port);
+  config.LoginPorts = loginPorts;
   config.Capture = capture.get();
   config.Prefix = prefix;
   config.Map = map;
@@ -306,7 +314,7 @@ int main(int argc, char** argv) {
   for (auto& loop : loops) runners.emplace_back([&, l = loop.get()] { l->Run(until, stop); });
   THostileCounts hostile;
   if (hostilePorts.empty())
-    for (int p : {port, port + 2, port + 3, port + 4}) hostilePorts.push_back(uint16_t(p));
+    for (int p : {0, 2, 3, 4}) hostilePorts.push_back(uint16_t(loginPorts.front() + p));
   for (int h = 0; h < hostileCount; ++h) {
     THostileConfig hc;
     hc.Ports = hostilePorts;
