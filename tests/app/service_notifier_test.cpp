@@ -72,6 +72,8 @@ struct TWatchdogCase {
   bool pings;
 };
 
+void PrintTo(const TWatchdogCase& c, std::ostream* os) { *os << c.name; }
+
 class ServiceNotifierWatchdog : public testing::TestWithParam<TWatchdogCase> {};
 
 TEST_P(ServiceNotifierWatchdog, PingsOnlyAWatchdogThatIsOurs) {
@@ -132,9 +134,12 @@ TEST(ServiceNotifierServer, ReadyAfterThePortsListenThenPingsStatusAndStopping) 
   TNotifySocket manager((dir / "notify").string());
   setenv("WATCHDOG_USEC", "200000", 1);
   TTestServer server;
-  // Checked the moment the ready message arrives, while the server goes on.
+  // Checked the moment the ready message arrives, while the server goes on. The warm-up pings
+  // the watchdog before it.
   auto ready = std::async(std::launch::async, [&] {
-    std::optional<std::string> first = manager.Receive();
+    std::optional<std::string> first;
+    do first = manager.Receive();
+    while (first == "WATCHDOG=1");
     std::string seen = first.value_or("(nothing)");
     if (server.Stdout().find("準備完了.") == std::string::npos) seen += " before the ready line";
     for (const char* service : {"Admin", "Login", "School", "Attraction", "Comm"}) {

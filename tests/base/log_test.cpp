@@ -69,10 +69,13 @@ struct TJournalCase {
   const char* errPrefix;
 };
 
+void PrintTo(const TJournalCase& c, std::ostream* os) { *os << c.name; }
+
 class JournalSeverity : public testing::TestWithParam<TJournalCase> {};
 
 TEST_P(JournalSeverity, PrefixesOnlyTheJournalsStream) {
   TCapturedStreams streams;
+  unsetenv("JOURNAL_STREAM");  // the runner's own, when it runs under a journal
   if (GetParam().journalStream) setenv("JOURNAL_STREAM", GetParam().journalStream().c_str(), 1);
   LogLine("準備完了.");
   LogError("Server: 定期保存処理内でエラー(disk full)");
