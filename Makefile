@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc)
 RUN_ROOT ?= run
 PACKAGES = cmake g++ make pkg-config libasio-dev libsqlite3-dev libpugixml-dev zlib1g-dev \
            libssl-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev ccache lld \
-           libpq-dev postgresql tshark
+           libpq-dev postgresql tshark systemd python3 dpkg-dev
 # Only for `make sanitize` and `make fuzz`: clang and its sanitizer and libFuzzer runtimes.
 SANITIZE_PACKAGES = clang libclang-rt-dev
 SANITIZE_BUILD ?= build-asan
@@ -26,7 +26,7 @@ export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 # Only for tools/screenshots.sh: a virtual X server and a Japanese font.
 SCREENSHOT_PACKAGES = xvfb xauth fonts-ipafont-gothic
 
-.PHONY: all deps build run test console screenshots bench clean sanitize fuzz sanitize-build dissector
+.PHONY: all deps build run test console screenshots bench clean sanitize fuzz sanitize-build dissector deb
 
 all: build
 
@@ -50,6 +50,10 @@ build: deps $(BUILD)/CMakeCache.txt
 dissector: build
 	$(BUILD)/bin/make-dissector $(BUILD)/morvane.lua
 	@echo "Wrote $(BUILD)/morvane.lua (see README: Looking at the wire)."
+
+# The Debian package (see README: Running as a service), written to $(BUILD)/.
+deb: build
+	cd $(BUILD) && cpack -G DEB
 
 run: build
 	tools/prepare_root.sh $(BUILD)/bin $(RUN_ROOT)

@@ -102,6 +102,7 @@ void TMorvane::Run() {
   WarmUp();
   FFrameTimesBasis = FClock.Now();
   LogLine("準備完了.");
+  FNotifier.Ready(FServers.Comm->PlayerCount());
   if (FSettings.NoSave) LogLine("* 非保存設定です *");
 
   uint32_t gaugeSum = 0;
@@ -121,6 +122,8 @@ void TMorvane::WarmUp() {
   int shown = 0;
   for (int pass = 1; pass <= kWarmUpPasses; ++pass) {
     UpdateFields(true);
+    // The watchdog may already be counting while the world warms up.
+    FNotifier.Alive();
     int percent = pass * 100 / kWarmUpPasses;
     if (percent != shown && terminal) OverwriteTail(fmt::sprintf("%3d%%", percent));
     shown = percent;
@@ -173,6 +176,8 @@ void TMorvane::Frame(uint32_t& gaugeSum, int& gaugeCount) {
     }
 
     PeriodicSave(false);
+    FNotifier.Alive();
+    FNotifier.Players(FServers.Comm->PlayerCount());
   } catch (const std::exception& e) {
     LogErrorFormat("Server: フレーム処理内でエラー(%s)", e.what());
   }
@@ -222,6 +227,7 @@ void TMorvane::SaveConfig() {
 }
 
 void TMorvane::OnStopSignal() {
+  FNotifier.Stopping();
   try {
     SaveAllAccounts();
   } catch (const std::exception& e) {

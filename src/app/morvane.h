@@ -17,6 +17,7 @@
 #include <string>
 
 #include "app/frame_times.h"
+#include "app/service_notifier.h"
 #include "app/tel_numbers.h"
 #include "base/clock.h"
 #include "base/global_lock.h"
@@ -95,6 +96,7 @@ class TMorvane {
   std::unique_ptr<TNetContext> FNetContext;
   TServiceSet FServers;
   std::unique_ptr<TSignalWatcher> FSignalWatcher;
+  TServiceNotifier FNotifier;
   // This world's entry among the worlds of a shared account store; none with the embedded one.
   std::unique_ptr<TWorldRegistry> FRegistry;
 

@@ -1,9 +1,13 @@
 #include "base/log.h"
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <charconv>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <mutex>
 
@@ -18,12 +22,35 @@ std::mutex gFatalLock;
 constexpr const char* kErrorFileName = "error.log";
 std::atomic<bool> gSuppressed{false};
 
+// Whether the stream is the journal's: the service manager names it in JOURNAL_STREAM as
+// "device:inode".
+bool IsJournalStream(int fd) {
+  const char* named = std::getenv("JOURNAL_STREAM");
+  struct stat st{};
+  if (named == nullptr || fstat(fd, &st) != 0) return false;
+  const char* end = named + std::strlen(named);
+  uint64_t device = 0, inode = 0;
+  auto [colon, error] = std::from_chars(named, end, device);
+  if (error != std::errc() || colon == end || *colon != ':') return false;
+  auto [stop, error2] = std::from_chars(colon + 1, end, inode);
+  return error2 == std::errc() && stop == end && device == uint64_t(st.st_dev) && inode == uint64_t(st.st_ino);
+}
+
+// The syslog severity a line opens with on a journal stream, so that the journal files it under
+// its level (console lines info, error lines error, the fatal one critical); nothing on a
+// terminal or a file. Asked per line: a log line is rare beside the stat it costs.
+enum class TSeverity { Critical = 2, Error = 3, Info = 6 };
+std::string SeverityPrefix(int fd, TSeverity severity) {
+  if (!IsJournalStream(fd)) return {};
+  return "<" + std::to_string(int(severity)) + ">";
+}
+
 // Writes one error line to standard error and appends it to the error file.
 // The caller holds whichever lock guards this path.
-void WriteErrorLine(std::string_view text) {
+void WriteErrorLine(std::string_view text, TSeverity severity) {
   std::string line = LogTimeStamp();
   line += text;
-  std::fprintf(stderr, "%s\n", line.c_str());
+  std::fprintf(stderr, "%s%s\n", SeverityPrefix(STDERR_FILENO, severity).c_str(), line.c_str());
   std::fflush(stderr);
   // Opening with "ab" creates the file when it does not exist; a file that cannot be opened
   // (read-only directory) leaves only the console line.
@@ -51,7 +78,7 @@ void SuppressLog() { gSuppressed = true; }
 void LogLine(std::string_view text, bool lineEnd) {
   if (gSuppressed) return;
   std::lock_guard lock(gLineLock);
-  std::string line = LogTimeStamp();
+  std::string line = SeverityPrefix(STDOUT_FILENO, TSeverity::Info) + LogTimeStamp();
   line += text;
   if (lineEnd) line += '\n';
   std::fwrite(line.data(), 1, line.size(), stdout);
@@ -61,12 +88,12 @@ void LogLine(std::string_view text, bool lineEnd) {
 void LogError(std::string_view text) {
   if (gSuppressed) return;
   std::lock_guard lock(gErrorLock);
-  WriteErrorLine(text);
+  WriteErrorLine(text, TSeverity::Error);
 }
 
 void Fatal(std::string_view text) {
   gFatalLock.lock();  // held until the process ends, so a second failing thread cannot interleave
-  WriteErrorLine(text);
+  WriteErrorLine(text, TSeverity::Critical);
   std::fflush(stdout);
   _exit(1);
 }

@@ -123,6 +123,7 @@ void TSettings::Load(const std::filesystem::path& file) {
   r.Text("AccountStore", AccountStore);
   r.Int("LeaseTime", LeaseTime);
   LeaseTime = std::max(LeaseTime, 3);
+  r.Text("AdminAddress", AdminAddress);
   if (r.Has("WorldID")) {
     std::optional<int32_t> id = r.Number("WorldID");
     if (id && *id >= 1 && *id <= kMaxWorldID) {
@@ -163,6 +164,7 @@ void TSettings::Save(const std::filesystem::path& file) {
   if (!AccountStore.empty()) put("AccountStore", AccountStore);
   if (WorldID != 1) put("WorldID", std::to_string(WorldID));
   if (LeaseTime != kDefaultLeaseTime) put("LeaseTime", std::to_string(LeaseTime));
+  if (!AdminAddress.empty()) put("AdminAddress", AdminAddress);
   WriteFileAtomic(file, Utf8ToCp932(out), 0600);
 }
 

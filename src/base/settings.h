@@ -15,6 +15,9 @@ class TSettings {
   std::string LocalIP = "127.0.0.1";
   std::string GlobalIP = "127.0.0.1";
   uint16_t AdminPort = 10010;
+  // The IPv4 address the admin service listens on: empty for every address (the game's rule),
+  // "127.0.0.1" to keep the unencrypted admin protocol on this machine. Written only when set.
+  std::string AdminAddress;
   uint16_t LoginPort = 10000;
   uint16_t SchoolPort = 10002;
   uint16_t AttractionPort = 10003;

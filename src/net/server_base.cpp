@@ -18,7 +18,7 @@ TServerBase::~TServerBase() { Close(); }
 
 void TServerBase::Open() {
   std::error_code ec;
-  asio::ip::tcp::endpoint endpoint(asio::ip::tcp::v4(), FPort);
+  asio::ip::tcp::endpoint endpoint(FListenAddress, FPort);
   FAcceptor.open(endpoint.protocol(), ec);
   if (!ec) FAcceptor.set_option(asio::socket_base::reuse_address(true), ec);
   if (!ec) FAcceptor.bind(endpoint, ec);

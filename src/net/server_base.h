@@ -32,7 +32,9 @@ class TServerBase {
   uint16_t Port() const { return FPort; }
   TNetContext& Context() const { return FContext; }
 
-  // Starts listening on all IPv4 addresses. A port that cannot be bound is fatal.
+  // From the next Open, listens on this IPv4 address only instead of on all of them.
+  void ListenOn(const asio::ip::address_v4& address) { FListenAddress = address; }
+  // Starts listening. A port that cannot be bound is fatal.
   void Open();
   // Stops listening, drops every connection and waits until each has run its disconnect
   // handling. Call without holding the global lock.
@@ -73,6 +75,7 @@ class TServerBase {
 
   std::string FServerName;
   uint16_t FPort;
+  asio::ip::address_v4 FListenAddress = asio::ip::address_v4::any();
   TNetContext& FContext;
   TSendFlusher FSendFlusher;  // the writes of this service's connections that wait for a flush
   asio::strand<asio::io_context::executor_type> FAcceptStrand;

@@ -1,6 +1,7 @@
 #include "services/service_set.h"
 
 #include <mutex>
+#include <stdexcept>
 
 #include "base/settings.h"
 #include "places/game_world.h"
@@ -45,6 +46,12 @@ TServiceSet TServiceSet::Create(TNetContext& context, const TServiceDeps& deps) 
   set.Comm = std::make_unique<TCommServer>(s.CommPort, context, deps);
   set.Broadcast = std::make_unique<TServerBroadcast>(*set.School, *set.Attraction);
   set.Admin = std::make_unique<TAdminServer>(s.AdminPort, context, AdminServices(deps, *set.Broadcast, *set.Comm));
+  if (!s.AdminAddress.empty()) {
+    std::error_code ec;
+    asio::ip::address_v4 address = asio::ip::make_address_v4(s.AdminAddress, ec);
+    if (ec) throw std::runtime_error("AdminAddress は IPv4 アドレスでなければなりません(設定値: " + s.AdminAddress + ")");
+    set.Admin->ListenOn(address);
+  }
   std::lock_guard lock(deps.World.Lock());
   deps.World.SetBroadcast(set.Broadcast.get());
   TServerBase& attraction = *set.Attraction;

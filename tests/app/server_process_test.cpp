@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -115,6 +117,36 @@ TEST(ServerProcess, ABadWorldIDStopsTheStartAndStaysInTheSettingsFile) {
   EXPECT_NE(server.Stderr().find("WorldID は 1 から 100 までの数でなければなりません(設定値: 101)"), std::string::npos)
       << server.Stderr();
   EXPECT_NE(ReadFile(server.Root() / "morvane.ini").find("WorldID=101"), std::string::npos);
+}
+
+// The address a TCP port listens on as the kernel lists it ("0100007F" for 127.0.0.1, "00000000"
+// for every address); empty when nothing listens there.
+std::string ListeningAddress(uint16_t port) {
+  std::ifstream table("/proc/net/tcp");
+  std::string line;
+  std::getline(table, line);  // the heading
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string slot, local, remote, state;
+    fields >> slot >> local >> remote >> state;
+    if (state == "0A" && std::stoul(local.substr(9), nullptr, 16) == port) return local.substr(0, 8);
+  }
+  return "";
+}
+
+TEST(ServerProcess, AdminAddressKeepsTheAdminServiceThereAlone) {
+  TTestServer server(TTestServer::TSettingsMap{{"AdminAddress", "127.0.0.1"}});
+  server.Start();
+  EXPECT_EQ(ListeningAddress(server.Port("Admin")), "0100007F");
+  EXPECT_EQ(ListeningAddress(server.Port("Login")), "00000000");
+}
+
+TEST(ServerProcess, AnAdminAddressThatIsNoIPv4AddressStopsTheStart) {
+  TTestServer server(TTestServer::TSettingsMap{{"AdminAddress", "localhost"}});
+  server.Launch();
+  EXPECT_EQ(server.WaitExit(), 1);
+  EXPECT_NE(server.Stderr().find("AdminAddress は IPv4 アドレスでなければなりません(設定値: localhost)"), std::string::npos)
+      << server.Stderr();
 }
 
 }  // namespace

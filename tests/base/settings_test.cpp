@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const TSettings& s) { EXPECT_EQ(s.LeaseTime, 3); }, "LeaseTime=3"},
         AdjustCase{"SharedStoreIsKept", "AccountStore=postgresql://game@db/accounts",
                    [](const TSettings& s) { EXPECT_EQ(s.AccountStore, "postgresql://game@db/accounts"); },
-                   "AccountStore=postgresql://game@db/accounts"}),
+                   "AccountStore=postgresql://game@db/accounts"},
+        AdjustCase{"AdminAddressIsKept", "AdminAddress=127.0.0.1",
+                   [](const TSettings& s) { EXPECT_EQ(s.AdminAddress, "127.0.0.1"); }, "AdminAddress=127.0.0.1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Settings, AWorldIDOutside1To100IsRefusedWithItsValue) {
