@@ -39,6 +39,11 @@ class TSettings {
   std::string AccountStore;
   static constexpr int32_t kMaxWorldID = 100;  // the world list has 100 entries
   int32_t WorldID = 1;                         // 1..kMaxWorldID
+  // The monitoring endpoint (metrics and the status page): off while the port is 0; it listens
+  // on the loopback address unless the operator names another. Both written only when set.
+  static constexpr const char* kDefaultMetricsAddress = "127.0.0.1";
+  uint16_t MetricsPort = 0;
+  std::string MetricsAddress = kDefaultMetricsAddress;
 
   // The line that stops the start when a value was refused (a world ID outside 1..100 must not
   // fall back to another world's); empty when every value was usable.
