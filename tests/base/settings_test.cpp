@@ -89,7 +89,11 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const TSettings& s) { EXPECT_EQ(s.WorldID, 100); }, "WorldID=100"},
         AdjustCase{"SharedStoreIsKept", "AccountStore=postgresql://game@db/accounts",
                    [](const TSettings& s) { EXPECT_EQ(s.AccountStore, "postgresql://game@db/accounts"); },
-                   "AccountStore=postgresql://game@db/accounts"}),
+                   "AccountStore=postgresql://game@db/accounts"},
+        AdjustCase{"MetricsPortIsKept", "MetricsPort=9110",
+                   [](const TSettings& s) { EXPECT_EQ(s.MetricsPort, 9110); }, "MetricsPort=9110"},
+        AdjustCase{"MetricsAddressIsKept", "MetricsAddress=0.0.0.0",
+                   [](const TSettings& s) { EXPECT_EQ(s.MetricsAddress, "0.0.0.0"); }, "MetricsAddress=0.0.0.0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Settings, AWorldIDOutside1To100IsRefusedWithItsValue) {
