@@ -109,6 +109,18 @@ TEST_F(MonitorEndpoint, MetricsParseAndCountThreePlayersInTheWorld) {
   auto a = InTown("mon_a");
   auto b = InTown("mon_b");
   auto c = InTown("mon_c");
+  {
+    // A frame longer than any the client sends closes its connection, counted by its limit.
+    asio::io_context io;
+    asio::ip::tcp::socket hostile(io);
+    hostile.connect({asio::ip::make_address("127.0.0.1"), Server().Port("Comm")});
+    const uint8_t header[6] = {0xFF, 0xFF, 0xFF, 0x7F, 0, 0};
+    asio::write(hostile, asio::buffer(header));
+    std::error_code closed;
+    char byte;
+    hostile.read_some(asio::buffer(&byte, 1), closed);
+    ASSERT_TRUE(closed);
+  }
 
   std::string answer = Get(MetricsPort, "/metrics");
   ASSERT_EQ(StatusOf(answer), 200) << answer;
@@ -123,6 +135,7 @@ TEST_F(MonitorEndpoint, MetricsParseAndCountThreePlayersInTheWorld) {
   EXPECT_NE(metrics["morvane_messages_received_total{service=Login}"], "0");
   EXPECT_NE(metrics["morvane_sent_bytes_total{service=School}"], "0");
   EXPECT_EQ(metrics["morvane_connections_closed_by_limit_total{limit=frame_too_long,service=School}"], "0");
+  EXPECT_EQ(metrics["morvane_connections_closed_by_limit_total{limit=frame_too_long,service=Comm}"], "1");
   EXPECT_NE(metrics["morvane_resident_memory_bytes{}"], "0");
   EXPECT_TRUE(metrics.contains("morvane_save_passes_total{}"));
 }
