@@ -12,7 +12,7 @@ JOBS ?= $(shell nproc)
 RUN_ROOT ?= run
 PACKAGES = cmake g++ make pkg-config libasio-dev libsqlite3-dev libpugixml-dev zlib1g-dev \
            libssl-dev libfmt-dev libgtest-dev libgmock-dev libbenchmark-dev qt6-base-dev ccache lld \
-           libpq-dev postgresql tshark systemd python3 dpkg-dev
+           libpq-dev postgresql tshark systemd python3 dpkg-dev python3-prometheus-client chromium
 # Only for `make sanitize` and `make fuzz`: clang and its sanitizer and libFuzzer runtimes.
 SANITIZE_PACKAGES = clang libclang-rt-dev
 SANITIZE_BUILD ?= build-asan

@@ -6,6 +6,15 @@
 #include <string>
 #include <vector>
 
+// The frames of one period.
+struct TFrameSummary {
+  uint64_t Frames = 0;
+  double MeanMs = 0, P99Ms = 0, LongestMs = 0;
+};
+
+// "n frames, mean x ms, p99 y ms, longest z ms".
+std::string FormatFrameSummary(const TFrameSummary& summary);
+
 class TFrameTimes {
  public:
   static constexpr uint32_t kStepMicros = 100;  // one histogram step
@@ -13,8 +22,8 @@ class TFrameTimes {
 
   void Add(uint32_t micros);
   uint64_t Count() const { return FCount; }
-  // "n frames, mean x ms, p99 y ms, longest z ms"; then starts a new period.
-  std::string TakeSummary();
+  // The period's figures; then starts a new period.
+  TFrameSummary Take();
 
  private:
   std::vector<uint32_t> FSteps = std::vector<uint32_t>(kSteps, 0);

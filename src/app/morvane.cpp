@@ -8,6 +8,7 @@
 
 #include "app/console.h"
 #include "app/crash_reporter.h"
+#include "app/server_monitor.h"
 #include "app/signal_watcher.h"
 #include "base/log.h"
 #include "base/thread_name.h"
@@ -89,10 +90,14 @@ void TMorvane::CreateServers() {
     };
   }
   FServers = TServiceSet::Create(*FNetContext, *FServiceDeps);
+  if (FSettings.MetricsPort != 0)
+    FMonitor = std::make_unique<TServerMonitor>(
+        FNetPool->Io(), TMonitorSources{*FWorld, FServers, FSettings, FFrameStats, FSaveStats, FServiceDeps->Worlds});
 }
 
 void TMorvane::Run() {
   FServers.ForEach([](TServerBase& s) { s.Open(); });
+  if (FMonitor) FMonitor->Open();
   {
     std::lock_guard lock(FLock);
     FWorld->ResetClock();
@@ -111,7 +116,7 @@ void TMorvane::Run() {
   PeriodicSave(true);
   // How long the world waited at worst (handlers hold the lock the frame needs); for tuning.
   LogFormat("Server: 最長フレーム %dms", int(FLongestFrame));
-  if (FFrameTimes.Count() > 0) LogFormat("Server: %s", FFrameTimes.TakeSummary());
+  if (FFrameTimes.Count() > 0) LogFormat("Server: %s", FormatFrameSummary(FFrameTimes.Take()));
 }
 
 void TMorvane::WarmUp() {
@@ -160,10 +165,14 @@ void TMorvane::Frame(uint32_t& gaugeSum, int& gaugeCount) {
 
     uint32_t elapsed = FClock.Now() - t0;
     FLongestFrame = std::max(FLongestFrame, elapsed);
-    FFrameTimes.Add(uint32_t(std::chrono::duration_cast<std::chrono::microseconds>(
-        std::chrono::steady_clock::now() - start).count()));
+    auto micros = uint32_t(
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start).count());
+    FFrameTimes.Add(micros);
+    FFrameStats.AddFrame(micros);
     if (uint32_t(FClock.Now() - FFrameTimesBasis) >= kFrameTimesPeriod) {
-      LogFormat("Server: %s", FFrameTimes.TakeSummary());
+      TFrameSummary minute = FFrameTimes.Take();
+      LogFormat("Server: %s", FormatFrameSummary(minute));
+      FFrameStats.AddMinute(minute);
       FFrameTimesBasis = FClock.Now();
     }
     if (elapsed < kFrameBudget) FClock.Sleep(kFrameBudget - elapsed);
@@ -205,7 +214,15 @@ void TMorvane::PeriodicSave(bool wait) {
 
 void TMorvane::SaveAllAccounts() {
   if (FSettings.NoSave) return;
-  FWorld->SaveAllAccounts();
+  auto start = std::chrono::steady_clock::now();
+  auto seconds = [&] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+  try {
+    FWorld->SaveAllAccounts();
+  } catch (...) {
+    FSaveStats.Record(seconds(), true);
+    throw;
+  }
+  FSaveStats.Record(seconds(), false);
 }
 
 void TMorvane::LoadConfig() {
@@ -244,6 +261,7 @@ void TMorvane::OnStopSignal() {
 TMorvane::~TMorvane() {
   FSignalWatcher.reset();
   if (FPeriodicSave.valid()) FPeriodicSave.wait();
+  if (FMonitor) FMonitor->Close();
   FServers.ForEach([](TServerBase& s) { s.Close(); });
   if (FInitialized) {
     try {
@@ -255,6 +273,7 @@ TMorvane::~TMorvane() {
     FWorld->Release();
   }
   FRegistry.reset();
+  FMonitor.reset();
   FServers = {};
   if (FNetPool) FNetPool->Stop();
   FCommandList.reset();

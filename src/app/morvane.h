@@ -16,8 +16,10 @@
 #include <memory>
 #include <string>
 
+#include "app/frame_stats.h"
 #include "app/frame_times.h"
 #include "app/service_notifier.h"
+#include "app/save_stats.h"
 #include "app/tel_numbers.h"
 #include "base/clock.h"
 #include "base/global_lock.h"
@@ -28,6 +30,7 @@ class TCommandList;
 class TFortuneList;
 class TGameWorld;
 class TNetPool;
+class TServerMonitor;
 class TSignalWatcher;
 class TWorldRegistry;
 struct TNetContext;
@@ -56,8 +59,8 @@ class TMorvane {
   TGlobalLock& Lock() { return FLock; }
   TSettings& Settings() { return FSettings; }
 
-  // Writes every changed account unless "NoSave" is on. Called without the global lock: the save
-  // takes it itself, briefly.
+  // Writes every changed account unless "NoSave" is on, and counts the pass among the save
+  // figures. Called without the global lock: the save takes it itself, briefly.
   void SaveAllAccounts();
   // Reads save/Cmd.txt, db/kuji.txt, save/TelNumber.txt and the settings file, then SaveConfig.
   void LoadConfig();
@@ -95,6 +98,8 @@ class TMorvane {
   std::unique_ptr<TNetPool> FNetPool;
   std::unique_ptr<TNetContext> FNetContext;
   TServiceSet FServers;
+  // The monitoring endpoint; none while "MetricsPort" is 0.
+  std::unique_ptr<TServerMonitor> FMonitor;
   std::unique_ptr<TSignalWatcher> FSignalWatcher;
   TServiceNotifier FNotifier;
   // This world's entry among the worlds of a shared account store; none with the embedded one.
@@ -108,4 +113,7 @@ class TMorvane {
   static constexpr uint32_t kFrameTimesPeriod = 60000;
   TFrameTimes FFrameTimes;
   uint32_t FFrameTimesBasis = 0;
+  // What the monitoring endpoint shows of the frames and the saves.
+  TFrameStats FFrameStats;
+  TSaveStats FSaveStats;
 };

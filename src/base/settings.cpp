@@ -124,6 +124,8 @@ void TSettings::Load(const std::filesystem::path& file) {
   r.Int("LeaseTime", LeaseTime);
   LeaseTime = std::max(LeaseTime, 3);
   r.Text("AdminAddress", AdminAddress);
+  r.Port("MetricsPort", MetricsPort);
+  r.Text("MetricsAddress", MetricsAddress);
   if (r.Has("WorldID")) {
     std::optional<int32_t> id = r.Number("WorldID");
     if (id && *id >= 1 && *id <= kMaxWorldID) {
@@ -165,6 +167,8 @@ void TSettings::Save(const std::filesystem::path& file) {
   if (WorldID != 1) put("WorldID", std::to_string(WorldID));
   if (LeaseTime != kDefaultLeaseTime) put("LeaseTime", std::to_string(LeaseTime));
   if (!AdminAddress.empty()) put("AdminAddress", AdminAddress);
+  if (MetricsPort != 0) put("MetricsPort", std::to_string(MetricsPort));
+  if (MetricsAddress != kDefaultMetricsAddress) put("MetricsAddress", MetricsAddress);
   WriteFileAtomic(file, Utf8ToCp932(out), 0600);
 }
 

@@ -46,6 +46,11 @@ class TSettings {
   // of it): how long the accounts of a killed world stay barred. Written only when not 10.
   static constexpr int32_t kDefaultLeaseTime = 10;
   int32_t LeaseTime = kDefaultLeaseTime;  // 3 or more
+  // The monitoring endpoint (metrics and the status page): off while the port is 0; it listens
+  // on the loopback address unless the operator names another. Both written only when set.
+  static constexpr const char* kDefaultMetricsAddress = "127.0.0.1";
+  uint16_t MetricsPort = 0;
+  std::string MetricsAddress = kDefaultMetricsAddress;
 
   // The line that stops the start when a value was refused (a world ID outside 1..100 must not
   // fall back to another world's); empty when every value was usable.

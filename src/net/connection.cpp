@@ -78,6 +78,7 @@ void TConnection::StartFirstMessageTimer() {
     if (ec || self->FHeardFrom || self->FClosing) return;
     LogErrorFormat("%s: No message from %s within %d ms of its connect; connection closed.", self->FServer->Name(),
                    self->FPeerAddress, int(self->FServer->Context().Limits.FirstMessageTimeout.count()));
+    self->FServer->Counters().Closed(TCloseLimit::FirstMessageTimeout);
     self->Disconnect();
   });
 }
@@ -105,11 +106,13 @@ void TConnection::HandleInput() {
     int32_t length = BodyLength(header);
     if (length < 0 || length > kMaxFrameBody) {
       LogErrorFormat("%s: Invalid frame length %d from %s; connection closed.", FServer->Name(), length, FPeerAddress);
+      FServer->Counters().Closed(TCloseLimit::FrameTooLong);
       FClosing = true;
       return Finish();
     }
     size_t frameSize = TKelPacket::kHeaderSize + size_t(length);
     if (FInput.size() - used < frameSize) break;
+    FServer->Counters().Received(frameSize);
     HandleFrame(std::span<const uint8_t>(header + 4, frameSize - 4));
     used += frameSize;
     // A handler that closed the connection may have queued a last message (an alert, a kick-out
@@ -150,6 +153,7 @@ void TConnection::Send(const IKelPacket& packet) {
     } else {
       FUnsent += frame.size();
       FQueued.insert(FQueued.end(), frame.begin(), frame.end());
+      FServer->Counters().Queued();
       // A running write takes the frame along when it completes; otherwise one is due: at the
       // end of this connection's own handler for its answers, at the next flush for the rest.
       bool answer = tWorking == this;
@@ -162,6 +166,7 @@ void TConnection::Send(const IKelPacket& packet) {
   }
   if (flushLater) FServer->FSendFlusher.Add(shared_from_this());
   if (overflow && !FClosing.load()) {
+    FServer->Counters().Closed(TCloseLimit::UnsentBytes);
     LogErrorFormat("%s: More than %d unsent bytes for %s; connection closed.", FServer->Name(), int(kMaxUnsentBytes),
                    FPeerAddress);
     Disconnect();
@@ -213,6 +218,7 @@ void TConnection::WriteNext() {
     }
     if (ec) return WriteFailed();
     FWritten += written;
+    FServer->Counters().Written(written);
     std::lock_guard lock(FSendLock);
     FUnsent -= written;
   }

@@ -105,6 +105,7 @@ bool TServerBase::AddressHasRoom(const std::string& peerAddress, int open) const
   const TConnectionLimits& limits = FContext.Limits;
   if (limits.ExemptLoopback && peerAddress == "127.0.0.1") return true;
   if (open < limits.MaxPerAddress) return true;
+  FCounters.Closed(TCloseLimit::PerAddress);
   LogErrorFormat("%s: %s already has %d connections open; connection refused.", FServerName, peerAddress, open);
   return false;
 }

@@ -15,6 +15,7 @@
 
 #include "protocol/kel_packet.h"
 #include "net/net_context.h"
+#include "net/net_counters.h"
 #include "net/send_flusher.h"
 
 class ISessionConnection;
@@ -47,6 +48,9 @@ class TServerBase {
   void BroadcastPacket(const IKelPacket& packet, const ISessionConnection* excluded = nullptr);
   // The number of connections currently open.
   int PlayerCount() const;
+  // What this service's connections have carried, and closed by which limit. Any thread.
+  TNetCounters& Counters() { return FCounters; }
+  const TNetCounters& Counters() const { return FCounters; }
   // The end of a connection's session: the service's work, then the session's own, each under
   // its own error guard. Under the global lock.
   void EndSession(std::unique_ptr<TSession> session);
@@ -77,6 +81,7 @@ class TServerBase {
   uint16_t FPort;
   asio::ip::address_v4 FListenAddress = asio::ip::address_v4::any();
   TNetContext& FContext;
+  mutable TNetCounters FCounters;  // counts, not state: bumped from const checks too
   TSendFlusher FSendFlusher;  // the writes of this service's connections that wait for a flush
   asio::strand<asio::io_context::executor_type> FAcceptStrand;
   asio::ip::tcp::acceptor FAcceptor;

@@ -186,8 +186,5 @@ uint32_t TGameWorld::NextRoomSerial() {
 
 int TGameWorld::OnlineCount() const {
   FLock.AssertHeld();
-  int count = 0;
-  for (const auto& chara : *FCharas)
-    if (chara->CharaLogin()) ++count;
-  return count;
+  return FCharas->PlayingCount();
 }

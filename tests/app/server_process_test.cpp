@@ -15,26 +15,15 @@
 #include <string>
 
 #include "base/code_page.h"
+#include "support/shell_command.h"
 #include "support/temp_dir.h"
 #include "support/test_server.h"
 
 namespace {
 
-struct TRun {
-  int Code;
-  std::string Output;
-};
-
 // Runs a server program with these arguments to its end, its two streams together.
-TRun RunProgram(const std::string& program, const std::string& args) {
-  std::string command = "'" + program + "' " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) throw std::runtime_error("popen failed");
-  std::string output;
-  char buffer[4096];
-  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-  int status = pclose(pipe);
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, output};
+TShellRun RunProgram(const std::string& program, const std::string& args) {
+  return RunShell("'" + program + "' " + args + " 2>&1");
 }
 
 std::string LastLine(const std::string& text) {
@@ -73,7 +62,7 @@ TEST(ServerProcess, StopSignalEndsWithCodeZeroAfterRewritingSettingsAndCounters)
 // ask the server for it, not even by a slip of the command line.
 TEST(ServerProcess, OnlyTheTestBuildKnowsTheClockRateAndItTakesOnlyASaneRate) {
   TTempDir root;
-  TRun operatorRun = RunProgram(MORVANE_BIN, "--clock-rate 20 --root '" + root.Path().string() + "'");
+  TShellRun operatorRun = RunProgram(MORVANE_BIN, "--clock-rate 20 --root '" + root.Path().string() + "'");
   EXPECT_EQ(operatorRun.Code, 2);
   EXPECT_NE(operatorRun.Output.find("unknown or incomplete option '--clock-rate'"), std::string::npos);
   EXPECT_EQ(RunProgram(MORVANE_BIN, "--help").Output.find("clock"), std::string::npos);
@@ -81,7 +70,7 @@ TEST(ServerProcess, OnlyTheTestBuildKnowsTheClockRateAndItTakesOnlyASaneRate) {
   EXPECT_NE(RunProgram(MORVANE_TEST_CLOCK_BIN, "--help").Output.find("--clock-rate N"), std::string::npos);
   for (const char* rate : {"0", "1001", "-1", "20x", "''"}) {
     SCOPED_TRACE(rate);
-    TRun run = RunProgram(MORVANE_TEST_CLOCK_BIN, std::string("--clock-rate ") + rate + " --root /nonexistent");
+    TShellRun run = RunProgram(MORVANE_TEST_CLOCK_BIN, std::string("--clock-rate ") + rate + " --root /nonexistent");
     EXPECT_EQ(run.Code, 2);
     EXPECT_NE(run.Output.find("--clock-rate takes a number from 1 to 1000"), std::string::npos) << run.Output;
   }

@@ -93,7 +93,11 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const TSettings& s) { EXPECT_EQ(s.AccountStore, "postgresql://game@db/accounts"); },
                    "AccountStore=postgresql://game@db/accounts"},
         AdjustCase{"AdminAddressIsKept", "AdminAddress=127.0.0.1",
-                   [](const TSettings& s) { EXPECT_EQ(s.AdminAddress, "127.0.0.1"); }, "AdminAddress=127.0.0.1"}),
+                   [](const TSettings& s) { EXPECT_EQ(s.AdminAddress, "127.0.0.1"); }, "AdminAddress=127.0.0.1"},
+        AdjustCase{"MetricsPortIsKept", "MetricsPort=9110",
+                   [](const TSettings& s) { EXPECT_EQ(s.MetricsPort, 9110); }, "MetricsPort=9110"},
+        AdjustCase{"MetricsAddressIsKept", "MetricsAddress=0.0.0.0",
+                   [](const TSettings& s) { EXPECT_EQ(s.MetricsAddress, "0.0.0.0"); }, "MetricsAddress=0.0.0.0"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Settings, AWorldIDOutside1To100IsRefusedWithItsValue) {

@@ -45,6 +45,8 @@ class TTestServer {
   void SetClockRate(uint32_t rate) { FClockRate = rate; }
 
   const std::filesystem::path& Root() const { return FRoot.Path(); }
+  // The server's process ID while it runs (-1 before the first start).
+  pid_t Pid() const { return FPid; }
   // The port of a service by its name: "Admin", "Login", "School", "Attraction" or "Comm".
   uint16_t Port(const std::string& service) const { return FPorts.at(service); }
   std::unique_ptr<TFrameClient> Connect(const std::string& service) const;

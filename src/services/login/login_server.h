@@ -2,10 +2,21 @@
 // Owned by the main object; connect and disconnect handling run on the net threads under the global lock.
 #pragma once
 
+#include <cstdint>
+#include <map>
+#include <string>
+
 #include "net/password_throttle.h"
 #include "net/server_base.h"
 #include "services/service_deps.h"
 #include "services/login/login_session.h"
+
+// How the authentications have ended since start: succeeded (with or without a character), or
+// failed by the answer's result code ("throttled" for an address answered unchecked).
+struct TLoginFigures {
+  uint64_t Succeeded = 0;
+  std::map<std::string, uint64_t> Failed;
+};
 
 class TLoginServer : public TServerOf<TLoginSession, TServiceDeps> {
  public:
@@ -21,7 +32,11 @@ class TLoginServer : public TServerOf<TLoginSession, TServiceDeps> {
 
   // Used under the global lock.
   TPasswordThrottle& Throttle() { return FThrottle; }
+  // One authentication answered: its result code, or throttled. Under the global lock.
+  void CountLogin(uint16_t result, bool throttled = false);
+  const TLoginFigures& Logins() const { return FLogins; }
 
  private:
+  TLoginFigures FLogins;
   TPasswordThrottle FThrottle{kFreeWrongPasswords, kFirstDelay, kLongestDelay};
 };

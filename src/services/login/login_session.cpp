@@ -87,9 +87,11 @@ void TLoginSession::MsgLoginAuthenticationReq() {
   FHeldElsewhere.clear();
   // An address that keeps sending wrong passwords is answered "wrong password" unchecked until
   // its wait is over.
-  TPasswordThrottle& throttle = static_cast<TLoginServer&>(Server()).Throttle();
+  TLoginServer& server = static_cast<TLoginServer&>(Server());
+  TPasswordThrottle& throttle = server.Throttle();
   const std::string& peer = Context().PeerAddress();
   if (!throttle.MayTry(peer)) {
+    server.CountLogin(kRcWrongPassword, true);
     Player = nullptr;
     FAuthenticated = false;
     FHoldsLogin = false;
@@ -106,6 +108,7 @@ void TLoginSession::MsgLoginAuthenticationReq() {
   } else if (result == kRcSuccess || result == kRcNoChara) {
     throttle.Succeeded(peer);
   }
+  server.CountLogin(result);
   FAuthenticated = result == kRcSuccess || result == kRcNoChara;
   FHoldsLogin = Player && Player->Context() == this;
   TCharDispInfo card = Player ? DispInfoOf(*Player) : TCharDispInfo{};

@@ -32,6 +32,13 @@ TChara* TCharaDB::TryGetByCharaID(int32_t id) const {
 void TCharaDB::Remove(TChara& chara) {
   auto it = std::find_if(FItems.begin(), FItems.end(), [&](const auto& item) { return item.get() == &chara; });
   if (it == FItems.end()) return;
+  FPlaying.erase(&chara);
+  FRanking.Remove(chara);
   FRemoved.push_back(std::move(*it));
   FItems.erase(it);
+}
+
+void TCharaDB::SetPlaying(const TChara& chara, bool playing) {
+  if (playing) FPlaying.insert(&chara);
+  else FPlaying.erase(&chara);
 }

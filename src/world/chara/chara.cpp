@@ -68,6 +68,8 @@ void TChara::SetCharaLogin(bool value) {
   }
   if (value == FCharaLogin) return;
   FCharaLogin = value;
+  FOwner->SetPlaying(*this, value);
+  if (value) FOwner->Ranking().Update(*this);
   // Logging in and out both change what a save must write (and whether it may unmark).
   MarkModified();
   const char* format = nullptr;
@@ -178,6 +180,7 @@ void TChara::SetLevel(int32_t value) {
   if (value == FLevel) return;
   FLevel = value;
   CalcStatus(true);
+  FOwner->Ranking().Update(*this);
 }
 
 void TChara::SetState(int32_t value) {
@@ -348,6 +351,7 @@ void TChara::ResetCharacter(const TMakeCharaRec& rec) {
   FDir = {0, 1};
   ServerFrom = TServerFrom::sfNone;
   MoveInterval = 400;
+  FOwner->Ranking().Update(*this);
 }
 
 void TChara::PlaceAtStart() {
@@ -366,6 +370,7 @@ void TChara::PlaceAtStart() {
 
 void TChara::RemoveChara() {
   FOwner->UnregisterCharaID(ID);
+  FOwner->Ranking().Remove(*this);
   FGuild = nullptr;
   FHasChara = false;
   Equips.Clear();
