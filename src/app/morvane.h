@@ -25,6 +25,7 @@
 
 class TCommandList;
 class TFortuneList;
+class TFrameCapture;
 class TGameWorld;
 class TNetPool;
 class TSignalWatcher;
@@ -92,6 +93,7 @@ class TMorvane {
   std::unique_ptr<TFortuneList> FFortuneList;
   std::unique_ptr<TServiceDeps> FServiceDeps;
   std::unique_ptr<TNetPool> FNetPool;
+  std::unique_ptr<TFrameCapture> FFrameCapture;  // only while CaptureAccounts lists an account
   std::unique_ptr<TNetContext> FNetContext;
   TServiceSet FServers;
   std::unique_ptr<TSignalWatcher> FSignalWatcher;

@@ -121,6 +121,8 @@ void TSettings::Load(const std::filesystem::path& file) {
   r.Int("MaxWaitRooms", MaxWaitRooms);
   MaxWaitRooms = std::clamp(MaxWaitRooms, 0, 65535);
   r.Text("AccountStore", AccountStore);
+  r.Text("CaptureAccounts", CaptureAccounts);
+  r.Text("CaptureFolder", CaptureFolder);
   if (r.Has("WorldID")) {
     std::optional<int32_t> id = r.Number("WorldID");
     if (id && *id >= 1 && *id <= kMaxWorldID) {
@@ -160,6 +162,8 @@ void TSettings::Save(const std::filesystem::path& file) {
   if (MaxWaitRooms != kDefaultMaxWaitRooms) put("MaxWaitRooms", std::to_string(MaxWaitRooms));
   if (!AccountStore.empty()) put("AccountStore", AccountStore);
   if (WorldID != 1) put("WorldID", std::to_string(WorldID));
+  if (!CaptureAccounts.empty()) put("CaptureAccounts", CaptureAccounts);
+  if (!CaptureFolder.empty()) put("CaptureFolder", CaptureFolder);
   WriteFileAtomic(file, Utf8ToCp932(out), 0600);
 }
 

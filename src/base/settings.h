@@ -39,6 +39,11 @@ class TSettings {
   std::string AccountStore;
   static constexpr int32_t kMaxWorldID = 100;  // the world list has 100 entries
   int32_t WorldID = 1;                         // 1..kMaxWorldID
+  // Support cases: the connections of these accounts (IDs separated by commas; empty records
+  // none) are recorded as pcap files in CaptureFolder (empty for save/capture under the root),
+  // password fields blanked. Each written only when set.
+  std::string CaptureAccounts;
+  std::string CaptureFolder;
 
   // The line that stops the start when a value was refused (a world ID outside 1..100 must not
   // fall back to another world's); empty when every value was usable.

@@ -89,7 +89,10 @@ INSTANTIATE_TEST_SUITE_P(
                    [](const TSettings& s) { EXPECT_EQ(s.WorldID, 100); }, "WorldID=100"},
         AdjustCase{"SharedStoreIsKept", "AccountStore=postgresql://game@db/accounts",
                    [](const TSettings& s) { EXPECT_EQ(s.AccountStore, "postgresql://game@db/accounts"); },
-                   "AccountStore=postgresql://game@db/accounts"}),
+                   "AccountStore=postgresql://game@db/accounts"},
+        AdjustCase{"CapturedAccountsAreKept", "CaptureAccounts=alice, bob",
+                   [](const TSettings& s) { EXPECT_EQ(s.CaptureAccounts, "alice, bob"); },
+                   "CaptureAccounts=alice, bob"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Settings, AWorldIDOutside1To100IsRefusedWithItsValue) {

@@ -104,6 +104,7 @@ void TLoginSession::MsgLoginAuthenticationReq() {
   }
   FAuthenticated = result == kRcSuccess || result == kRcNoChara;
   FHoldsLogin = Player && Player->Context() == this;
+  if (FAuthenticated && Player) RecordFramesOf(Player->AccountID());
   TCharDispInfo card = Player ? DispInfoOf(*Player) : TCharDispInfo{};
   SendPacket(MakePacket<TMsgLoginAuthenticationAns>(result, Player ? &card : nullptr, Deps().Settings.WorldName));
 }
