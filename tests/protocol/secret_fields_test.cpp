@@ -40,7 +40,7 @@ std::vector<uint8_t> Blanked(const TKelPacket& packet, TMessageDirection directi
 }
 
 bool Holds(const std::vector<uint8_t>& bytes, const std::string& part) {
-  return std::search(bytes.begin(), bytes.end(), part.begin(), part.end()) != bytes.end();
+  return std::string(bytes.begin(), bytes.end()).find(part) != std::string::npos;
 }
 
 struct TSecretCase {
