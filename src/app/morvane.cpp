@@ -15,6 +15,7 @@
 #include "base/version.h"
 #include "commands/command_list.h"
 #include "commands/fortune_list.h"
+#include "net/frame_capture.h"
 #include "net/net_context.h"
 #include "net/net_pool.h"
 #include "net/server_base.h"
@@ -67,6 +68,11 @@ void TMorvane::Initialize() {
   }
   FNetPool = std::make_unique<TNetPool>();
   FNetContext = std::make_unique<TNetContext>(TNetContext{FNetPool->Io(), FLock, FSettings.LocalTest, addresses});
+  if (!FSettings.CaptureAccounts.empty()) {
+    std::filesystem::path folder = FSettings.CaptureFolder.empty() ? "save/capture" : FSettings.CaptureFolder;
+    FFrameCapture = std::make_unique<TFrameCapture>(FSettings.CaptureAccounts, FRoot / folder);
+    FNetContext->Capture = FFrameCapture.get();
+  }
   CreateServers();
   FInitialized = true;
 }

@@ -28,6 +28,7 @@
 
 class TCommandList;
 class TFortuneList;
+class TFrameCapture;
 class TGameWorld;
 class TNetPool;
 class TServerMonitor;
@@ -96,6 +97,7 @@ class TMorvane {
   std::unique_ptr<TFortuneList> FFortuneList;
   std::unique_ptr<TServiceDeps> FServiceDeps;
   std::unique_ptr<TNetPool> FNetPool;
+  std::unique_ptr<TFrameCapture> FFrameCapture;  // only while CaptureAccounts lists an account
   std::unique_ptr<TNetContext> FNetContext;
   TServiceSet FServers;
   // The monitoring endpoint; none while "MetricsPort" is 0.

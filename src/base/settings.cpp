@@ -126,6 +126,8 @@ void TSettings::Load(const std::filesystem::path& file) {
   r.Text("AdminAddress", AdminAddress);
   r.Port("MetricsPort", MetricsPort);
   r.Text("MetricsAddress", MetricsAddress);
+  r.Text("CaptureAccounts", CaptureAccounts);
+  r.Text("CaptureFolder", CaptureFolder);
   if (r.Has("WorldID")) {
     std::optional<int32_t> id = r.Number("WorldID");
     if (id && *id >= 1 && *id <= kMaxWorldID) {
@@ -169,6 +171,8 @@ void TSettings::Save(const std::filesystem::path& file) {
   if (!AdminAddress.empty()) put("AdminAddress", AdminAddress);
   if (MetricsPort != 0) put("MetricsPort", std::to_string(MetricsPort));
   if (MetricsAddress != kDefaultMetricsAddress) put("MetricsAddress", MetricsAddress);
+  if (!CaptureAccounts.empty()) put("CaptureAccounts", CaptureAccounts);
+  if (!CaptureFolder.empty()) put("CaptureFolder", CaptureFolder);
   WriteFileAtomic(file, Utf8ToCp932(out), 0600);
 }
 

@@ -51,6 +51,11 @@ class TSettings {
   static constexpr const char* kDefaultMetricsAddress = "127.0.0.1";
   uint16_t MetricsPort = 0;
   std::string MetricsAddress = kDefaultMetricsAddress;
+  // Support cases: the connections of these accounts (IDs separated by commas; empty records
+  // none) are recorded as pcap files in CaptureFolder (empty for save/capture under the root),
+  // password fields blanked. Each written only when set.
+  std::string CaptureAccounts;
+  std::string CaptureFolder;
 
   // The line that stops the start when a value was refused (a world ID outside 1..100 must not
   // fall back to another world's); empty when every value was usable.

@@ -1,6 +1,7 @@
 #include "net/connection.h"
 
 #include "base/log.h"
+#include "net/frame_capture.h"
 #include "net/server_base.h"
 #include "net/session.h"
 
@@ -17,6 +18,9 @@ bool IsPlainEnd(const std::error_code& ec) {
 int32_t BodyLength(const uint8_t* header) {
   return int32_t(uint32_t(header[0]) | uint32_t(header[1]) << 8 | uint32_t(header[2]) << 16 | uint32_t(header[3]) << 24);
 }
+
+// An IPv4 address in host order, 0 for any other.
+uint32_t HostOrderIPv4(const asio::ip::address& address) { return address.is_v4() ? address.to_v4().to_uint() : 0; }
 
 // The connection whose session is at work on this thread (a frame or the connect): what it
 // sends to itself is written as soon as the work is done instead of at the next flush.
@@ -154,6 +158,7 @@ void TConnection::Send(const IKelPacket& packet) {
       FUnsent += frame.size();
       FQueued.insert(FQueued.end(), frame.begin(), frame.end());
       FServer->Counters().Queued();
+      if (FRecorder) FRecorder->Sent(frame);
       // A running write takes the frame along when it completes; otherwise one is due: at the
       // end of this connection's own handler for its answers, at the next flush for the rest.
       bool answer = tWorking == this;
@@ -171,6 +176,18 @@ void TConnection::Send(const IKelPacket& packet) {
                    FPeerAddress);
     Disconnect();
   }
+}
+
+TFrameRecorder* TConnection::RecordFramesOf(const std::string& accountID) {
+  TFrameCapture* capture = FServer->Context().Capture;
+  if (FRecorder || !capture || !capture->Lists(accountID)) return FRecorder.get();
+  std::error_code ec;
+  asio::ip::tcp::endpoint peer = FSocket.remote_endpoint(ec), local = FSocket.local_endpoint(ec);
+  auto recorder = capture->Open(accountID, FServer->Name(),
+                                {HostOrderIPv4(peer.address()), peer.port(), HostOrderIPv4(local.address()), local.port()});
+  std::lock_guard lock(FSendLock);
+  FRecorder = std::move(recorder);
+  return FRecorder.get();
 }
 
 void TConnection::StartWriteSoon() {
@@ -265,6 +282,10 @@ void TConnection::Finish() {
   if (FSession) {
     std::lock_guard lock(FServer->Context().GlobalLock);
     FServer->EndSession(std::move(FSession));
+  }
+  {
+    std::lock_guard lock(FSendLock);
+    FRecorder.reset();  // the recording ends with the connection
   }
   // The last use of the service: after this it may be destroyed.
   FServer->Forget(this);

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "net/frame_recorder.h"
 #include "net/session_connection.h"
 #include "protocol/kel_packet.h"
 
@@ -53,6 +54,8 @@ class TConnection : public ISessionConnection, public std::enable_shared_from_th
   bool Connected() const override { return !FClosing.load(); }
   // The peer's IPv4 address as dotted text.
   const std::string& PeerAddress() const override { return FPeerAddress; }
+  // Opens the recorder of this connection through the service's capture setting (once).
+  TFrameRecorder* RecordFramesOf(const std::string& accountID) override;
   // The session of this connection, or null (refused, or already ended). Use under the global lock.
   TSession* Session() const { return FSession.get(); }
   TServerBase& Server() const { return *FServer; }
@@ -101,4 +104,6 @@ class TConnection : public ISessionConnection, public std::enable_shared_from_th
   bool FWriting = false;
   bool FWriteDue = false;  // a write will start: after the running handler, or at the next flush
   bool FAnswered = false;  // strand only: the running handler sent to this connection
+  // Set once on the strand under FSendLock, dropped in Finish under it; Send records under it.
+  std::unique_ptr<TFrameRecorder> FRecorder;
 };

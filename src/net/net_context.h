@@ -1,6 +1,7 @@
 // TNetContext: what every service of the process shares: the io_context, the global lock that
-// serialises connect, message and disconnect handling with the world, the "LocalTest" rule and
-// the advertised addresses. Owned by TMorvane (or a test); fixed before the services open.
+// serialises connect, message and disconnect handling with the world, the "LocalTest" rule, the
+// advertised addresses and the recording of chosen accounts. Owned by TMorvane (or a test);
+// fixed before the services open.
 #pragma once
 
 #include <asio.hpp>
@@ -10,6 +11,8 @@
 #include <string>
 
 #include "base/global_lock.h"
+
+class TFrameCapture;
 
 // Two IPv4 addresses, each packed with the first number of the dotted text in the lowest byte.
 struct TAdvertisedAddresses {
@@ -37,6 +40,7 @@ struct TNetContext {
   bool LocalTest = false;
   TAdvertisedAddresses Addresses;
   TConnectionLimits Limits;
+  TFrameCapture* Capture = nullptr;  // null: no connection is recorded
 };
 
 // The address a client with this peer address is to connect to for another service: loopback

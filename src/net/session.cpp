@@ -2,6 +2,7 @@
 
 #include "base/log.h"
 #include "net/error_line_budget.h"
+#include "net/frame_recorder.h"
 #include "net/server_base.h"
 
 namespace {
@@ -20,6 +21,8 @@ TSession::~TSession() = default;
 void TSession::Receive(std::span<const uint8_t> idAndBody) {
   FServer->Context().GlobalLock.AssertHeld();
   FRecvBuf.Assign(idAndBody);
+  FReceived = idAndBody;
+  if (FRecorder) FRecorder->Received(idAndBody);
   uint16_t id = 0;
   try {
     id = FRecvBuf.ReadID();
@@ -29,6 +32,7 @@ void TSession::Receive(std::span<const uint8_t> idAndBody) {
   } catch (...) {
     LogHandlerError(id, "unknown error");
   }
+  FReceived = {};
 }
 
 void TSession::LogHandlerError(uint16_t id, const char* what) {
@@ -51,6 +55,12 @@ void TSession::DefaultHandler(uint16_t id) {
 void TSession::MsgCheckVersionNtf() { ClientVersion = FRecvBuf.ReadInt32(); }
 
 void TSession::Disconnect() { FContext->Disconnect(); }
+
+void TSession::RecordFramesOf(const std::string& accountID) {
+  if (FRecorder) return;
+  FRecorder = FContext->RecordFramesOf(accountID);
+  if (FRecorder) FRecorder->Received(FReceived);
+}
 
 void TSession::SendPacket(const IKelPacket& packet) {
   if (!Disconnecting) FContext->Send(packet);

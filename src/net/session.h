@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <span>
+#include <string>
 #include <unordered_map>
 
 #include "net/error_line_budget.h"
@@ -15,6 +16,7 @@
 #include "protocol/message_ids.h"
 #include "protocol/packet_reader.h"
 
+class TFrameRecorder;
 class TServerBase;
 
 class TSession {
@@ -39,6 +41,9 @@ class TSession {
   void Disconnect();
   // Sends to this connection unless it is ending.
   void SendPacket(const IKelPacket& packet);
+  // The connection belongs to this account from now on: when the capture setting lists it, the
+  // frames are recorded from the one being handled on, both ways. Call before the answer.
+  void RecordFramesOf(const std::string& accountID);
 
   // The service's work when the connection ends (a character's logout), under the global lock,
   // before the session is freed.
@@ -76,4 +81,8 @@ class TSession {
   ISessionConnection* FContext;
   int FLoggedErrors = 0;
   TPacketReader FRecvBuf;  // the message being handled, positioned after its ID
+
+ private:
+  std::span<const uint8_t> FReceived;  // the frame being handled, as it arrived
+  TFrameRecorder* FRecorder = nullptr;  // the connection's, while its frames are recorded
 };

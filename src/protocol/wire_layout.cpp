@@ -151,6 +151,12 @@ MORVANE_RECORD(kAvailableEpisodes, "TMsgLobbyAvailableEpisodeInfoNtf", U16("Epis
 MORVANE_RECORD(kWaitRoomInfo, "TMsgWaitRoomInfoNtf", U16("ID"), U16("LobbyID"), WStr("Title", 42), Pad(2),
                I32("EpisodeID"), Bool8("CanPK"), Pad(1), U8("MinUserCount"), U8("MaxUserCount"),
                U8("CurrentTeamCount"), U8("ClearRate"), Secret(WStr("Password", 18)));
+// A room's password travels in the requests that make, edit and join a room.
+MORVANE_RECORD(kMakeRoomReq, "TMsgLobbyMakeRoomReq", WStr("Title", 44), I32("EpisodeID"), Pad(3), U8("TeamCount"),
+               Secret(WStr("Password", 18)));
+MORVANE_RECORD(kJoinRoomReq, "TMsgLobbyJoinRoomReq", Secret(WStr("Password", 18)));
+MORVANE_RECORD(kWaitRoomEditReq, "TMsgWaitRoomEditReq", I32("EpisodeID"), WStr("Title", 42), Pad(2),
+               U8("TeamCount"), Pad(1), Secret(WStr("Password", 18)));
 
 // --- Admin protocol ---
 MORVANE_RECORD(kAdminLoginReq, "TMsgAdminLoginReq", Secret(WStrWithLen("Password")), Bool8("EnablePushNotification"));
@@ -226,10 +232,13 @@ constexpr TLayoutEntry kGameLayouts[] = {
     {idTMsgLobbyEnterPcNtf, kS2C, &kPCEnter},
     {idTMsgLobbyLeavePcNtf, kS2C, &kCharaID},
     {idTMsgLobbyAvailableEpisodeInfoNtf, kS2C, &kAvailableEpisodes},
+    {idTMsgLobbyMakeRoomReq, kC2S, &kMakeRoomReq},
+    {idTMsgLobbyJoinRoomReq, kC2S, &kJoinRoomReq},
     {idTMsgWaitRoomEnterNtf, kS2C, &kEmpty},
     {idTMsgWaitRoomLeaveReq, kC2S, &kEmpty},
     {idTMsgWaitRoomLeaveNtf, kS2C, &kEmpty},
     {idTMsgWaitRoomInfoNtf, kS2C, &kWaitRoomInfo},
+    {idTMsgWaitRoomEditReq, kC2S, &kWaitRoomEditReq},
     {idTMsgWaitRoomEnterPcNtf, kS2C, &kPCEnter},
     {idTMsgWaitRoomLeavePcNtf, kS2C, &kCharaID},
     {idTMsgGameMoveEndReq, kC2S, &kMoveEndReq},

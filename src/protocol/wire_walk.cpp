@@ -69,7 +69,7 @@ void ReadRecord(const TWireRecord& rec, TPacketReader& r, const std::string& pre
       TWireScalar value = ReadScalar(f, r);
       if (f.Type == wtPad) continue;
       if (auto* n = std::get_if<int64_t>(&value); n && !IsArray(f)) ints[f.Name] = *n;
-      out.push_back({std::move(path), std::move(value), start - 2, r.Position() - start, f.Secret});
+      out.push_back({std::move(path), std::move(value), start - 2, r.Position() - start, f.Type, f.Secret});
     }
   }
 }

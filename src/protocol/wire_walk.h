@@ -20,6 +20,7 @@ struct TWireValue {
   std::string Path;  // "Chara.Name", "World[3].Code"
   TWireScalar Value;
   size_t Offset = 0, Size = 0;  // within the body
+  TWireType Type = TWireType::wtI32;
   bool Secret = false;
 };
 

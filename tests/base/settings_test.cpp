@@ -97,7 +97,10 @@ INSTANTIATE_TEST_SUITE_P(
         AdjustCase{"MetricsPortIsKept", "MetricsPort=9110",
                    [](const TSettings& s) { EXPECT_EQ(s.MetricsPort, 9110); }, "MetricsPort=9110"},
         AdjustCase{"MetricsAddressIsKept", "MetricsAddress=0.0.0.0",
-                   [](const TSettings& s) { EXPECT_EQ(s.MetricsAddress, "0.0.0.0"); }, "MetricsAddress=0.0.0.0"}),
+                   [](const TSettings& s) { EXPECT_EQ(s.MetricsAddress, "0.0.0.0"); }, "MetricsAddress=0.0.0.0"},
+        AdjustCase{"CapturedAccountsAreKept", "CaptureAccounts=alice, bob",
+                   [](const TSettings& s) { EXPECT_EQ(s.CaptureAccounts, "alice, bob"); },
+                   "CaptureAccounts=alice, bob"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Settings, AWorldIDOutside1To100IsRefusedWithItsValue) {

@@ -14,6 +14,7 @@
 #include "protocol/messages/chat_packets.h"
 #include "protocol/messages/entry_packets.h"
 #include "protocol/messages/lobby_packets.h"
+#include "protocol/messages/lobby_requests.h"
 #include "protocol/messages/login_messages.h"
 #include "protocol/messages/login_requests.h"
 #include "protocol/messages/move_packets.h"
@@ -159,6 +160,12 @@ const TWriterCase kWriterCases[] = {
     {"wait room",
      [] { return MakePacket<TMsgWaitRoomInfoNtf>(TWaitRoomInfo{7, 3, "部屋", 41, true, 1, 4, 2, 80, "pw"}); },
      kS2C, false, {{"Title", "部屋"}, {"MaxUserCount", int64_t(4)}, {"Password", "pw"}}},
+    {"room made", [] { return MakePacket<client::TMsgLobbyMakeRoomReq>("図書館へ", 41, 2, "pw"); }, kC2S, false,
+     {{"Title", "図書館へ"}, {"EpisodeID", int64_t(41)}, {"TeamCount", int64_t(2)}, {"Password", "pw"}}},
+    {"room joined", [] { return MakePacket<client::TMsgLobbyJoinRoomReq>("pw"); }, kC2S, false,
+     {{"Password", "pw"}}},
+    {"room edited", [] { return MakePacket<client::TMsgWaitRoomEditReq>(44, "部屋", 3, "pw"); }, kC2S, false,
+     {{"EpisodeID", int64_t(44)}, {"Title", "部屋"}, {"TeamCount", int64_t(3)}, {"Password", "pw"}}},
     {"admin login", [] { return MakePacket<TMsgAdminLoginReq>("管理-7", true); }, kC2S, true,
      {{"Password", "管理-7"}, {"EnablePushNotification", int64_t(1)}}},
     {"account list",
@@ -264,6 +271,15 @@ TEST(WireLayout, ReadersReadWhatTheLayoutsDescribe) {
                             {"Text", "やあ"}},
                            ReadChatRequest),
             (TChatRequest{3, {"a", "bb"}, "やあ"}));
+  EXPECT_EQ(ReadLayoutBody(30314, kC2S, false,
+                           {{"Title", "部屋"}, {"EpisodeID", int64_t(41)}, {"TeamCount", int64_t(2)}, {"Password", "pw"}},
+                           ReadMakeRoomRequest),
+            (TRoomSettingsRequest{"部屋", 41, 2, "pw"}));
+  EXPECT_EQ(ReadLayoutBody(30330, kC2S, false,
+                           {{"Title", "部屋"}, {"EpisodeID", int64_t(44)}, {"TeamCount", int64_t(3)}, {"Password", "pw"}},
+                           ReadWaitRoomEditRequest),
+            (TRoomSettingsRequest{"部屋", 44, 3, "pw"}));
+  EXPECT_EQ(ReadLayoutBody(30319, kC2S, false, {{"Password", "pw"}}, ReadJoinRoomRequest), TJoinRoomRequest{"pw"});
   EXPECT_EQ(ReadLayoutBody(10001, kC2S, true, {{"Password", "管理"}, {"EnablePushNotification", int64_t(1)}},
                            ReadAdminLoginRequest),
             (TAdminLoginRequest{"管理", true}));

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class TTempDir {
  public:
@@ -22,3 +23,5 @@ class TTempDir {
 // Reads a whole file as bytes ("" when it does not exist).
 std::string ReadFile(const std::filesystem::path& file);
 void WriteFile(const std::filesystem::path& file, const std::string& content);
+// The entries of a folder, sorted by name.
+std::vector<std::filesystem::path> FilesIn(const std::filesystem::path& folder);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -12,16 +13,20 @@
 #include <set>
 #include <sstream>
 
+#include "base/code_page.h"
+#include "base/password_digest.h"
 #include "client/login_client.h"
-#include "client/pcap_capture.h"
 #include "client/room_client.h"
 #include "client/world_client.h"
 #include "protocol/messages/admin_layout.h"
 #include "protocol/messages/admin_messages.h"
 #include "protocol/messages/chat_packets.h"
+#include "protocol/messages/lobby_requests.h"
 #include "protocol/messages/login_messages.h"
 #include "protocol/messages/move_requests.h"
 #include "protocol/messages/world_requests.h"
+#include "protocol/pcap_capture.h"
+#include "protocol/result_codes.h"
 #include "protocol/wire_layout.h"
 #include "support/temp_dir.h"
 #include "support/test_server.h"
@@ -303,6 +308,84 @@ TEST_F(Dissector, DecodesARoomMadeAndStarted) {
   EXPECT_EQ(Tshark.Values(file, "morvane.TMsgGotoSvrNtf.Port"),
             (std::vector<std::string>{std::to_string(server.Port("Attraction"))}));
   EXPECT_EQ(Tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
+}
+
+std::string Utf16Bytes(const std::string& text) {
+  std::string bytes;
+  for (char16_t u : Utf8ToUtf16(text)) bytes += {char(u & 0xFF), char(u >> 8)};
+  return bytes;
+}
+
+// Support cases: the server records the connections of the account its setting names, from the
+// accepted login on, and no password it was sent.
+TEST_F(Dissector, TheServerRecordsTheListedAccountWithoutItsPasswords) {
+  TTestServer server(TTestServer::TSettingsMap{{"CaptureAccounts", "alice"}});
+  StartDecoded(server);
+  const std::string roomPassword = "ヒミツ7";
+  {
+    TWorldClient alice;
+    alice.Join(server.Port("Login"), "alice");
+    alice.EnterAndLoad();
+    alice.School.Send(TMsgGameChatReq("記録して"));
+    alice.School.Send(TMsgLobbyJoinRoomReq(roomPassword));
+    alice.SyncSchool();
+    TWorldClient bob;
+    bob.Join(server.Port("Login"), "bob");
+    bob.EnterAndLoad();
+    // A wrong password does not make a connection alice's.
+    TLoginClient guess;
+    guess.Connect("127.0.0.1", server.Port("Login"));
+    guess.CheckVersion();
+    ASSERT_EQ(guess.Authenticate("alice", "pwguess").Result, kRcWrongPassword);
+  }
+  // Every connection closed and its file finished.
+  server.Signal(SIGTERM);
+  ASSERT_EQ(server.WaitExit(), 0);
+  std::vector<std::filesystem::path> files = FilesIn(server.Root() / "save/capture");
+  ASSERT_EQ(files.size(), 2u) << testing::PrintToString(files);
+  const std::filesystem::path& login = files[0];
+  const std::filesystem::path& school = files[1];
+  EXPECT_EQ(login.filename().string().rfind("alice-Login-", 0), 0u) << login;
+  EXPECT_EQ(school.filename().string().rfind("alice-School-", 0), 0u) << school;
+
+  for (const auto& file : files) {
+    SCOPED_TRACE(file.string());
+    std::string bytes = ReadFile(file);
+    for (const std::string& secret : {PasswordDigest("pwalice"), std::string("pwalice"), Utf16Bytes(roomPassword)})
+      EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(Tshark.CountMatching(file, "morvane.malformed || _ws.malformed"), 0u);
+  }
+  auto names = [&](const std::filesystem::path& file, const std::string& service) {
+    std::vector<std::string> all;
+    for (auto& f : Tshark.Frames(file, {"morvane.name", "morvane.service"})) {
+      EXPECT_EQ(f["morvane.service"], service) << f["morvane.name"];
+      all.push_back(f["morvane.name"]);
+    }
+    return all;
+  };
+  // The login that made the account is the first frame; the account it names is kept.
+  std::vector<std::string> loginNames = names(login, "login");
+  EXPECT_TRUE(InOrder(loginNames, {"TMsgLoginAuthenticationReq", "TMsgLoginAuthenticationAns", "TMsgLoginCreateCharReq",
+                                   "TMsgLoginCreateCharAns", "TMsgLoginJoinGameReq", "TMsgLoginJoinGameAns"}))
+      << testing::PrintToString(loginNames);
+  EXPECT_EQ(loginNames.front(), "TMsgLoginAuthenticationReq");
+  EXPECT_EQ(Tshark.Values(login, "morvane.TMsgLoginAuthenticationReq.AccountID"),
+            (std::vector<std::string>{"make_alice"}));
+  std::vector<std::string> schoolNames = names(school, "school");
+  EXPECT_TRUE(InOrder(schoolNames, {"TMsgEnterSvrReq", "TMsgTimeNtf", "TMsgGameFieldLoadingDoneReq", "TMsgGameChatReq",
+                                    "TMsgLobbyJoinRoomReq", "TMsgLobbyJoinRoomAns", "TMsgTimeReq", "TMsgTimeNtf"}))
+      << testing::PrintToString(schoolNames);
+  EXPECT_EQ(schoolNames.front(), "TMsgEnterSvrReq");
+  EXPECT_TRUE(Contains(Tshark.Values(school, "morvane.ChatLine.Text"), "記録して"));
+}
+
+TEST(ServerCapture, IsOffByDefault) {
+  TTestServer server;
+  server.Start();
+  TWorldClient alice;
+  alice.Join(server.Port("Login"), "alice");
+  alice.EnterAndLoad();
+  EXPECT_FALSE(std::filesystem::exists(server.Root() / "save/capture"));
 }
 
 // The Morvane subtrees of a verbose decode: the lines of one protocol, nothing of the capture's

@@ -10,10 +10,10 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "client/pcap_capture.h"
 #include "client/world_client.h"
 #include "protocol/messages/item_requests.h"
 #include "protocol/messages/world_requests.h"
+#include "protocol/pcap_capture.h"
 #include "data/map_data.h"
 
 using namespace client;

@@ -17,12 +17,12 @@
 #include <vector>
 
 #include "bot.h"
-#include "client/pcap_capture.h"
 #include "bot_loop.h"
 #include "data/map_db.h"
 #include "episode_party.h"
 #include "episode_plans.h"
 #include "hostile.h"
+#include "protocol/pcap_capture.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "client/pcap_capture.h"
 #include "protocol/frame.h"
 #include "protocol/kel_packet.h"
+#include "protocol/pcap_capture.h"
 
 class TFrameClient {
  public:

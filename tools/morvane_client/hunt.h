@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "client/pcap_capture.h"
+#include "protocol/pcap_capture.h"
 
 // 0 after a kill, 1 when the character died or the time ran out. With a capture, the player's
 // connections are recorded to it.

@@ -98,6 +98,7 @@ void TAttractionSession::MsgEnterSvrReq() {
     return;
   }
   Player = chara;
+  RecordFramesOf(chara->AccountID());
   chara->DeletePastStarItems();
   chara->SetContext(this);
   chara->ServerFrom = TServerFrom::sfAttraction;

@@ -47,6 +47,7 @@ void TCommSession::MsgEnterSvrReq() {
     return;
   }
   Player = chara;
+  RecordFramesOf(chara->AccountID());
   chara->SetCommContext(this);
   chara->SetCommLogin(true);
   IWorldBroadcast* world = World().Broadcast();

@@ -27,6 +27,7 @@ void TSchoolSession::MsgEnterSvrReq() {
     return;
   }
   Player = chara;
+  RecordFramesOf(chara->AccountID());
   chara->DeletePastStarItems();
   chara->SetContext(this);
   TServerFrom previous = chara->ServerFrom;

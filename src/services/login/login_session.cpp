@@ -111,6 +111,7 @@ void TLoginSession::MsgLoginAuthenticationReq() {
   server.CountLogin(result);
   FAuthenticated = result == kRcSuccess || result == kRcNoChara;
   FHoldsLogin = Player && Player->Context() == this;
+  if (FAuthenticated && Player) RecordFramesOf(Player->AccountID());
   TCharDispInfo card = Player ? DispInfoOf(*Player) : TCharDispInfo{};
   SendPacket(MakePacket<TMsgLoginAuthenticationAns>(result, Player ? &card : nullptr, Deps().Settings.WorldName));
 }

@@ -1,4 +1,7 @@
-#include "client/pcap_capture.h"
+#include "protocol/pcap_capture.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <stdexcept>
@@ -32,9 +35,19 @@ uint16_t Checksum(uint32_t sum) {
   return uint16_t(~sum);
 }
 
+std::FILE* OpenCaptureFile(const std::string& path, TPcapCapture::TFileMode mode) {
+  if (mode == TPcapCapture::TFileMode::fmReplace) return std::fopen(path.c_str(), "wb");
+  // Created with its final permissions: no moment in which others could open it.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) return nullptr;
+  std::FILE* file = ::fdopen(fd, "wb");
+  if (!file) ::close(fd);
+  return file;
+}
+
 }  // namespace
 
-TPcapCapture::TPcapCapture(const std::string& path) : FFile(std::fopen(path.c_str(), "wb")) {
+TPcapCapture::TPcapCapture(const std::string& path, TFileMode mode) : FFile(OpenCaptureFile(path, mode)) {
   if (!FFile) throw std::runtime_error("cannot write the capture " + path);
   std::vector<uint8_t> header;
   PutLE32(header, 0xA1B2C3D4);  // microsecond timestamps, little-endian fields

@@ -1,8 +1,8 @@
-// TPcapCapture: writes what our client's connections send and receive to a pcap file, each
-// connection as a TCP conversation with synthetic Ethernet, IPv4 and TCP headers (handshake,
-// sequence and acknowledgement numbers that grow with the bytes, closing), so Wireshark
-// reassembles it without root and without a live capture. Shared by the connections of a
-// process; every method takes an internal lock, so any thread may record.
+// TPcapCapture: writes what connections send and receive to a pcap file, each connection as a
+// TCP conversation with synthetic Ethernet, IPv4 and TCP headers (handshake, sequence and
+// acknowledgement numbers that grow with the bytes, closing), so Wireshark reassembles it without
+// root and without a live capture. Our client's and bots' capture mode and the server's recording
+// of chosen accounts write it. Every method takes an internal lock, so any thread may record.
 #pragma once
 
 #include <cstdint>
@@ -17,8 +17,13 @@ class TPcapCapture {
   // The largest TCP payload of one recorded segment; longer writes become several segments.
   static constexpr size_t kSegmentBytes = 1460;
 
-  // Creates (or empties) the file and writes the pcap header; throws std::runtime_error.
-  explicit TPcapCapture(const std::string& path);
+  enum class TFileMode {
+    fmReplace,      // creates or empties the file, with the process's usual permissions
+    fmPrivateNew,   // creates a new file only its owner may read; an existing one is an error
+  };
+
+  // Opens the file and writes the pcap header; throws std::runtime_error.
+  explicit TPcapCapture(const std::string& path, TFileMode mode = TFileMode::fmReplace);
   ~TPcapCapture();
   TPcapCapture(const TPcapCapture&) = delete;
   TPcapCapture& operator=(const TPcapCapture&) = delete;
