@@ -17,11 +17,18 @@
 #include "support/temp_dir.h"
 
 // Temporary folders (roots, stores) go to memory: a harness writes files for every input, and
-// on a disk their syncs would cost more than the code under test.
+// on a disk their syncs would cost more than the code under test. They share one folder of the
+// process, removed at its exit (the harnesses keep their worlds to the end).
 inline void FuzzInMemory() {
+  static std::string folder = "/dev/shm/morvane-fuzz-XXXXXX";
   static const bool set = [] {
     std::error_code ec;
-    if (std::filesystem::is_directory("/dev/shm", ec)) setenv("TMPDIR", "/dev/shm", 1);
+    if (!std::filesystem::is_directory("/dev/shm", ec) || !mkdtemp(folder.data())) return false;
+    setenv("TMPDIR", folder.c_str(), 1);
+    std::atexit([] {
+      std::error_code ignored;
+      std::filesystem::remove_all(folder, ignored);
+    });
     return true;
   }();
   (void)set;
