@@ -1,7 +1,8 @@
-// What must hold in a world between two requests, whatever the requests were: the global lock is
-// free, no money or item count is below zero, no equipment serial is held twice, and a character
-// stands in at most one field, the one it points to. BrokenInvariant names the first rule broken,
-// or is empty; a harness aborts on it, so that the input is kept as a finding.
+// What must hold in a world between two inputs of the session harness, when no session is open:
+// the global lock is free, no money or item count is below zero, no equipment serial is held
+// twice, and no field lists anybody (a character whose session ended has left its field).
+// BrokenInvariant names the first rule broken, or is empty; the harness aborts on it, so that the
+// input is kept as a finding.
 #pragma once
 
 #include <set>
@@ -53,10 +54,8 @@ inline std::string BrokenInvariant(TGlobalLock& lock, TGameWorld& world) {
     }
     if (!broken.empty()) return broken;
   }
-  // A character points to one field, so one listed only where it points is listed once.
   for (const auto& field : world.Fields())
-    for (const auto& [id, chara] : field->CharaList())
-      if (chara->Field != field.get())
-        return "character " + std::to_string(chara->ID) + " is listed in a field it does not stand in";
+    if (!field->CharaList().empty())
+      return "character " + std::to_string(field->CharaList().begin()->first) + " is still in a field after its session ended";
   return {};
 }
