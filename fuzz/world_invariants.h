@@ -5,6 +5,8 @@
 // input is kept as a finding.
 #pragma once
 
+#include <cstdint>
+#include <mutex>
 #include <set>
 #include <string>
 
@@ -54,8 +56,10 @@ inline std::string BrokenInvariant(TGlobalLock& lock, TGameWorld& world) {
     }
     if (!broken.empty()) return broken;
   }
-  for (const auto& field : world.Fields())
-    if (!field->CharaList().empty())
-      return "character " + std::to_string(field->CharaList().begin()->first) + " is still in a field after its session ended";
+  for (const auto& field : world.Fields()) {
+    if (field->CharaList().empty()) continue;
+    int32_t id = field->CharaList().begin()->first;
+    return "character " + std::to_string(id) + " is still in a field after its session ended";
+  }
   return {};
 }
