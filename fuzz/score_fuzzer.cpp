@@ -130,6 +130,7 @@ struct THarness {
 THarness& Harness() {
   static THarness* harness = [] {
     SuppressLog();
+    FuzzInMemory();
     return new THarness();
   }();
   return *harness;

@@ -2,10 +2,12 @@
 // message catalogue, so every handler of every service is reached, including handlers added
 // later, without changing this harness. The input picks the service, where the connection
 // starts (no entry yet, entered, entered with the field loaded; the frames themselves take the
-// character into lobbies, rooms and episodes), a character of a small pool, then frames:
-//   [choice][length][body...]  choice < 250: the n-th client request of the service (modulo);
-//                              250..254: a world frame runs; 255: a raw 16-bit ID follows.
+// character into lobbies, rooms and episodes), a character of a small pool, then whole requests
+// and world frames (session_steps.h), which the fuzzer's mutations keep whole. After each input
+// the world's invariants must hold (world_invariants.h); a broken one aborts, as a finding.
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <mutex>
@@ -14,6 +16,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "fuzz_root.h"
 #include "places/game_world.h"
 #include "protocol/catalogue.h"
 #include "protocol/message_ids.h"
@@ -23,10 +26,13 @@
 #include "support/in_process_world.h"
 #include "world/accounts/chara_db.h"
 #include "world/chara/chara.h"
+#include "session_steps.h"
+#include "world_invariants.h"
 
 namespace {
 
 using namespace client;
+using namespace session_steps;
 
 constexpr int kPoolSize = 6;
 
@@ -70,12 +76,27 @@ struct THarness {
 THarness& Harness() {
   static THarness* harness = [] {
     SuppressLog();
+    FuzzInMemory();
     return new THarness();
   }();
   return *harness;
 }
 
+bool TakesRawIDs(uint8_t serviceByte) {
+  const auto& services = Harness().Services;
+  return services[serviceByte % services.size()].Requests.empty();
+}
+
 }  // namespace
+
+extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
+  return Mutate(data, size, maxSize, seed, TakesRawIDs);
+}
+
+extern "C" size_t LLVMFuzzerCustomCrossOver(const uint8_t* a, size_t aSize, const uint8_t* b, size_t bSize,
+                                            uint8_t* out, size_t maxSize, unsigned int seed) {
+  return CrossOver({a, aSize}, {b, bSize}, out, maxSize, seed, TakesRawIDs);
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   THarness& h = Harness();
@@ -86,7 +107,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::span<const uint8_t> rest(data + 3, size - 3);
 
   auto connection = h.World.Connect(service.Name);
-  std::unique_ptr<TInProcessConnection> comm;
   bool enters = start > 0 && service.Kind != skLogin && service.Kind != 0;
   if (enters) {
     connection->Send(TMsgEnterSvrReq(charaID, h.RenewKey(charaID)));
@@ -96,30 +116,26 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     connection->Send(TMsgCheckVersionNtf(kClientVersion));
   }
 
-  size_t pos = 0;
+  bool rawIDs = service.Requests.empty();
   std::vector<uint8_t> frame;
-  while (pos < rest.size() && connection->IsOpen()) {
-    uint8_t choice = rest[pos++];
-    uint16_t id;
-    if (choice >= 250 && choice < 255) {
+  for (const TStep& step : Split(rest, rawIDs)) {
+    if (!connection->IsOpen()) break;
+    size_t offset = BodyOffset(step, rawIDs);
+    if (offset == 0) {
       h.World.RunFrame();
       continue;
     }
-    if (choice == 255 || service.Requests.empty()) {
-      if (pos + 2 > rest.size()) break;
-      id = uint16_t(rest[pos] | rest[pos + 1] << 8);
-      pos += 2;
-    } else {
-      id = service.Requests[choice % service.Requests.size()];
-    }
-    size_t length = pos < rest.size() ? rest[pos++] : 0;
-    length = std::min(length, rest.size() - pos);
+    if (step.size() < offset - 1) break;  // the raw ID is cut off
+    uint16_t id = offset == 4 ? uint16_t(step[1] | step[2] << 8) : service.Requests[step[0] % service.Requests.size()];
     frame.assign({uint8_t(id), uint8_t(id >> 8)});
-    frame.insert(frame.end(), rest.begin() + pos, rest.begin() + pos + length);
-    pos += length;
+    frame.insert(frame.end(), step.begin() + std::min(offset, step.size()), step.end());
     connection->Feed(frame);
     connection->ReceiveAll();  // keep the recorder from growing
   }
   connection.reset();  // the disconnect handling: the character leaves the world
+  if (std::string broken = BrokenInvariant(h.World.Lock(), h.World.World()); !broken.empty()) {
+    std::fprintf(stderr, "broken invariant: %s\n", broken.c_str());
+    std::abort();
+  }
   return 0;
 }

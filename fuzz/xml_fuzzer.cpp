@@ -1,6 +1,6 @@
 // The XML readers: the character document (as the store hands it over: parsed, then read into an
 // account list), the product list and the special-phone file (the latter two through the
-// loading sequence, see table_fuzzer for the other files). The first byte picks the reader.
+// loading step, see table_fuzzer for the other files). The first byte picks the reader.
 #include <cstdint>
 #include <string>
 
@@ -49,8 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       static const std::string original = ReadWhole(phone);
       WriteWhole(phone, text);
       try {
-        TGameData game;
-        LoadDatabase(game, FuzzRoot());
+        LoadSteps(FuzzRoot(), {"score/SpecialPhone.xml"});
       } catch (const std::exception&) {
       }
       WriteWhole(phone, original);

@@ -90,66 +90,124 @@ void ReadProducts(const pugi::xml_node& root, TProductList& products) {
   }
 }
 
+const std::vector<TDatabaseStep>& DatabaseSteps() {
+  using P = const std::filesystem::path&;
+  using H = const TDatabaseHooks&;
+  static const std::vector<TDatabaseStep> steps = {
+      {"db/StatusTable.txt",
+       [](TGameData& data, P root, H) {
+         data.StatusTable.LoadFromFile(root / "db/StatusTable.txt");
+         LogLine("ステータステーブルをロードしました.");
+       }},
+      {"db/BeItemType.txt",
+       [](TGameData& data, P root, H) {
+         data.Items.BeItems.LoadFromFile(root / "db/BeItemType.txt");
+         LogFormat("%d の装備アイテムをロードしました.", data.Items.BeItems.Count());
+       }},
+      {"db/CoItemType.txt",
+       [](TGameData& data, P root, H) {
+         data.Items.CoItems.LoadFromFile(root / "db/CoItemType.txt");
+         LogFormat("%d の消費アイテムをロードしました.", data.Items.CoItems.Count());
+       }},
+      {"db/EnItemType.txt",
+       [](TGameData& data, P root, H) {
+         data.Items.EnItems.LoadFromFile(root / "db/EnItemType.txt");
+         LogFormat("%d の強化アイテムをロードしました.", data.Items.EnItems.Count());
+       }},
+      {"db/ByulItemBeType.txt", [](TGameData& data, P root, H) {
+         data.Items.StarBeItems.LoadFromFile(root / "db/ByulItemBeType.txt");
+       }},
+      {"db/ByulItemType.txt",
+       [](TGameData& data, P root, H) {
+         TItemTables& items = data.Items;
+         items.StarItems.LoadFromFile(root / "db/ByulItemType.txt");
+         LinkStarItems(items.StarItems, items.StarBeItems);
+         LogFormat("%d のスターアイテムをロードしました.", items.StarItems.Count());
+       }},
+      {"db/ReinforceStone.txt",
+       [](TGameData& data, P root, H) {
+         data.Items.ReinforceStones.LoadFromFile(root / "db/ReinforceStone.txt");
+         LogFormat("%d の源石定義をロードしました.", data.Items.ReinforceStones.Count());
+       }},
+      {"db/AtkWeapon.txt",
+       [](TGameData& data, P root, H) {
+         data.AtkWeapons.LoadFromFile(root / "db/AtkWeapon.txt");
+         LogFormat("%d の攻撃力定義をロードしました.", data.AtkWeapons.Count());
+       }},
+      {"db/SkillDesc.txt",
+       [](TGameData& data, P root, H) {
+         data.Skills.LoadFromFile(root / "db/SkillDesc.txt");
+         LogFormat("%d のスキル定義1をロードしました.", data.Skills.Count());
+       }},
+      {"db/SkillDesc2.txt",
+       [](TGameData& data, P root, H) {
+         data.SkillLevels.LoadFromFile(root / "db/SkillDesc2.txt");
+         LogFormat("%d のスキル定義2をロードしました.", data.SkillLevels.Count());
+       }},
+      {"score/ProductList.xml",
+       [](TGameData& data, P root, H) {
+         pugi::xml_document productFile;
+         if (LoadXmlFile(root / "score/ProductList.xml", productFile)) {
+           ReadProducts(productFile.document_element(), data.Products);
+           LogFormat("%d のショップアイテムをロードしました.", data.Products.Count());
+         }
+       }},
+      {"db/MonsterBasis.txt",
+       [](TGameData& data, P root, H) {
+         data.BasicMonsters.LoadFromFile(root / "db/MonsterBasis.txt");
+         LogFormat("%d の基本モンスター定義をロードしました.", data.BasicMonsters.Count());
+       }},
+      {"db/HuntMon.txt",
+       [](TGameData& data, P root, H) {
+         data.HuntMonsters.LoadFromFile(root / "db/HuntMon.txt");
+         data.HuntMonsters.AssignBasics(data.BasicMonsters);
+         LogFormat("%d のフィールドモンスター定義をロードしました.", data.HuntMonsters.Count());
+       }},
+      {"db/EpisodeMonster.txt",
+       [](TGameData& data, P root, H) {
+         data.EpisodeMonsters.LoadFromFile(root / "db/EpisodeMonster.txt");
+         data.EpisodeMonsters.AssignBasics(data.BasicMonsters);
+         LogFormat("%d のエピソードモンスター定義をロードしました.", data.EpisodeMonsters.Count());
+       }},
+      {"db/map.db",
+       [](TGameData& data, P root, H) {
+         LoadMaps(data.Maps, root / "db/map.db");
+         LogFormat("%d のマップ定義をロードしました.", data.Maps.Count());
+       }},
+      {"db/EpisodeDetail.txt",
+       [](TGameData& data, P root, H) {
+         data.Episodes.LoadFromFile(root / "db/EpisodeDetail.txt");
+         LogFormat("%d のエピソード定義をロードしました.", data.Episodes.Count());
+       }},
+      {"db/Field.txt",
+       [](TGameData& data, P root, H hooks) {
+         data.Fields.LoadFromFile(root / "db/Field.txt");
+         LogFormat("%d のフィールド定義をロードしました.", data.Fields.Count());
+         RenameDefaultScore(root);
+         CreateWorldFields(data, hooks);
+         LogFormat("%d のフィールドを生成しました.", int(data.WorldFieldRows.size()));
+       }},
+      {"score/lib",
+       [](TGameData&, P root, H hooks) {
+         if (hooks.LoadScriptLibrary) hooks.LoadScriptLibrary(root / "score/lib");
+       }},
+      {"score/SpecialPhone.xml",
+       [](TGameData&, P root, H hooks) {
+         pugi::xml_document phoneFile;
+         if (!LoadXmlFile(root / "score/SpecialPhone.xml", phoneFile)) {
+           throw TStartupError(std::string(kNoSpecialPhone));
+         }
+         if (hooks.ReadSpecialPhoneNpcs) hooks.ReadSpecialPhoneNpcs(phoneFile.document_element());
+         LogLine("特殊電話データをロードしました.");
+       }},
+      {"db/MatchingBGM.txt",
+       [](TGameData& data, P root, H) { data.BgmList.LoadFromFile(root / "db/MatchingBGM.txt"); }},
+      {"db/MatchingSound.txt",
+       [](TGameData& data, P root, H) { data.SoundList.LoadFromFile(root / "db/MatchingSound.txt"); }},
+  };
+  return steps;
+}
+
 void LoadDatabase(TGameData& data, const std::filesystem::path& root, const TDatabaseHooks& hooks) {
-  const std::filesystem::path db = root / "db";
-  TItemTables& items = data.Items;
-
-  data.StatusTable.LoadFromFile(db / "StatusTable.txt");
-  LogLine("ステータステーブルをロードしました.");
-  items.BeItems.LoadFromFile(db / "BeItemType.txt");
-  LogFormat("%d の装備アイテムをロードしました.", items.BeItems.Count());
-  items.CoItems.LoadFromFile(db / "CoItemType.txt");
-  LogFormat("%d の消費アイテムをロードしました.", items.CoItems.Count());
-  items.EnItems.LoadFromFile(db / "EnItemType.txt");
-  LogFormat("%d の強化アイテムをロードしました.", items.EnItems.Count());
-  items.StarBeItems.LoadFromFile(db / "ByulItemBeType.txt");
-  items.StarItems.LoadFromFile(db / "ByulItemType.txt");
-  LinkStarItems(items.StarItems, items.StarBeItems);
-  LogFormat("%d のスターアイテムをロードしました.", items.StarItems.Count());
-  items.ReinforceStones.LoadFromFile(db / "ReinforceStone.txt");
-  LogFormat("%d の源石定義をロードしました.", items.ReinforceStones.Count());
-
-  data.AtkWeapons.LoadFromFile(db / "AtkWeapon.txt");
-  LogFormat("%d の攻撃力定義をロードしました.", data.AtkWeapons.Count());
-  data.Skills.LoadFromFile(db / "SkillDesc.txt");
-  LogFormat("%d のスキル定義1をロードしました.", data.Skills.Count());
-  data.SkillLevels.LoadFromFile(db / "SkillDesc2.txt");
-  LogFormat("%d のスキル定義2をロードしました.", data.SkillLevels.Count());
-
-  pugi::xml_document productFile;
-  if (LoadXmlFile(root / "score" / "ProductList.xml", productFile)) {
-    ReadProducts(productFile.document_element(), data.Products);
-    LogFormat("%d のショップアイテムをロードしました.", data.Products.Count());
-  }
-
-  data.BasicMonsters.LoadFromFile(db / "MonsterBasis.txt");
-  LogFormat("%d の基本モンスター定義をロードしました.", data.BasicMonsters.Count());
-  data.HuntMonsters.LoadFromFile(db / "HuntMon.txt");
-  data.HuntMonsters.AssignBasics(data.BasicMonsters);
-  LogFormat("%d のフィールドモンスター定義をロードしました.", data.HuntMonsters.Count());
-  data.EpisodeMonsters.LoadFromFile(db / "EpisodeMonster.txt");
-  data.EpisodeMonsters.AssignBasics(data.BasicMonsters);
-  LogFormat("%d のエピソードモンスター定義をロードしました.", data.EpisodeMonsters.Count());
-
-  LoadMaps(data.Maps, db / "map.db");
-  LogFormat("%d のマップ定義をロードしました.", data.Maps.Count());
-
-  data.Episodes.LoadFromFile(db / "EpisodeDetail.txt");
-  LogFormat("%d のエピソード定義をロードしました.", data.Episodes.Count());
-  data.Fields.LoadFromFile(db / "Field.txt");
-  LogFormat("%d のフィールド定義をロードしました.", data.Fields.Count());
-
-  RenameDefaultScore(root);
-  CreateWorldFields(data, hooks);
-  LogFormat("%d のフィールドを生成しました.", int(data.WorldFieldRows.size()));
-
-  if (hooks.LoadScriptLibrary) hooks.LoadScriptLibrary(root / "score" / "lib");
-
-  pugi::xml_document phoneFile;
-  if (!LoadXmlFile(root / "score" / "SpecialPhone.xml", phoneFile)) throw TStartupError(std::string(kNoSpecialPhone));
-  if (hooks.ReadSpecialPhoneNpcs) hooks.ReadSpecialPhoneNpcs(phoneFile.document_element());
-  LogLine("特殊電話データをロードしました.");
-
-  data.BgmList.LoadFromFile(db / "MatchingBGM.txt");
-  data.SoundList.LoadFromFile(db / "MatchingSound.txt");
+  for (const TDatabaseStep& step : DatabaseSteps()) step.Run(data, root, hooks);
 }

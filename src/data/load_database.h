@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <stdexcept>
+#include <vector>
 
 #include "data/game_data.h"
 
@@ -35,6 +36,16 @@ struct TDatabaseHooks {
 // unusable map database, no world field or no special-phone file throw TStartupError. Nothing
 // is caught on the way: each of them ends start-up.
 void LoadDatabase(TGameData& data, const std::filesystem::path& root, const TDatabaseHooks& hooks = {});
+
+// The sequence, one step per file in the order it runs: the file (relative to the root) and what
+// is done with it. A step may read what earlier steps loaded (star items link to their equipment
+// rows, monsters to their basic rows, world fields to their maps). The fuzz harness runs the
+// steps of one file on their own.
+struct TDatabaseStep {
+  const char* File;
+  void (*Run)(TGameData& data, const std::filesystem::path& root, const TDatabaseHooks& hooks);
+};
+const std::vector<TDatabaseStep>& DatabaseSteps();
 
 // Reads the products of score/ProductList.xml's root: every child node is one product; a product
 // that fails is dropped with the element error entry.

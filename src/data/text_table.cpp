@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "base/code_page.h"
 #include "base/log.h"
@@ -74,7 +75,9 @@ std::string ReadTableFile(const std::filesystem::path& fileName) {
 }
 
 void LogTableLineError(int lineIndex, const std::filesystem::path& fileName) {
-  LogErrorFormat("%d行目でエラー (%s)", lineIndex, fileName.filename().string());
+  // Built by hand, not through the printf-style formatter: a damaged table logs this once per
+  // cell, thousands of times, and the formatter made up most of the cost of reading it.
+  LogError(std::to_string(lineIndex) + "行目でエラー (" + fileName.filename().string() + ")");
 }
 
 bool LoadTextTable(const std::filesystem::path& fileName, const TTableRowHandler& handler) {

@@ -1,0 +1,65 @@
+// What must hold in a world between two inputs of the session harness, when no session is open:
+// the global lock is free, no money or item count is below zero, no equipment serial is held
+// twice, and no field lists anybody (a character whose session ended has left its field).
+// BrokenInvariant names the first rule broken, or is empty; the harness aborts on it, so that the
+// input is kept as a finding.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <set>
+#include <string>
+
+#include "base/global_lock.h"
+#include "places/game_world.h"
+#include "world/accounts/chara_db.h"
+#include "world/chara/chara.h"
+#include "world/field/field.h"
+#include "world/field/field_list.h"
+
+namespace fuzz_invariants {
+
+template <class TList>
+std::string NegativeCount(const TList& list, const std::string& where) {
+  for (const auto& item : list.Items())
+    if (item->Count < 0) return where + " holds an item with count " + std::to_string(item->Count);
+  return {};
+}
+
+template <class TList>
+std::string HeldTwice(const TList& list, std::set<int64_t>& seen, const std::string& where) {
+  for (const auto& item : list.Items())
+    if (!seen.insert(item->ID).second) return where + " holds serial " + std::to_string(item->ID) + " held elsewhere";
+  return {};
+}
+
+}  // namespace fuzz_invariants
+
+inline std::string BrokenInvariant(TGlobalLock& lock, TGameWorld& world) {
+  using namespace fuzz_invariants;
+  if (lock.HeldByThisThread()) return "the global lock is still held";
+  std::lock_guard guard(lock);
+  std::set<int64_t> beSerials, starSerials;
+  for (const auto& owned : world.Charas()) {
+    const TChara& chara = *owned;
+    std::string name = "character " + std::to_string(chara.ID);
+    if (chara.Taff < 0 || chara.Taff > kMaxTaff) return name + " holds " + std::to_string(chara.Taff) + " Taff";
+    std::string broken = NegativeCount(chara.CoItemList, name);
+    if (broken.empty()) broken = NegativeCount(chara.EnItemList, name);
+    if (broken.empty()) broken = NegativeCount(chara.StarBeItemList, name);
+    if (broken.empty()) broken = HeldTwice(chara.BeItemList, beSerials, name);
+    if (broken.empty()) broken = HeldTwice(chara.StarBeItemList, starSerials, name);
+    for (const TLockerInventory& locker : chara.Lockers) {
+      if (broken.empty()) broken = NegativeCount(locker.CoItemList, name + "'s locker");
+      if (broken.empty()) broken = NegativeCount(locker.EnItemList, name + "'s locker");
+      if (broken.empty()) broken = HeldTwice(locker.BeItemList, beSerials, name + "'s locker");
+    }
+    if (!broken.empty()) return broken;
+  }
+  for (const auto& field : world.Fields()) {
+    if (field->CharaList().empty()) continue;
+    int32_t id = field->CharaList().begin()->first;
+    return "character " + std::to_string(id) + " is still in a field after its session ended";
+  }
+  return {};
+}
