@@ -25,8 +25,20 @@ export ASAN_OPTIONS ?= halt_on_error=1:detect_leaks=1:alloc_dealloc_mismatch=0
 export UBSAN_OPTIONS ?= halt_on_error=1:print_stacktrace=1
 # Only for tools/screenshots.sh: a virtual X server and a Japanese font.
 SCREENSHOT_PACKAGES = xvfb xauth fonts-ipafont-gothic
+# Only for `make coverage`: clang, and llvm-profdata and llvm-cov to read the profiles.
+COVERAGE_PACKAGES = clang libclang-rt-dev llvm
+COVERAGE_BUILD ?= build-cov
 
-.PHONY: all deps build run test console screenshots bench clean sanitize fuzz sanitize-build dissector deb
+# Installs the Debian packages of the list that are missing (as root, apt-get).
+define install_missing
+@missing=""; for p in $(1); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
+if [ -n "$$missing" ]; then \
+  echo "Installing:$$missing"; \
+  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
+fi
+endef
+
+.PHONY: all deps build run test console screenshots bench clean sanitize fuzz sanitize-build dissector deb coverage
 
 all: build
 
@@ -66,10 +78,7 @@ console: build
 	$(BUILD)/bin/brandel
 
 screenshots: build
-	@missing=""; for p in $(SCREENSHOT_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
-	if [ -n "$$missing" ]; then \
-	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
-	fi
+	$(call install_missing,$(SCREENSHOT_PACKAGES))
 	tools/screenshots.sh $(BUILD)
 
 bench: build
@@ -80,10 +89,7 @@ bench: build
 # and the benchmarks so that they keep compiling; the Qt console is left out) and the whole test
 # suite on it, then a short run of each harness.
 sanitize-build: deps
-	@missing=""; for p in $(SANITIZE_PACKAGES); do dpkg -s $$p >/dev/null 2>&1 || missing="$$missing $$p"; done; \
-	if [ -n "$$missing" ]; then \
-	  apt-get update -qq && DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing; \
-	fi
+	$(call install_missing,$(SANITIZE_PACKAGES))
 	@launcher=""; command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; \
 	cmake -S . -B $(SANITIZE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ $$launcher \
 	  -DMORVANE_SANITIZE=ON -DMORVANE_FUZZ=ON -DMORVANE_CONSOLE=OFF
@@ -106,5 +112,16 @@ fuzz: sanitize-build
 	  fi; \
 	done
 
+# Which lines and branches of each layer the whole test suite reaches, and each fuzz harness on its
+# seed corpus (and on what `make fuzz` grew), with the request handlers no harness reaches:
+# $(COVERAGE_BUILD)/coverage.md (clang source-based coverage; the console is left out).
+coverage: deps
+	$(call install_missing,$(COVERAGE_PACKAGES))
+	@launcher=""; command -v ccache >/dev/null && launcher="-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"; \
+	cmake -S . -B $(COVERAGE_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ $$launcher \
+	  -DMORVANE_COVERAGE=ON -DMORVANE_FUZZ=ON -DMORVANE_CONSOLE=OFF
+	cmake --build $(COVERAGE_BUILD) -j $(JOBS)
+	tools/coverage.sh $(COVERAGE_BUILD) $(JOBS) "$(FUZZERS)" $(SANITIZE_BUILD)/corpus
+
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD)
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(COVERAGE_BUILD)
