@@ -121,6 +121,10 @@ void TSettings::Load(const std::filesystem::path& file) {
   r.Int("MaxWaitRooms", MaxWaitRooms);
   MaxWaitRooms = std::clamp(MaxWaitRooms, 0, 65535);
   r.Text("AccountStore", AccountStore);
+  r.Int("BackupInterval", BackupInterval);
+  BackupInterval = std::clamp(BackupInterval, 0, kMaxBackupInterval);
+  r.Int("BackupKeep", BackupKeep);
+  BackupKeep = std::max(BackupKeep, 1);
   if (r.Has("WorldID")) {
     std::optional<int32_t> id = r.Number("WorldID");
     if (id && *id >= 1 && *id <= kMaxWorldID) {
@@ -160,6 +164,8 @@ void TSettings::Save(const std::filesystem::path& file) {
   if (MaxWaitRooms != kDefaultMaxWaitRooms) put("MaxWaitRooms", std::to_string(MaxWaitRooms));
   if (!AccountStore.empty()) put("AccountStore", AccountStore);
   if (WorldID != 1) put("WorldID", std::to_string(WorldID));
+  if (BackupInterval != 0) put("BackupInterval", std::to_string(BackupInterval));
+  if (BackupKeep != kDefaultBackupKeep) put("BackupKeep", std::to_string(BackupKeep));
   WriteFileAtomic(file, Utf8ToCp932(out), 0600);
 }
 
