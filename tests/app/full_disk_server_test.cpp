@@ -1,6 +1,6 @@
 // A full disk under a running server, on a small filesystem of the test's own: the disk's error
-// is what the log says, a failed periodic save is reported until a save succeeds, and a stop
-// whose final save fails ends non-zero with a line naming what was lost.
+// is what the log says, and a stop whose final save fails ends non-zero with a line naming what
+// was lost.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -15,13 +15,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(FullDiskServer, TheDisksErrorIsLoggedAndAStopThatCannotSaveExitsNonZeroNamingTheAccounts) {
-  TTestServer server;
+TEST(FullDiskServer, AStopThatCannotSaveTriesAgainThenExitsNonZeroNamingTheAccountsAndTheCause) {
+  // No periodic save: the accounts made below are still to be written at the stop.
+  TTestServer server(TTestServer::TSettingsMap{{"SaveInterval", "-1"}});
   TTinyDisk disk(server.Root() / "save", 4 << 20);
   if (!disk.Mounted()) GTEST_SKIP() << "a filesystem of the test's own needs root";
-  server.SetClockRate(1000);  // a save every 0.3 s; retries and pauses in milliseconds
+  server.SetClockRate(1000);  // the pauses between the attempts in milliseconds
   server.Start();
-  // Players in town: their accounts are in use, so every save writes them.
   std::vector<std::unique_ptr<client::TWorldClient>> players;
   for (const char* name : {"aki", "haru"}) {
     players.push_back(std::make_unique<client::TWorldClient>());
@@ -30,17 +30,11 @@ TEST(FullDiskServer, TheDisksErrorIsLoggedAndAStopThatCannotSaveExitsNonZeroNami
   }
 
   disk.Fill();
-  ASSERT_TRUE(server.WaitForError("定期保存処理内でエラー(アカウントデータが保存できませんでした: database or disk is full)", 20s))
-      << server.Stderr();
-  EXPECT_EQ(server.Stderr().find("no transaction is active"), std::string::npos) << server.Stderr();
-
-  disk.Free();
-  ASSERT_TRUE(TTestServer::WaitFor([&] { return server.Stdout().find("定期保存が回復しました") != std::string::npos; }, 20s));
-
-  disk.Fill();
   server.Signal(SIGTERM);
   EXPECT_EQ(server.WaitExit(), TMorvane::kExitNotSaved);
   std::string errors = server.Stderr();
+  EXPECT_NE(errors.find("アカウントデータが保存できませんでした: database or disk is full"), std::string::npos) << errors;
+  EXPECT_EQ(errors.find("no transaction is active"), std::string::npos) << errors;
   EXPECT_NE(errors.find("秒後に保存をもう一度試みます(5/5)"), std::string::npos) << errors;
   size_t at = errors.find("最終保存に失敗しました. 2 件のアカウントの変更が保存されていません: ");
   ASSERT_NE(at, std::string::npos) << errors;

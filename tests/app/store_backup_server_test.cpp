@@ -10,6 +10,7 @@
 
 #include "client/world_client.h"
 #include "support/stored_accounts.h"
+#include "support/log_lines.h"
 #include "support/test_server.h"
 
 namespace {
@@ -29,12 +30,6 @@ TRun RunBackup(const fs::path& root, const fs::path& file) {
                         file.string() + "' > '" + output.string() + "' 2>&1";
   int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(output)};
-}
-
-size_t Count(const std::string& text, const std::string& line) {
-  size_t count = 0;
-  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
-  return count;
 }
 
 bool HoldsEvery(const std::vector<std::string>& documents, const std::vector<std::string>& names) {
@@ -59,8 +54,8 @@ TEST(StoreBackupServer, CopiesOfARunningServersStoreAreWholeAndHoldEveryAccount)
   }
   const std::string saved = "アカウントデータを保存しました.";
   const std::string copied = "バックアップを作成しました";
-  size_t savesBefore = Count(server.Stdout(), saved);
-  ASSERT_TRUE(TTestServer::WaitFor([&] { return Count(server.Stdout(), saved) >= savesBefore + 2; }, 20s));
+  size_t savesBefore = CountOf(server.Stdout(), saved);
+  ASSERT_TRUE(TTestServer::WaitFor([&] { return CountOf(server.Stdout(), saved) >= savesBefore + 2; }, 20s));
 
   // The operator's copy, taken while the saves go on.
   fs::path file = server.Root() / "copy.db";
@@ -70,8 +65,8 @@ TEST(StoreBackupServer, CopiesOfARunningServersStoreAreWholeAndHoldEveryAccount)
   EXPECT_EQ(IntegrityOf(file), "ok");
   EXPECT_TRUE(HoldsEvery(StoredDocuments(file), names));
 
-  size_t copiesBefore = Count(server.Stdout(), copied);
-  ASSERT_TRUE(TTestServer::WaitFor([&] { return Count(server.Stdout(), copied) >= copiesBefore + 3; }, 20s));
+  size_t copiesBefore = CountOf(server.Stdout(), copied);
+  ASSERT_TRUE(TTestServer::WaitFor([&] { return CountOf(server.Stdout(), copied) >= copiesBefore + 3; }, 20s));
   server.Signal(SIGTERM);
   ASSERT_EQ(server.WaitExit(), 0);
   std::vector<fs::path> kept;
