@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -16,7 +17,7 @@
 
 namespace {
 constexpr const char* kUsage =
-    "Usage: morvane [--root DIR] [--ip-echo-url URL] [--migrate | --import-store]\n"
+    "Usage: morvane [--root DIR] [--ip-echo-url URL] [--migrate | --import-store | --backup FILE]\n"
     "\n"
     "  --root DIR         run on DIR as the program directory: db/, score/, save/ and the\n"
     "                     settings file morvane.ini are taken from there (default: the\n"
@@ -26,12 +27,15 @@ constexpr const char* kUsage =
     "  --migrate          create or upgrade the schema of the shared account store that\n"
     "                     AccountStore names, then exit\n"
     "  --import-store     copy the accounts of save/Account.db into that store, then exit\n"
+    "  --backup FILE      copy save/Account.db into FILE while the server may be running,\n"
+    "                     then exit (the PostgreSQL store is backed up with pg_dump)\n"
 #ifdef MORVANE_TEST_CLOCK
     "  --clock-rate N     run every clock of the world N times as fast (1..1000; tests only)\n"
 #endif
     "  --help             show this text\n"
     "\n"
-    "SIGINT, SIGTERM and SIGHUP save everything and stop the server.\n";
+    "SIGINT, SIGTERM and SIGHUP save everything and stop the server. A stop whose final\n"
+    "save fails ends with exit code 74 and a line naming the accounts not written.\n";
 
 #ifdef MORVANE_TEST_CLOCK
 constexpr uint32_t kMaxClockRate = 1000;
@@ -49,7 +53,7 @@ int main(int argc, char** argv) {
   std::filesystem::path root = ExecutableDir();
   std::string echoUrl = kDefaultIpEchoUrl;
   uint32_t clockRate = 1;
-  void (*tool)(const std::filesystem::path&) = nullptr;
+  std::function<void(const std::filesystem::path&)> tool;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     if (arg == "--help" || arg == "-h") {
@@ -63,6 +67,12 @@ int main(int argc, char** argv) {
     }
     if (arg == "--migrate" || arg == "--import-store") {
       tool = arg == "--migrate" ? MigrateAccountStore : ImportAccountStore;
+      continue;
+    }
+    if (arg == "--backup" && i + 1 < argc) {
+      tool = [file = std::filesystem::absolute(argv[++i])](const std::filesystem::path& root) {
+        BackupAccountStore(root, file);
+      };
       continue;
     }
 #ifdef MORVANE_TEST_CLOCK
@@ -83,7 +93,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "morvane: %s is not a directory\n", root.c_str());
     return 2;
   }
-  if (tool != nullptr) {
+  if (tool) {
     try {
       tool(root);
     } catch (const std::exception& e) {
@@ -99,6 +109,7 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     Fatal(e.what());
   }
+  bool written = morvane->Shutdown();
   morvane.reset();
-  return 0;
+  return written ? 0 : TMorvane::kExitNotSaved;
 }

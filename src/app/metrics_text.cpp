@@ -91,7 +91,8 @@ std::string FormatMetrics(const TMonitorSnapshot& snapshot) {
   w.Single("save_failures_total", "counter", "Save passes that failed.", double(save.Failures));
   w.Single("save_seconds_total", "counter", "Time spent in save passes.", save.Seconds);
   w.Single("save_last_seconds", "gauge", "Duration of the last save pass.", save.LastSeconds);
-  w.Single("save_last_failed", "gauge", "1 while the last save pass failed.", save.LastFailed ? 1 : 0);
+  w.Single("save_last_failed", "gauge", "1 while the periodic save fails, until a pass succeeds.",
+           snapshot.SaveFailure ? 1 : 0);
 
   w.Single("resident_memory_bytes", "gauge", "Resident memory of the process.", double(snapshot.ResidentBytes));
   w.Single("uptime_seconds", "gauge", "Time since the server became ready.", snapshot.UptimeSeconds);

@@ -4,11 +4,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/frame_stats.h"
 #include "app/save_stats.h"
+#include "app/save_status.h"
 #include "net/net_counters.h"
 #include "services/login/login_server.h"
 #include "world/accounts/level_ranking.h"
@@ -35,6 +37,7 @@ struct TMonitorSnapshot {
   TLoginFigures Logins;
   TFrameStats::TFigures Frames;
   TSaveFigures Saves;
+  std::optional<TSaveStatus::TFailure> SaveFailure;  // while the periodic save fails
   uint64_t ResidentBytes = 0;
   double UptimeSeconds = 0;
 };

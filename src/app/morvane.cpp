@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
+#include <vector>
 
 #include "app/console.h"
 #include "app/crash_reporter.h"
@@ -22,7 +23,31 @@
 #include "places/game_world.h"
 #include "services/service_deps.h"
 #include "services/service_set.h"
+#include "store/account_store_factory.h"
 #include "store/world_registry.h"
+#include "world/accounts/account_persistence.h"
+
+namespace {
+
+// The accounts a failed final save leaves unwritten, for its last line: the first few by ID.
+std::string UnsavedAccounts(const std::vector<std::string>& ids) {
+  constexpr size_t kNamed = 5;
+  std::string named;
+  for (size_t i = 0; i < ids.size() && i < kNamed; ++i) named += (i > 0 ? ", " : "") + ids[i];
+  if (ids.size() > kNamed) named += fmt::sprintf(" ほか %d 件", int(ids.size() - kNamed));
+  return fmt::sprintf("%d 件のアカウントの変更が保存されていません: %s", int(ids.size()), named);
+}
+
+std::string LocalTimeText(std::chrono::system_clock::time_point time) {
+  std::time_t t = std::chrono::system_clock::to_time_t(time);
+  std::tm local{};
+  localtime_r(&t, &local);
+  char text[32];
+  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+  return text;
+}
+
+}  // namespace
 
 TMorvane::TMorvane(std::filesystem::path root, std::string ipEchoUrl, const IClock& clock)
     : FRoot(std::move(root)), FIpEchoUrl(std::move(ipEchoUrl)), FClock(clock) {}
@@ -98,7 +123,8 @@ void TMorvane::CreateServers() {
   FServers = TServiceSet::Create(*FNetContext, *FServiceDeps);
   if (FSettings.MetricsPort != 0)
     FMonitor = std::make_unique<TServerMonitor>(
-        FNetPool->Io(), TMonitorSources{*FWorld, FServers, FSettings, FFrameStats, FSaveStats, FServiceDeps->Worlds});
+        FNetPool->Io(), TMonitorSources{*FWorld, FServers, FSettings, FFrameStats, FSaveStats, FSaveStatus,
+                                  FServiceDeps->Worlds});
 }
 
 void TMorvane::Run() {
@@ -109,6 +135,7 @@ void TMorvane::Run() {
     FWorld->ResetClock();
   }
   FSaveTimeBasis = FClock.Now();
+  StartBackups();
 
   WarmUp();
   FFrameTimesBasis = FClock.Now();
@@ -193,6 +220,7 @@ void TMorvane::Frame(uint32_t& gaugeSum, int& gaugeCount) {
     PeriodicSave(false);
     FNotifier.Alive();
     FNotifier.Players(FServers.Comm->PlayerCount());
+    if (FBackups) FBackups->Poll();
   } catch (const std::exception& e) {
     LogErrorFormat("Server: フレーム処理内でエラー(%s)", e.what());
   }
@@ -201,21 +229,56 @@ void TMorvane::Frame(uint32_t& gaugeSum, int& gaugeCount) {
 void TMorvane::PeriodicSave(bool wait) {
   using namespace std::chrono_literals;
   if (FPeriodicSave.valid() && (wait || FPeriodicSave.wait_for(0s) == std::future_status::ready)) {
+    FSaveTimeBasis = FClock.Now();
     try {
       FPeriodicSave.get();
-      FSaveTimeBasis = FClock.Now();
+      if (std::optional<TSaveStatus::TFailure> ended = FSaveStatus.Succeeded())
+        LogFormat("Server: 定期保存が回復しました(%s から %d 回失敗していました)", LocalTimeText(ended->Since),
+                  int(ended->Passes));
     } catch (const std::exception& e) {
-      // The basis stays, so the save is tried again next frame.
+      FSaveStatus.Failed(e.what(), std::chrono::system_clock::now());
       LogErrorFormat("Server: 定期保存処理内でエラー(%s)", e.what());
     }
   }
-  if (wait || FPeriodicSave.valid() || uint32_t(FClock.Now() - FSaveTimeBasis) < FSettings.SaveInterval) return;
+  uint32_t pause = FSaveStatus.Failure() ? kSaveRetryPause : FSettings.SaveInterval;
+  if (wait || FPeriodicSave.valid() || uint32_t(FClock.Now() - FSaveTimeBasis) < pause) return;
   // The save takes the global lock itself, only while it copies and unmarks accounts; the
   // documents and the transaction are done on a thread of its own while the frames go on.
   FPeriodicSave = std::async(std::launch::async, [this] {
     NameThisThread("save");
     SaveAllAccounts();
   });
+}
+
+bool TMorvane::FinalSave() {
+  for (int attempt = 1;; ++attempt) {
+    try {
+      SaveAllAccounts();
+      return true;
+    } catch (const TSavePassError& e) {
+      LogErrorFormat("Server: %s", e.what());
+      if (attempt == kFinalSaveAttempts) {
+        LogErrorFormat("Server: 最終保存に失敗しました. %s", UnsavedAccounts(e.AccountIDs()));
+        return false;
+      }
+      uint32_t pause = kFinalSavePause << (attempt - 1);
+      LogErrorFormat("Server: %d 秒後に保存をもう一度試みます(%d/%d)", int(pause / 1000), attempt + 1, kFinalSaveAttempts);
+      FClock.Sleep(pause);
+    } catch (const std::exception& e) {
+      LogErrorFormat("Server: 最終保存に失敗しました(%s)", e.what());
+      return false;
+    }
+  }
+}
+
+void TMorvane::StartBackups() {
+  if (FSettings.BackupInterval == 0) return;
+  if (TPgConnection::IsPgUri(FSettings.AccountStore)) {
+    LogLine("Server: BackupInterval は組み込みのアカウントデータベースだけに使えます. PostgreSQL のストアは pg_dump でバックアップしてください");
+    return;
+  }
+  FBackups = std::make_unique<TPeriodicBackup>(EmbeddedStoreFile(FRoot), FRoot / "save" / "backup",
+                                               uint32_t(FSettings.BackupInterval) * 60000, FSettings.BackupKeep, FClock);
 }
 
 void TMorvane::SaveAllAccounts() {
@@ -264,20 +327,29 @@ void TMorvane::OnStopSignal() {
   Terminate();
 }
 
-TMorvane::~TMorvane() {
+bool TMorvane::Shutdown() {
+  if (FShutDown) return true;
+  FShutDown = true;
   FSignalWatcher.reset();
+  // A copy in flight is only a copy; the final save matters.
+  if (FBackups) FBackups->Stop();
   if (FPeriodicSave.valid()) FPeriodicSave.wait();
   if (FMonitor) FMonitor->Close();
   FServers.ForEach([](TServerBase& s) { s.Close(); });
-  if (FInitialized) {
-    try {
-      SaveAllAccounts();
-      SaveConfig();
-    } catch (const std::exception& e) {
-      LogErrorFormat("Server: %s", e.what());
-    }
-    FWorld->Release();
+  if (!FInitialized) return true;
+  bool written = FinalSave();
+  try {
+    SaveConfig();
+  } catch (const std::exception& e) {
+    LogErrorFormat("Server: %s", e.what());
+    written = false;
   }
+  FWorld->Release();
+  return written;
+}
+
+TMorvane::~TMorvane() {
+  Shutdown();
   FRegistry.reset();
   FMonitor.reset();
   FServers = {};

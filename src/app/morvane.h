@@ -20,6 +20,8 @@
 #include "app/frame_times.h"
 #include "app/service_notifier.h"
 #include "app/save_stats.h"
+#include "app/periodic_backup.h"
+#include "app/save_status.h"
 #include "app/tel_numbers.h"
 #include "base/clock.h"
 #include "base/global_lock.h"
@@ -42,11 +44,20 @@ class TMorvane {
   static constexpr uint32_t kFrameBudget = 33;          // ms: about 30 frames a second
   static constexpr int kWarmUpPasses = 1800;            // one minute of world time
   static constexpr int kGaugeFrames = 10;               // frames averaged by the title gauge
+  // A failed periodic save is tried again after this pause (ms), not at every frame: a full disk
+  // stays full for a while, and each pass would add its error line.
+  static constexpr uint32_t kSaveRetryPause = 10000;
+  // The final save is tried this often, the pauses between (ms) doubling from the first; all of
+  // it stays well within the stop timeout of a service manager (90 s).
+  static constexpr int kFinalSaveAttempts = 5;
+  static constexpr uint32_t kFinalSavePause = 1000;
+  // The exit code of a stop whose final save failed (EX_IOERR): changes were lost.
+  static constexpr int kExitNotSaved = 74;
 
   // A server on the program directory `root` (db/, score/, save/, morvane.ini); ipEchoUrl is the
   // address-echo service asked when "GlobalIP" is "auto". `clock` outlives the server.
   TMorvane(std::filesystem::path root, std::string ipEchoUrl, const IClock& clock);
-  // The shutdown: closes the services, saves, frees the world. Only after Run returned.
+  // Shutdown if it was not called, then frees the world. Only after Run returned.
   ~TMorvane();
   TMorvane(const TMorvane&) = delete;
   TMorvane& operator=(const TMorvane&) = delete;
@@ -56,6 +67,13 @@ class TMorvane {
   // Opens the services, warms the world up and runs the frame loop until Terminate.
   void Run();
   void Terminate() { FTerminated = true; }
+  // The orderly stop, once Run has returned: closes the services, makes the final save (tried
+  // again a few times when it fails) and writes the settings. False when something could not be
+  // written; the log says what (for accounts: how many, and which).
+  bool Shutdown();
+
+  // Whether the last periodic save failed, since when and why.
+  const TSaveStatus& SaveStatus() const { return FSaveStatus; }
 
   TGlobalLock& Lock() { return FLock; }
   TSettings& Settings() { return FSettings; }
@@ -77,6 +95,10 @@ class TMorvane {
   // Starts the periodic save when it is due and none is running; takes the result of one that
   // has finished. wait: block until the running one has finished.
   void PeriodicSave(bool wait);
+  // The save of the stop; false when it failed at every attempt.
+  bool FinalSave();
+  // Starts the periodic copies of the store when the settings ask for them.
+  void StartBackups();
   void UpdateFields(bool warmUp);
   // Claims this world's entry among the worlds of a shared account store; throws when a live
   // world has its WorldID.
@@ -110,6 +132,9 @@ class TMorvane {
   uint32_t FSaveTimeBasis = 0;
   // The periodic save in flight: it runs beside the frame loop, which goes on meanwhile.
   std::future<void> FPeriodicSave;
+  TSaveStatus FSaveStatus;
+  std::unique_ptr<TPeriodicBackup> FBackups;
+  bool FShutDown = false;
   uint32_t FLongestFrame = 0;  // ms, of the frame loop since Run began
   // The frame times of each minute, logged for tuning.
   static constexpr uint32_t kFrameTimesPeriod = 60000;

@@ -1,5 +1,5 @@
 // TSaveStats: the save passes of the run (periodic, on a stop signal, final): how many, how long
-// they took, how many failed, and whether the last one failed. Owned by TMorvane; written by
+// they took, how many failed (whether the periodic save is failing now is TSaveStatus's). Owned by TMorvane; written by
 // whichever thread saves, read from the net threads; its own small lock.
 #pragma once
 
@@ -11,7 +11,6 @@ struct TSaveFigures {
   uint64_t Failures = 0;
   double Seconds = 0;     // all passes together
   double LastSeconds = 0;
-  bool LastFailed = false;
 };
 
 class TSaveStats {
@@ -22,7 +21,6 @@ class TSaveStats {
     FFigures.Failures += failed;
     FFigures.Seconds += seconds;
     FFigures.LastSeconds = seconds;
-    FFigures.LastFailed = failed;
   }
   TSaveFigures Figures() const {
     std::lock_guard lock(FLock);

@@ -43,6 +43,7 @@ TMonitorSnapshot TServerMonitor::Snapshot() const {
   }
   s.Frames = FSources.Frames.Figures();
   s.Saves = FSources.Saves.Figures();
+  s.SaveFailure = FSources.SaveStatus.Failure();
   s.ResidentBytes = ResidentBytes();
   s.UptimeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - FStarted).count();
   return s;

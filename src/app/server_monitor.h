@@ -15,6 +15,7 @@
 #include "app/frame_stats.h"
 #include "app/monitor_snapshot.h"
 #include "app/save_stats.h"
+#include "app/save_status.h"
 #include "net/http_server.h"
 #include "protocol/messages/login_messages.h"
 
@@ -29,6 +30,7 @@ struct TMonitorSources {
   const TSettings& Settings;
   const TFrameStats& Frames;
   const TSaveStats& Saves;
+  const TSaveStatus& SaveStatus;
   // The live worlds of a shared account store, as last seen; none: this world alone.
   std::function<std::vector<TListedWorld>()> Worlds;
 };

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <chrono>
+
 namespace {
 
 std::string Quoted(const std::string& text) {
@@ -41,9 +43,15 @@ std::string FormatStatusJson(const TMonitorSnapshot& s) {
   std::string top = List(s.TopCharacters, [](const TLevelRanking::TEntry& e) {
     return fmt::format(R"({{"name":{},"level":{}}})", Quoted(e.Name), e.Level);
   });
+  // Since when and why the periodic save fails; null while it does not.
+  std::string saveFailure = "null";
+  if (s.SaveFailure)
+    saveFailure = fmt::format(R"({{"since":{},"reason":{},"passes":{}}})",
+                              std::chrono::duration_cast<std::chrono::seconds>(s.SaveFailure->Since.time_since_epoch()).count(),
+                              Quoted(s.SaveFailure->Reason), s.SaveFailure->Passes);
   return fmt::format(
       R"({{"worlds":{},"services":{},"players_online":{},"wait_rooms":{},"episodes_running":{},)"
-      R"("frame_minutes":{},"top_characters":{},"last_save_failed":{},"uptime_seconds":{:.0f}}})",
-      worlds, services, s.PlayersOnline, s.WaitRooms, s.EpisodesRunning, minutes, top, s.Saves.LastFailed,
-      s.UptimeSeconds);
+      R"("frame_minutes":{},"top_characters":{},"last_save_failed":{},"save_failure":{},"uptime_seconds":{:.0f}}})",
+      worlds, services, s.PlayersOnline, s.WaitRooms, s.EpisodesRunning, minutes, top, s.SaveFailure.has_value(),
+      saveFailure, s.UptimeSeconds);
 }

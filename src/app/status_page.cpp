@@ -30,7 +30,7 @@ constexpr const char* kPage = R"PAGE(<!DOCTYPE html>
 <body>
 <h1>Server status</h1>
 <div class="worlds" id="worlds"></div>
-<p class="alert" id="save-alert">The last save failed.</p>
+<p class="alert" id="save-alert"></p>
 <div class="figures">
   <div class="figure"><small>Players online</small><b id="players">-</b></div>
   <div class="figure"><small>Wait rooms</small><b id="rooms">-</b></div>
@@ -88,7 +88,11 @@ function show(status) {
   text("players", status.players_online);
   text("rooms", status.wait_rooms);
   text("episodes", status.episodes_running);
-  document.getElementById("save-alert").style.display = status.last_save_failed ? "block" : "none";
+  const alert = document.getElementById("save-alert");
+  const failure = status.save_failure;
+  alert.style.display = failure ? "block" : "none";
+  alert.textContent = failure ? "The periodic save fails since " + new Date(failure.since * 1000).toLocaleString() +
+      " (" + failure.passes + " passes): " + failure.reason : "";
   plot(status.frame_minutes);
   document.getElementById("top").replaceChildren(...status.top_characters.map((c, i) => {
     const row = document.createElement("tr");

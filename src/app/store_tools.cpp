@@ -9,6 +9,7 @@
 #include "store/account_store_factory.h"
 #include "store/pg_account_store.h"
 #include "store/pg_schema.h"
+#include "store/store_backup.h"
 
 namespace {
 
@@ -46,4 +47,13 @@ void ImportAccountStore(const std::filesystem::path& root) {
   target.Open();
   target.CreateWithRows(rows);
   LogFormat("%d のアカウントをインポートしました.", int(rows.size()));
+}
+
+void BackupAccountStore(const std::filesystem::path& root, const std::filesystem::path& file) {
+  TSettings settings;
+  settings.Load(root / "morvane.ini");
+  if (TPgConnection::IsPgUri(settings.AccountStore))
+    throw TAccountDBError("AccountStore は PostgreSQL のストアです. バックアップは pg_dump で取ってください(README: バックアップと復元)");
+  int accounts = BackupAccountDB(EmbeddedStoreFile(root), file);
+  LogFormat("バックアップを作成しました: %s (%d アカウント)", file.string(), accounts);
 }

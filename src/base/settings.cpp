@@ -128,6 +128,10 @@ void TSettings::Load(const std::filesystem::path& file) {
   r.Text("MetricsAddress", MetricsAddress);
   r.Text("CaptureAccounts", CaptureAccounts);
   r.Text("CaptureFolder", CaptureFolder);
+  r.Int("BackupInterval", BackupInterval);
+  BackupInterval = std::clamp(BackupInterval, 0, kMaxBackupInterval);
+  r.Int("BackupKeep", BackupKeep);
+  BackupKeep = std::max(BackupKeep, 1);
   if (r.Has("WorldID")) {
     std::optional<int32_t> id = r.Number("WorldID");
     if (id && *id >= 1 && *id <= kMaxWorldID) {
@@ -173,6 +177,8 @@ void TSettings::Save(const std::filesystem::path& file) {
   if (MetricsAddress != kDefaultMetricsAddress) put("MetricsAddress", MetricsAddress);
   if (!CaptureAccounts.empty()) put("CaptureAccounts", CaptureAccounts);
   if (!CaptureFolder.empty()) put("CaptureFolder", CaptureFolder);
+  if (BackupInterval != 0) put("BackupInterval", std::to_string(BackupInterval));
+  if (BackupKeep != kDefaultBackupKeep) put("BackupKeep", std::to_string(BackupKeep));
   WriteFileAtomic(file, Utf8ToCp932(out), 0600);
 }
 

@@ -57,6 +57,14 @@ class TSettings {
   std::string CaptureAccounts;
   std::string CaptureFolder;
 
+  // Periodic copies of the embedded account store into save/backup/: every BackupInterval
+  // minutes (0: none), the newest BackupKeep kept. Written only when they differ from the
+  // defaults.
+  static constexpr int32_t kMaxBackupInterval = 10080;  // minutes: a week
+  int32_t BackupInterval = 0;                           // 0..kMaxBackupInterval
+  static constexpr int32_t kDefaultBackupKeep = 24;
+  int32_t BackupKeep = kDefaultBackupKeep;  // 1 or more
+
   // The line that stops the start when a value was refused (a world ID outside 1..100 must not
   // fall back to another world's); empty when every value was usable.
   const std::string& Refusal() const { return FRefusal; }

@@ -1,5 +1,6 @@
 #include "store/account_db.h"
 
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -10,6 +11,10 @@ namespace {
 
 constexpr std::u16string_view kCreateTable =
     u"CREATE TABLE IF NOT EXISTS tbl_account(id TEXT PRIMARY KEY, xml TEXT);";
+
+// A save pass waits this long for a reader's lock, such as a backup's step (a few milliseconds),
+// before its commit fails.
+constexpr int kBusyTimeoutMs = 1000;
 
 int ByteSize(std::u16string_view text) { return static_cast<int>(text.size() * sizeof(char16_t)); }
 
@@ -46,6 +51,8 @@ void TAccountDB::Open() {
     Close();
     throw TAccountDBError("アカウントデータベースが開けません");
   }
+  sqlite3_extended_result_codes(FSqlite, 1);
+  sqlite3_busy_timeout(FSqlite, kBusyTimeoutMs);
   try {
     Execute(kCreateTable, "テーブルが作成できません", "テーブルが作成できません");
     FStmtBegin = Prepare(u"BEGIN;", "トランザクションが開始できません");
@@ -76,9 +83,18 @@ void TAccountDB::Close() {
 
 bool TAccountDB::Step(sqlite3_stmt* statement) {
   if (statement == nullptr) return false;
-  bool done = sqlite3_step(statement) == SQLITE_DONE;
+  int rc = sqlite3_step(statement);
+  if (rc != SQLITE_DONE) {
+    FLastCode = rc;
+    FLastError = sqlite3_errmsg(FSqlite);
+    // The system's error is known only where a file operation failed.
+    int primary = rc & 0xff;
+    int system = sqlite3_system_errno(FSqlite);
+    if ((primary == SQLITE_IOERR || primary == SQLITE_CANTOPEN) && system != 0)
+      FLastError += std::string(": ") + std::strerror(system);
+  }
   sqlite3_reset(statement);
-  return done;
+  return rc == SQLITE_DONE;
 }
 
 bool TAccountDB::BeginTransaction() { return Step(FStmtBegin); }
@@ -86,7 +102,7 @@ bool TAccountDB::BeginTransaction() { return Step(FStmtBegin); }
 bool TAccountDB::CommitTransaction() {
   if (Step(FStmtCommit)) return true;
   LogErrorFormat("アカウントデータベースのコミットに失敗しました(%s)",
-                 FSqlite != nullptr ? sqlite3_errmsg(FSqlite) : "closed");
+                 FSqlite != nullptr ? FLastError : std::string("closed"));
   RollbackTransaction();
   return false;
 }
@@ -160,7 +176,10 @@ void TAccountDB::ForEachRow(const TRowVisitor& row) {
 
 namespace {
 
-// Removes a database file with its rollback journal.
+constexpr const char* kNotSaved = "アカウントデータが保存できませんでした: ";
+
+}  // namespace
+
 void RemoveDatabaseFile(const std::filesystem::path& file) {
   std::error_code ec;
   std::filesystem::remove(file, ec);
@@ -169,8 +188,6 @@ void RemoveDatabaseFile(const std::filesystem::path& file) {
   std::filesystem::remove(journal, ec);
 }
 
-}  // namespace
-
 std::optional<std::vector<bool>> TAccountDB::WriteBatch(std::span<const TAccountRow> rows) {
   if (!BeginTransaction()) return std::nullopt;
   std::vector<bool> written(rows.size(), false);
@@ -178,12 +195,15 @@ std::optional<std::vector<bool>> TAccountDB::WriteBatch(std::span<const TAccount
     for (size_t i = 0; i < rows.size(); ++i) {
       const TAccountRow& row = rows[i];
       written[i] = row.IsNew ? Insert(row.AccountID, row.Document) : Update(row.AccountID, row.Document);
+      // SQLite may have ended the whole transaction on such a failure already: going on would
+      // write the other rows one by one, outside any transaction.
+      if (!written[i] && (FLastCode & 0xff) != SQLITE_CONSTRAINT) throw TAccountDBError(kNotSaved + FLastError);
     }
   } catch (...) {
     RollbackTransaction();
     throw;
   }
-  if (!CommitTransaction()) throw TAccountDBError("アカウントデータが保存できませんでした");
+  if (!CommitTransaction()) throw TAccountDBError(kNotSaved + FLastError);
   return written;
 }
 

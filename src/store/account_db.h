@@ -37,6 +37,9 @@ class TAccountDB : public IAccountStore {
   // True when the transaction was committed. A failed COMMIT is logged and rolled back, so
   // nothing of the pass is kept and the store is ready for the next transaction.
   bool CommitTransaction();
+  // SQLite's own words for the last statement that did not complete, with the system's error
+  // where the file failed ("disk I/O error: Read-only file system").
+  const std::string& LastError() const { return FLastError; }
   // Ends an open transaction without keeping its writes.
   void RollbackTransaction();
 
@@ -46,7 +49,9 @@ class TAccountDB : public IAccountStore {
   bool Update(std::string_view accountID, std::u16string_view document);
   bool Delete(std::string_view accountID) override;
 
-  // A row whose statement does not complete is left out and the others are kept.
+  // A row refused by a constraint (a new row whose ID has one) is left out and the others are
+  // kept; any other failure of a row (a full disk, a read-only file system, an I/O error) fails
+  // the batch as a failed commit does, with SQLite's reason in the message.
   std::optional<std::vector<bool>> WriteBatch(std::span<const TAccountRow> rows) override;
   // Replaces the store with a new database holding exactly these rows, inserted in one
   // transaction, all or nothing: they go into a staging file (File() + ".import") that takes the
@@ -66,6 +71,7 @@ class TAccountDB : public IAccountStore {
   sqlite3_stmt* Prepare(std::u16string_view sql, const char* failure);
   bool Write(sqlite3_stmt* statement, const char* what, std::string_view accountID,
              std::u16string_view document, bool documentFirst);
+  // Steps and resets the statement; a failure's code and reason are kept for the caller.
   bool Step(sqlite3_stmt* statement);
   void Execute(std::u16string_view sql, const char* prepareFailure, const char* stepFailure);
 
@@ -78,4 +84,9 @@ class TAccountDB : public IAccountStore {
   sqlite3_stmt* FStmtUpdate = nullptr;
   sqlite3_stmt* FStmtDelete = nullptr;
   bool FImportNeeded = false;
+  int FLastCode = SQLITE_OK;
+  std::string FLastError;
 };
+
+// Removes a database file with its rollback journal; a missing file is no error.
+void RemoveDatabaseFile(const std::filesystem::path& file);

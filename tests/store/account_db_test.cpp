@@ -1,14 +1,17 @@
-// The account table: opening, row writes, the SELECT of all documents, and failed commits.
+// The account table: opening, row writes, the SELECT of all documents, failed commits, and a
+// disk that fails under a batch.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <optional>
 
 #include "base/code_page.h"
 #include "store/account_db.h"
+#include "support/faulty_disk.h"
 
 namespace {
 
@@ -122,6 +125,54 @@ TEST_F(AccountDBTest, ABatchReportsEachRowAndKeepsTheRowsThatCouldBeWritten) {
   std::vector<std::string> documents = Documents(db);
   std::sort(documents.begin(), documents.end());
   EXPECT_EQ(documents, (std::vector<std::string>{"<n/>", "<t2/>", "<u/>"}));
+}
+
+// The disk's own error reaches the message, and a batch is one transaction even when the disk
+// fails under it: a failed write ends the batch with nothing kept, also when the disk recovers
+// at once, and the store takes the next batch.
+TEST_F(AccountDBTest, ADiskFailingUnderABatchFailsItWholeWithTheDisksReason) {
+  struct TCase {
+    const char* Name;
+    int Error;
+    int Failures;
+    const char* Reason;
+  };
+  const TCase cases[] = {
+      {"full", ENOSPC, 1 << 30, "database or disk is full"},
+      {"read-only", EROFS, 1 << 30, "disk I/O error: Read-only file system"},
+      {"broken", EIO, 1 << 30, "disk I/O error: Input/output error"},
+      {"full for one write", ENOSPC, 1, "database or disk is full"},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.Name);
+    fs::remove_all(FDir);
+    TFaultyDisk disk;
+    TAccountDB db(File());
+    db.Open();
+    const TAccountRow before[] = {{"a", u"<a>1</a>", true}, {"b", u"<b>1</b>", true}};
+    ASSERT_TRUE(db.WriteBatch(before));
+    // Rows large enough that each needs pages of its own.
+    const std::u16string large(20000, u'x');
+    const TAccountRow rows[] = {{"a", u"<a>2</a>" + large, false}, {"c", u"<c/>" + large, true},
+                                {"b", u"<b>2</b>" + large, false}};
+
+    disk.FailWrites(c.Error, c.Failures);
+    testing::internal::CaptureStderr();
+    try {
+      db.WriteBatch(rows);
+      ADD_FAILURE() << "the batch was written";
+    } catch (const TAccountDBError& e) {
+      EXPECT_NE(std::string(e.what()).find(c.Reason), std::string::npos) << e.what();
+    }
+    testing::internal::GetCapturedStderr();
+    disk.Heal();
+
+    std::vector<std::string> documents = Documents(db);
+    std::sort(documents.begin(), documents.end());
+    EXPECT_EQ(documents, (std::vector<std::string>{"<a>1</a>", "<b>1</b>"})) << "nothing of the batch";
+    ASSERT_TRUE(db.WriteBatch(rows));
+    EXPECT_EQ(Documents(db).size(), 3u);
+  }
 }
 
 TEST_F(AccountDBTest, SelectThatCannotBePreparedThrows) {

@@ -20,3 +20,10 @@ inline std::vector<std::string> UnstampedLines(const std::string& text) {
   }
   return lines;
 }
+
+// How often `text` occurs in the output.
+inline size_t CountOf(const std::string& output, const std::string& text) {
+  size_t count = 0;
+  for (size_t at = output.find(text); at != std::string::npos; at = output.find(text, at + 1)) ++count;
+  return count;
+}

@@ -113,8 +113,12 @@ std::string TTestServer::Stderr() const { return ReadFile(Root() / "stderr.txt")
 std::string TTestServer::ErrorLog() const { return Cp932ToUtf8(ReadFile(Root() / "error.log")); }
 
 bool TTestServer::WaitForError(const std::string& text, std::chrono::milliseconds timeout) const {
+  return WaitFor([&] { return Stderr().find(text) != std::string::npos; }, timeout);
+}
+
+bool TTestServer::WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   auto deadline = std::chrono::steady_clock::now() + timeout;
-  while (Stderr().find(text) == std::string::npos) {
+  while (!done()) {
     if (std::chrono::steady_clock::now() > deadline) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -57,6 +58,8 @@ class TTestServer {
   std::string ErrorLog() const;
   // Waits until the server's standard error contains `text`; false on timeout.
   bool WaitForError(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(5)) const;
+  // Waits until `done` holds, asking every 10 ms; false on timeout.
+  static bool WaitFor(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(5));
 
   void Signal(int signal) const;
   // The exit code once the process has ended (128 + n for a signal), or -1 on timeout.

@@ -23,6 +23,13 @@ struct TCopiedAccount {
   bool IsNew;
 };
 
+std::vector<std::string> AccountIDsOf(const std::vector<TAccountRow>& rows) {
+  std::vector<std::string> ids;
+  ids.reserve(rows.size());
+  for (const TAccountRow& row : rows) ids.push_back(row.AccountID);
+  return ids;
+}
+
 }  // namespace
 
 bool AccountInUse(const TChara& chara) { return chara.AccLogin || chara.CharaLogin() || chara.CommLogin(); }
@@ -185,12 +192,15 @@ void TAccountPersistence::SaveAllAccounts() {
     rows.push_back({std::move(records[i].AccountID), std::move(document), copied[i].IsNew, std::move(name)});
   }
   records.clear();
-  // A failure (thrown) leaves every account as it is: all stay marked for the next pass.
-  std::optional<std::vector<bool>> written = FDB.WriteBatch(rows);
-  if (!written) {
-    LogLine("アカウントデータが保存できませんでした");
-    return;
+  // A failure leaves every account as it is: all stay marked for the next pass.
+  std::optional<std::vector<bool>> written;
+  try {
+    written = FDB.WriteBatch(rows);
+  } catch (const TAccountDBError& e) {
+    throw TSavePassError(e.what(), AccountIDsOf(rows));
   }
+  // Reported as any failed pass: a final save that could not begin has lost the same changes.
+  if (!written) throw TSavePassError("アカウントデータが保存できませんでした: トランザクションが開始できません", AccountIDsOf(rows));
   LogLine("アカウントデータを保存しました.");
 
   std::lock_guard world(FLock);

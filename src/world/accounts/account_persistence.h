@@ -16,6 +16,7 @@
 #include <span>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "base/global_lock.h"
@@ -27,6 +28,18 @@ class TCharaDB;
 
 // Logged in to one of the services: the account is written at every pass and stays in the world.
 bool AccountInUse(const TChara& chara);
+// A save pass that failed: nothing of it was kept, and the accounts it was to write stay marked
+// for the next pass. The message holds the store's reason.
+class TSavePassError : public TAccountDBError {
+ public:
+  TSavePassError(const std::string& reason, std::vector<std::string> accountIDs)
+      : TAccountDBError(reason), FAccountIDs(std::move(accountIDs)) {}
+  // The accounts the pass was to write (changed since they were last stored, or in use).
+  const std::vector<std::string>& AccountIDs() const { return FAccountIDs; }
+
+ private:
+  std::vector<std::string> FAccountIDs;
+};
 
 class TAccountPersistence {
  public:
@@ -55,9 +68,8 @@ class TAccountPersistence {
   // all as they were at one moment (a trade is in both documents or in neither). An account's
   // marks are cleared only once the transaction is committed, and only when it has not been
   // changed since it was copied and is not in use (an account in use is written at every pass).
-  // A pass that fails leaves every account marked. Throws when the pass failed; logs
-  // "アカウントデータが保存できませんでした" and returns when the transaction cannot begin.
-  // Throws std::logic_error when called with the global lock held.
+  // A pass that fails leaves every account marked and throws TSavePassError, also when the
+  // transaction cannot begin. Throws std::logic_error when called with the global lock held.
   void SaveAllAccounts();
 
   // Deletes the account's stored row for good. Called under the global lock (asserted), which
