@@ -1,7 +1,7 @@
 #include "commands/chat_commands.h"
 
 #include "commands/args.h"
-#include "protocol/messages/notice_packets.h"
+#include "protocol/messages/chat_packets.h"
 
 using enum TCommandCategory;
 
@@ -24,12 +24,12 @@ const TCommandDecl TShoutCmd::kDecl = {.ClassName = "TShoutCmd", .Parent = &TCom
 
 void TAnnounceCmd::Execute(const TArgs& args) {
   if (!CheckArgCount(args, 1)) return;
-  Caller()->SendToService(MakePacket<TMsgGameAnnounceNtf>(args.GetItem(0)));
+  Caller()->AnnounceToService(args.GetItem(0));
 }
 
 void TAnnounceWithNameCmd::Execute(const TArgs& args) {
   if (!CheckArgCount(args, 1)) return;
-  Caller()->SendToService(MakePacket<TMsgGameAnnounceNtf>(Chara().Name + "> " + args.GetItem(0)));
+  Caller()->AnnounceToService(Chara().Name + "> " + args.GetItem(0));
 }
 
 void TWisCmd::Execute(const TArgs& args) {

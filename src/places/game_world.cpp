@@ -11,9 +11,11 @@
 #include "places/lobby/lobby_places.h"
 #include "places/lobby/wait_room.h"
 #include "places/score/score_loader.h"
+#include "protocol/messages/notice_packets.h"
 #include "protocol/messages/time_messages.h"
 #include "store/account_store_factory.h"
 #include "store/pg_leases.h"
+#include "store/pg_publisher.h"
 #include "world/accounts/account_leases.h"
 #include "world/accounts/account_persistence.h"
 #include "world/accounts/chara_db.h"
@@ -121,12 +123,38 @@ void TGameWorld::LoadAccounts(const std::filesystem::path& root) {
   for (const auto& chara : *FCharas) chara->Damaged = FAccounts->IsKeptAsStored(chara->AccountID());
 }
 
+namespace {
+// The other worlds' announcements, a channel per reach.
+const char* AnnouncementChannel(TGameWorld::TAnnouncementReach reach) {
+  return reach == TGameWorld::TAnnouncementReach::School ? "announce_school" : "announce_world";
+}
+}  // namespace
+
 void TGameWorld::HoldAccounts(const TLeaseHolder& holder) {
   FAccountDB->FenceWrites(holder);
+  auto notices = std::make_unique<TPgListener>(FSettings.AccountStore, holder.WorldID);
+  for (TAnnouncementReach reach : {TAnnouncementReach::World, TAnnouncementReach::School})
+    notices->On(AnnouncementChannel(reach), [this, reach](std::string_view text) {
+      std::lock_guard lock(FLock);
+      SendAnnouncement(std::string(text), reach);
+    });
+  FPublisher = std::make_unique<TPgPublisher>(FSettings.AccountStore, holder.WorldID);
   FLeases = std::make_unique<TAccountLeases>(std::make_unique<TPgLeases>(FSettings.AccountStore, holder),
-                                             std::make_unique<TPgListener>(FSettings.AccountStore, holder.WorldID),
-                                             *FAccounts, *FCharas, FLock, !FSettings.NoSave);
+                                             std::move(notices), *FAccounts, *FCharas, FLock, !FSettings.NoSave);
   FLeases->Start();
+}
+
+void TGameWorld::Announce(const std::string& text, TAnnouncementReach reach) {
+  FLock.AssertHeld();
+  SendAnnouncement(text, reach);
+  if (FPublisher) FPublisher->ToOtherWorlds(AnnouncementChannel(reach), text);
+}
+
+void TGameWorld::SendAnnouncement(const std::string& text, TAnnouncementReach reach) {
+  if (!FBroadcast) return;
+  IKelPacket packet = MakePacket<TMsgGameAnnounceNtf>(text);
+  if (reach == TAnnouncementReach::School) return FBroadcast->ToSchool(packet);
+  FBroadcast->ToWorld(packet, nullptr);
 }
 
 int TGameWorld::FieldCount() const {
@@ -176,6 +204,7 @@ void TGameWorld::SaveAllAccounts() {
 
 void TGameWorld::Release() {
   if (FLeases) FLeases->Stop();
+  FPublisher.reset();
   if (FAccountDB) FAccountDB->Close();
 }
 

@@ -33,6 +33,7 @@ class TAccountLeases;
 class TAccountPersistence;
 class TCharaDB;
 class TLobbyPlaces;
+class TPgPublisher;
 class TSettings;
 
 class TGameWorld {
@@ -71,6 +72,11 @@ class TGameWorld {
   int ReloadScores();
   // Where the world's broadcasts go; set once the services exist (none before).
   void SetBroadcast(IWorldBroadcast* broadcast) { FBroadcast = broadcast; }
+  // Who an announcement reaches: every school and attraction connection, or the school's alone.
+  enum class TAnnouncementReach { World, School };
+  // The announcement to this world's connections and, on a shared store, to those of every other
+  // live world (sent on without waiting for the store).
+  void Announce(const std::string& text, TAnnouncementReach reach = TAnnouncementReach::World);
 
   // The fields, by index; the count may be read again at every frame.
   int FieldCount() const;
@@ -127,6 +133,7 @@ class TGameWorld {
   bool IsEpisodeRunnable(int32_t episodeID) const;
 
  private:
+  void SendAnnouncement(const std::string& text, TAnnouncementReach reach);
   // Gives every episode gate of the field that has none its lobby.
   void OpenGateLobbies(TField& field);
   TGlobalLock& FLock;
@@ -146,6 +153,7 @@ class TGameWorld {
   std::unique_ptr<IAccountStore> FAccountDB;
   std::unique_ptr<TAccountPersistence> FAccounts;
   std::unique_ptr<TAccountLeases> FLeases;  // goes before the accounts it lets go
+  std::unique_ptr<TPgPublisher> FPublisher;  // a shared store's notices to the other worlds
   TWorldClock FWorldClock;
   TNpcScoreLibrary FLibrary;
   TNpcList FPhoneNpcs;

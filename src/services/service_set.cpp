@@ -15,8 +15,8 @@
 
 namespace {
 // What the admin service works on: the accounts and their store, the administration password as
-// the settings hold it now, the world's broadcast and the community's player count.
-TAdminServices AdminServices(const TServiceDeps& deps, TServerBroadcast& broadcast, TServerBase& comm) {
+// the settings hold it now, the world's announcements and the community's player count.
+TAdminServices AdminServices(const TServiceDeps& deps, TServerBase& comm) {
   TGameWorld& world = deps.World;
   const TSettings& settings = deps.Settings;
   TAdminServices services;
@@ -24,7 +24,7 @@ TAdminServices AdminServices(const TServiceDeps& deps, TServerBroadcast& broadca
   services.Lock = &world.Lock();
   services.AuthPassword = [&settings] { return settings.AuthPassword; };
   services.DeleteStoredAccount = [&world](TChara& account) { return world.Accounts().DeleteStoredAccount(account); };
-  services.BroadcastToWorld = [&broadcast](const IKelPacket& packet) { broadcast.ToWorld(packet, nullptr); };
+  services.Announce = [&world](const std::string& text) { world.Announce(text); };
   services.PlayerCount = [&comm] { return comm.PlayerCount(); };
   if (TAccountLeases* leases = world.Leases()) {
     services.ClaimAccount = [leases](const std::string& id, bool takeOver) { return leases->Find(id, takeOver); };
@@ -45,7 +45,7 @@ TServiceSet TServiceSet::Create(TNetContext& context, const TServiceDeps& deps) 
   set.Attraction = std::make_unique<TAttractionServer>(s.AttractionPort, context, deps);
   set.Comm = std::make_unique<TCommServer>(s.CommPort, context, deps);
   set.Broadcast = std::make_unique<TServerBroadcast>(*set.School, *set.Attraction);
-  set.Admin = std::make_unique<TAdminServer>(s.AdminPort, context, AdminServices(deps, *set.Broadcast, *set.Comm));
+  set.Admin = std::make_unique<TAdminServer>(s.AdminPort, context, AdminServices(deps, *set.Comm));
   if (!s.AdminAddress.empty()) {
     std::error_code ec;
     asio::ip::address_v4 address = asio::ip::make_address_v4(s.AdminAddress, ec);

@@ -1,7 +1,8 @@
 // Two real worlds on one shared store: an account is in one world at a time. A login through the
 // other world is refused until its kick-out makes the holder let the account go, which then comes
 // over with what the first world did; a killed world's accounts are free when their holds end,
-// and at once when it starts again. Character names and the admin service span both worlds.
+// and at once when it starts again. Character names, the admin service and announcements span both
+// worlds.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -12,8 +13,10 @@
 
 #include "client/login_client.h"
 #include "client/world_client.h"
+#include "protocol/message_ids.h"
 #include "protocol/messages/admin_messages.h"
 #include "protocol/messages/login_requests.h"
+#include "protocol/messages/world_requests.h"
 #include "store/pg_connection.h"
 #include "support/pg_cluster.h"
 #include "support/test_server.h"
@@ -55,6 +58,14 @@ uint16_t LoginResult(const TTestServer& world, const std::string& name) {
   client::TLoginClient login;
   ConnectLogin(login, world);
   return login.Authenticate(name, "pw" + name).Result;
+}
+
+void LogInAdmin(TFrameClient& admin, const TTestServer& world, const std::string& password) {
+  admin.Connect("127.0.0.1", world.Port("Admin"));
+  admin.Send(TMsgAdminLoginReq(password, false));
+  auto loggedIn = admin.ReceiveUntil(admin_layout::kLoginAns);
+  ASSERT_TRUE(loggedIn);
+  ASSERT_EQ(client::BodyReader(*loggedIn).ReadInt32(), admin_layout::kRcDone);
 }
 
 // Registered in `first`, the player is thrown out there and plays in `world`.
@@ -112,11 +123,7 @@ TEST(SharedStoreLeases, TheAdminOfOneWorldListsAndKicksAnAccountThatPlaysInTheOt
   PlayIn(player, worlds.East, worlds.West, "mio");  // stored by the east as it left
 
   TFrameClient admin;
-  admin.Connect("127.0.0.1", worlds.East.Port("Admin"));
-  admin.Send(TMsgAdminLoginReq("kanri-Lease4", false));
-  auto loggedIn = admin.ReceiveUntil(kLoginAns);
-  ASSERT_TRUE(loggedIn);
-  ASSERT_EQ(client::BodyReader(*loggedIn).ReadInt32(), kRcDone);
+  LogInAdmin(admin, worlds.East, "kanri-Lease4");
 
   admin.Send(TMsgAdminEmptyReq(kAccountListReq));
   auto list = admin.ReceiveUntil(kAccountListAns);
@@ -134,6 +141,36 @@ TEST(SharedStoreLeases, TheAdminOfOneWorldListsAndKicksAnAccountThatPlaysInTheOt
   EXPECT_TRUE(player.School.WaitClosed(5s)) << "thrown out of the west";
   // The admin's world lets it go once it has been idle a while; then the west takes it again.
   EXPECT_TRUE(Eventually([&] { return LoginResult(worlds.West, "mio") == 1; }, 20s));
+}
+
+TEST(SharedStoreLeases, AnAnnouncementInOneWorldReachesThePlayersOfTheOtherWithTheSameBytes) {
+  MORVANE_NEED_PG(cluster);
+  TTwoWorlds worlds(*cluster, "10", "kanri-Lease4");
+  client::TWorldClient east;
+  east.Join(worlds.East.Port("Login"), "kai");
+  east.EnterAndLoad();
+  client::TWorldClient west;
+  west.Join(worlds.West.Port("Login"), "sou");
+  west.EnterAndLoad();
+  TFrameClient admin;
+  LogInAdmin(admin, worlds.East, "kanri-Lease4");
+
+  const struct {
+    const char* by;
+    std::function<void()> announce;
+  } cases[] = {
+      {"the admin", [&] { admin.Send(TMsgAdminAnnounceReq("昼休みは屋上へ")); }},
+      {"the chat command", [&] { east.School.Send(client::TMsgGameChatReq("/a 放課後に体育館へ")); }},
+  };
+  // Each text differs, so that an announcement sent twice shows as the next case's.
+  for (const auto& c : cases) {
+    c.announce();
+    auto here = east.School.ReceiveUntil(idTMsgGameAnnounceNtf);
+    auto there = west.School.ReceiveUntil(idTMsgGameAnnounceNtf, 5s);
+    ASSERT_TRUE(here) << c.by;
+    ASSERT_TRUE(there) << c.by << ": sent on to the west";
+    EXPECT_EQ(there->Body, here->Body) << c.by;
+  }
 }
 
 TEST(SharedStoreLeases, AKilledWorldsAccountIsFreeWhenItsLeaseEndsAndAtOnceWhenTheWorldStartsAgain) {

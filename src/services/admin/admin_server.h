@@ -30,8 +30,8 @@ struct TAdminServices {
   // Deletes the account's row from the store for good (the global lock is released meanwhile,
   // and no save writes the account again); false when the row could not be deleted.
   std::function<bool(TChara& account)> DeleteStoredAccount;
-  // To every school and attraction connection.
-  std::function<void(const IKelPacket& packet)> BroadcastToWorld;
+  // The announcement to every school and attraction connection (of every world, on a shared store).
+  std::function<void(const std::string& text)> Announce;
   // Connections open on the community service.
   std::function<int()> PlayerCount;
   // On a store that several worlds share (none otherwise): an account not in this world's list

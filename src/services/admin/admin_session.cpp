@@ -13,7 +13,6 @@
 #include "net/connection.h"
 #include "protocol/messages/admin_answers.h"
 #include "protocol/messages/admin_messages.h"
-#include "protocol/messages/notice_packets.h"
 #include "services/admin/admin_server.h"
 #include "services/login/login_auth.h"
 #include "store/password.h"
@@ -262,7 +261,7 @@ void TAdminSession::MsgPlayerCountReq() {
 void TAdminSession::MsgAnnounceReq() {
   if (!Auth) return;
   std::string text = ReadAnnounceRequest(FRecvBuf).Text;
-  if (Services().BroadcastToWorld) Services().BroadcastToWorld(MakePacket<TMsgGameAnnounceNtf>(text));
+  if (Services().Announce) Services().Announce(text);
   LogFormat("Admin: 告知 \"%s\"", text);
 }
 

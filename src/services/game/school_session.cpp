@@ -1,6 +1,7 @@
 #include "services/game/school_session.h"
 
 #include "net/server_base.h"
+#include "places/game_world.h"
 #include "protocol/catalogue.h"
 #include "protocol/message_ids.h"
 #include "world/chara/chara.h"
@@ -107,7 +108,9 @@ void TSchoolSession::Dispatch(uint16_t id) {
 }
 
 int TSchoolSession::ServicePlayerCount() const { return Server().PlayerCount(); }
-void TSchoolSession::SendToService(const IKelPacket& packet) { Server().BroadcastPacket(packet); }
+void TSchoolSession::AnnounceToService(const std::string& text) {
+  World().Announce(text, TGameWorld::TAnnouncementReach::School);
+}
 
 void TSchoolSession::ReleaseChara() {
   TChara& chara = *Player;

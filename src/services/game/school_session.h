@@ -24,7 +24,7 @@ class TSchoolSession : public TGameSession, public ICommandCaller {
   TChara* CallerChara() const override { return Player; }
   void ReplyPacket(const IKelPacket& packet) override { TSession::SendPacket(packet); }
   int ServicePlayerCount() const override;
-  void SendToService(const IKelPacket& packet) override;
+  void AnnounceToService(const std::string& text) override;
 
   // The school service's logout work when the connection ends.
   void ReleaseChara() override;
