@@ -13,6 +13,7 @@
 #include "app/signal_watcher.h"
 #include "base/log.h"
 #include "base/thread_name.h"
+#include "base/time_text.h"
 #include "base/version.h"
 #include "commands/command_list.h"
 #include "commands/fortune_list.h"
@@ -36,15 +37,6 @@ std::string UnsavedAccounts(const std::vector<std::string>& ids) {
   for (size_t i = 0; i < ids.size() && i < kNamed; ++i) named += (i > 0 ? ", " : "") + ids[i];
   if (ids.size() > kNamed) named += fmt::sprintf(" ほか %d 件", int(ids.size() - kNamed));
   return fmt::sprintf("%d 件のアカウントの変更が保存されていません: %s", int(ids.size()), named);
-}
-
-std::string LocalTimeText(std::chrono::system_clock::time_point time) {
-  std::time_t t = std::chrono::system_clock::to_time_t(time);
-  std::tm local{};
-  localtime_r(&t, &local);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
-  return text;
 }
 
 }  // namespace
@@ -233,7 +225,7 @@ void TMorvane::PeriodicSave(bool wait) {
     try {
       FPeriodicSave.get();
       if (std::optional<TSaveStatus::TFailure> ended = FSaveStatus.Succeeded())
-        LogFormat("Server: 定期保存が回復しました(%s から %d 回失敗していました)", LocalTimeText(ended->Since),
+        LogFormat("Server: 定期保存が回復しました(%s から %d 回失敗していました)", FormatTime(ended->Since, "%Y-%m-%d %H:%M:%S", TTimeZone::Local),
                   int(ended->Passes));
     } catch (const std::exception& e) {
       FSaveStatus.Failed(e.what(), std::chrono::system_clock::now());

@@ -7,6 +7,7 @@
 
 #include "base/log.h"
 #include "base/thread_name.h"
+#include "base/time_text.h"
 #include "store/account_db.h"
 #include "store/store_backup.h"
 
@@ -20,12 +21,7 @@ const std::regex kCopyName(R"(Account-\d{8}-\d{6}\.db(\.tmp)?)");
 }  // namespace
 
 std::string BackupFileName(std::chrono::system_clock::time_point time) {
-  std::time_t t = std::chrono::system_clock::to_time_t(time);
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  char name[32];
-  std::strftime(name, sizeof name, "Account-%Y%m%d-%H%M%S.db", &utc);
-  return name;
+  return FormatTime(time, "Account-%Y%m%d-%H%M%S.db", TTimeZone::Utc);
 }
 
 void KeepNewestBackups(const fs::path& folder, int keep) {

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "base/code_page.h"
+#include "base/time_text.h"
 
 namespace {
 
@@ -65,12 +66,7 @@ void WriteErrorLine(std::string_view text, TSeverity severity) {
 }  // namespace
 
 std::string LogTimeStamp() {
-  std::time_t now = std::time(nullptr);
-  std::tm local{};
-  localtime_r(&now, &local);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "[%y/%m/%d %H:%M:%S] ", &local);
-  return buf;
+  return FormatTime(std::chrono::system_clock::now(), "[%y/%m/%d %H:%M:%S] ", TTimeZone::Local);
 }
 
 void SuppressLog() { gSuppressed = true; }

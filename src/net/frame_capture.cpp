@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "base/log.h"
+#include "base/time_text.h"
 
 namespace {
 
@@ -50,10 +51,7 @@ TFrameCapture::TFrameCapture(const std::string& accounts, std::filesystem::path 
 
 std::string TFrameCapture::FileName(const std::string& accountID, const std::string& service, std::time_t when,
                                     int n) {
-  std::tm local{};
-  localtime_r(&when, &local);
-  char stamp[32];
-  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  std::string stamp = FormatTime(std::chrono::system_clock::from_time_t(when), "%Y%m%d-%H%M%S", TTimeZone::Local);
   return FileNamePart(accountID) + "-" + FileNamePart(service) + "-" + stamp + "-" + std::to_string(n) + ".pcap";
 }
 
