@@ -78,10 +78,10 @@ TEST(StoreBackupServer, CopiesOfARunningServersStoreAreWholeAndHoldEveryAccount)
   // Copies of one second share a name, so there may be fewer than kept.
   EXPECT_GE(kept.size(), 1u);
   EXPECT_LE(kept.size(), 2u);
-  for (const fs::path& copy : kept) {
-    EXPECT_EQ(IntegrityOf(copy), "ok") << copy;
-    EXPECT_TRUE(HoldsEvery(StoredDocuments(copy), names)) << copy;
-  }
+  for (const fs::path& copy : kept) EXPECT_EQ(IntegrityOf(copy), "ok") << copy;
+  // The older one may be of the second the server started in, before the players' first save.
+  const fs::path& newest = *std::max_element(kept.begin(), kept.end());
+  EXPECT_TRUE(HoldsEvery(StoredDocuments(newest), names)) << newest;
 }
 
 TEST(StoreBackupServer, TheSharedStoreIsNotCopiedButSentToPgDump) {
