@@ -120,7 +120,8 @@ size_t Mutate(uint8_t* data, size_t size, size_t maxSize, unsigned seed, TRawIDs
       }
       TStep& step = steps[at];
       size_t offset = BodyOffset(step, rawIDs);
-      size_t body = step.size() - offset;
+      // A step cut by the end of the input may stop before its body, or even its length byte.
+      size_t body = step.size() > offset ? step.size() - offset : 0;
       step.resize(offset + 255);
       step.resize(offset + LLVMFuzzerMutate(step.data() + offset, body, 255));
       FixLength(step, rawIDs);
