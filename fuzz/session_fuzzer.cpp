@@ -1,8 +1,9 @@
 // Sessions of every service in one process, fed sequences of frames whose IDs are drawn from the
-// message catalogue, so every handler of every service is reached, including handlers added
-// later, without changing this harness. The input picks the service, where the connection
-// starts (no entry yet, entered, entered with the field loaded; the frames themselves take the
-// character into lobbies, rooms and episodes), a character of a small pool, then whole requests
+// message catalogue (the admin service's from its own protocol), so every handler of every
+// service is reached, including handlers added later, without changing this harness. The input
+// picks the service, where the connection starts (no entry yet, entered, entered with the field
+// loaded; for the admin service, logged in with the right password or not; the frames themselves
+// take the character into lobbies, rooms and episodes), a character of a small pool, then whole requests
 // and world frames (session_steps.h), which the fuzzer's mutations keep whole. After each input
 // the world's invariants must hold (world_invariants.h); a broken one aborts, as a finding.
 #include <cstdint>
@@ -20,6 +21,8 @@
 #include "places/game_world.h"
 #include "protocol/catalogue.h"
 #include "protocol/message_ids.h"
+#include "protocol/messages/admin_layout.h"
+#include "protocol/messages/admin_messages.h"
 #include "protocol/messages/login_requests.h"
 #include "protocol/messages/world_requests.h"
 #include "support/in_process_clients.h"
@@ -38,7 +41,7 @@ constexpr int kPoolSize = 6;
 
 struct TService {
   const char* Name;
-  TServiceKind Kind;  // 0: the admin service, whose IDs are taken raw
+  TServiceKind Kind;  // 0: the admin service
   std::vector<uint16_t> Requests;
 };
 
@@ -51,10 +54,16 @@ struct THarness {
     for (auto [name, kind] : {std::pair{"Login", skLogin}, {"School", skSchool}, {"Attraction", skAttraction},
                               {"Comm", skComm}, {"Admin", TServiceKind(0)}}) {
       TService service{name, kind, {}};
-      if (kind)
+      if (kind) {
         for (const TMessageInfo& info : MessageCatalogue())
           if (info.Direction == TMessageDirection::mdClientToServer && (info.Services & kind))
             service.Requests.push_back(info.ID);
+      } else {
+        service.Requests = {admin_layout::kLoginReq,        admin_layout::kAccountListReq, admin_layout::kCreateAccountReq,
+                            admin_layout::kDeleteAccountReq, admin_layout::kAccountInfoReq, admin_layout::kEditAccountReq,
+                            admin_layout::kDamagedMarkReq,  admin_layout::kPlayerCountReq, admin_layout::kAnnounceReq,
+                            admin_layout::kKeepAlive};
+      }
       Services.push_back(std::move(service));
     }
     for (int i = 0; i < kPoolSize; ++i) {
@@ -114,6 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     connection->ReceiveAll();
   } else if (start > 0 && service.Kind == skLogin) {
     connection->Send(TMsgCheckVersionNtf(kClientVersion));
+  } else if (start > 0 && service.Kind == 0) {
+    connection->Send(TMsgAdminLoginReq(h.World.Settings().AuthPassword, true));
+    connection->ReceiveAll();
   }
 
   bool rawIDs = service.Requests.empty();
