@@ -16,6 +16,7 @@ class TFrameStats {
  public:
   // Upper bounds of the histogram's buckets, in ms; 33 is the frame budget.
   static constexpr std::array<uint32_t, 9> kBucketsMs = {5, 10, 20, 33, 50, 100, 250, 500, 1000};
+  // The frame loop's budget: it sleeps out what a frame leaves of it.
   static constexpr uint32_t kBudgetMicros = 33'000;
   static constexpr size_t kMinutesKept = 60;
 

@@ -41,7 +41,7 @@ struct TServiceDeps;
 
 class TMorvane {
  public:
-  static constexpr uint32_t kFrameBudget = 33;          // ms: about 30 frames a second
+  static constexpr uint32_t kFrameBudget = TFrameStats::kBudgetMicros / 1000;  // ms: about 30 frames a second
   static constexpr int kWarmUpPasses = 1800;            // one minute of world time
   static constexpr int kGaugeFrames = 10;               // frames averaged by the title gauge
   // A failed periodic save is tried again after this pause (ms), not at every frame: a full disk
