@@ -71,6 +71,8 @@ std::string LogTimeStamp() {
 
 void SuppressLog() { gSuppressed = true; }
 
+bool LogSuppressed() { return gSuppressed.load(std::memory_order_relaxed); }
+
 void LogLine(std::string_view text, bool lineEnd) {
   if (gSuppressed) return;
   std::lock_guard lock(gLineLock);

@@ -17,16 +17,20 @@ void LogLine(std::string_view text, bool lineEnd = true);
 // Drops every later console and error line (not the fatal stop): for the fuzz harnesses, which
 // feed hostile input by the million and would otherwise log each refusal.
 void SuppressLog();
+// True once SuppressLog ran: a caller that builds a costly line checks first.
+bool LogSuppressed();
 void LogError(std::string_view text);
 [[noreturn]] void Fatal(std::string_view text);
 
 template <typename... Args>
 void LogFormat(std::string_view format, const Args&... args) {
+  if (LogSuppressed()) return;
   LogLine(fmt::sprintf(format, args...));
 }
 
 template <typename... Args>
 void LogErrorFormat(std::string_view format, const Args&... args) {
+  if (LogSuppressed()) return;
   LogError(fmt::sprintf(format, args...));
 }
 

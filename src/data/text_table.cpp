@@ -77,6 +77,7 @@ std::string ReadTableFile(const std::filesystem::path& fileName) {
 void LogTableLineError(int lineIndex, const std::filesystem::path& fileName) {
   // Built by hand, not through the printf-style formatter: a damaged table logs this once per
   // cell, thousands of times, and the formatter made up most of the cost of reading it.
+  if (LogSuppressed()) return;
   LogError(std::to_string(lineIndex) + "行目でエラー (" + fileName.filename().string() + ")");
 }
 
