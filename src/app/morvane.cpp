@@ -72,10 +72,6 @@ void TMorvane::Initialize() {
 
   FWorld->LoadDatabase(FRoot);
   FWorld->LoadAccounts(FRoot);
-  RegisterWorld();
-  if (FRegistry)
-    FWorld->HoldAccounts({FSettings.WorldID, FRegistry->Epoch(), std::chrono::seconds(FSettings.LeaseTime)});
-
   TAdvertisedAddresses addresses;
   try {
     addresses = ResolveAdvertisedAddresses(FSettings.LocalIP, FSettings.GlobalIP, FIpEchoUrl);
@@ -83,6 +79,9 @@ void TMorvane::Initialize() {
     LogError(e.what());
     Fatal("ホスト名からIPアドレスへの変換に失敗");
   }
+  RegisterWorld(addresses);
+  if (FRegistry)
+    FWorld->HoldAccounts({FSettings.WorldID, FRegistry->Epoch(), std::chrono::seconds(FSettings.LeaseTime)});
   FNetPool = std::make_unique<TNetPool>();
   FNetContext = std::make_unique<TNetContext>(TNetContext{FNetPool->Io(), FLock, FSettings.LocalTest, addresses});
   if (!FSettings.CaptureAccounts.empty()) {
@@ -94,12 +93,13 @@ void TMorvane::Initialize() {
   FInitialized = true;
 }
 
-void TMorvane::RegisterWorld() {
+void TMorvane::RegisterWorld(const TAdvertisedAddresses& addresses) {
   if (!TPgConnection::IsPgUri(FSettings.AccountStore)) return;
   const TSettings& s = FSettings;
+  // The resolved addresses: another world's login service sends its players here with them.
   FRegistry = std::make_unique<TWorldRegistry>(
-      s.AccountStore, TWorldRecord{s.WorldID, s.WorldName, s.LocalIP, s.GlobalIP, s.AdminPort, s.LoginPort,
-                                  s.SchoolPort, s.AttractionPort, s.CommPort});
+      s.AccountStore, TWorldRecord{s.WorldID, s.WorldName, DottedIPv4(addresses.Local), DottedIPv4(addresses.Global),
+                                  s.AdminPort, s.LoginPort, s.SchoolPort, s.AttractionPort, s.CommPort});
   FRegistry->Claim();
 }
 
@@ -110,6 +110,11 @@ void TMorvane::CreateServers() {
       std::vector<TListedWorld> worlds;
       for (const TWorldRecord& world : registry->LastSeenWorlds()) worlds.push_back({world.Name, world.ID});
       return worlds;
+    };
+    FServiceDeps->WorldByID = [registry = FRegistry.get()](int32_t id) -> std::optional<TWorldRecord> {
+      for (const TWorldRecord& world : registry->LastSeenWorlds())
+        if (world.ID == id) return world;
+      return std::nullopt;
     };
   }
   FServers = TServiceSet::Create(*FNetContext, *FServiceDeps);

@@ -36,6 +36,7 @@ class TNetPool;
 class TServerMonitor;
 class TSignalWatcher;
 class TWorldRegistry;
+struct TAdvertisedAddresses;
 struct TNetContext;
 struct TServiceDeps;
 
@@ -101,8 +102,8 @@ class TMorvane {
   void StartBackups();
   void UpdateFields(bool warmUp);
   // Claims this world's entry among the worlds of a shared account store; throws when a live
-  // world has its WorldID.
-  void RegisterWorld();
+  // world has its WorldID. The addresses are the ones this world's clients are sent to.
+  void RegisterWorld(const TAdvertisedAddresses& addresses);
   void CreateServers();
   std::string Title(const std::string& suffix = "") const;
 

@@ -10,6 +10,7 @@
 #include "store/pg_account_store.h"
 #include "store/pg_schema.h"
 #include "store/store_backup.h"
+#include "world/accounts/chara_document.h"
 
 namespace {
 
@@ -40,8 +41,11 @@ void ImportAccountStore(const std::filesystem::path& root) {
   {
     TAccountDB source(file);
     source.Open();
+    // The names go beside the documents, where every world looks them up; the IDs come with
+    // each account's first claim.
     source.ForEachRow([&](std::string_view id, std::u16string_view document) {
-      rows.push_back({std::string(id), std::u16string(document), true});
+      TAccountRow& row = rows.emplace_back(TAccountRow{std::string(id), std::u16string(document), true});
+      if (auto card = StoredCharaCard(document)) row.CharaName = card->Name;
     });
   }
   target.Open();

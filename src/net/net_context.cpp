@@ -54,3 +54,8 @@ TAdvertisedAddresses ResolveAdvertisedAddresses(const std::string& localIP, cons
   std::string global = IsAuto(globalIP) ? Trim(HttpGet(echoUrl)) : globalIP;
   return {ResolveIPv4(local), ResolveIPv4(global)};
 }
+
+std::string DottedIPv4(uint32_t packed) {
+  return std::to_string(packed & 0xFF) + '.' + std::to_string(packed >> 8 & 0xFF) + '.' +
+         std::to_string(packed >> 16 & 0xFF) + '.' + std::to_string(packed >> 24);
+}

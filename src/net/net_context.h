@@ -56,6 +56,8 @@ bool IsLocalTestPeer(const std::string& peerAddress);
 // Throws std::runtime_error when an address cannot be worked out.
 TAdvertisedAddresses ResolveAdvertisedAddresses(const std::string& localIP, const std::string& globalIP,
                                                 const std::string& echoUrl);
+// A packed address as dotted text ("a.b.c.d"), which ResolveAdvertisedAddresses reads back.
+std::string DottedIPv4(uint32_t packed);
 
 // The address-echo service asked for "auto" unless the command line names another.
 inline constexpr const char* kDefaultIpEchoUrl = "http://checkip.amazonaws.com/";

@@ -1,5 +1,7 @@
 #include "places/game_world.h"
 
+#include <charconv>
+
 #include "base/settings.h"
 #include "data/load_database.h"
 #include "data/xml_file.h"
@@ -14,6 +16,7 @@
 #include "protocol/messages/notice_packets.h"
 #include "protocol/messages/time_messages.h"
 #include "store/account_store_factory.h"
+#include "store/pg_chara_directory.h"
 #include "store/pg_leases.h"
 #include "store/pg_publisher.h"
 #include "world/accounts/account_leases.h"
@@ -128,6 +131,30 @@ namespace {
 const char* AnnouncementChannel(TGameWorld::TAnnouncementReach reach) {
   return reach == TGameWorld::TAnnouncementReach::School ? "announce_school" : "announce_world";
 }
+
+// A deleted character's friends in other worlds: "<deleted ID>:<friend ID>,<friend ID>...".
+constexpr const char* kFriendDeletedChannel = "friend_deleted";
+
+std::string FriendDeletedNotice(int32_t deletedID, const std::vector<int32_t>& friends) {
+  std::string body = std::to_string(deletedID) + ':';
+  for (size_t i = 0; i < friends.size(); ++i) body += (i ? "," : "") + std::to_string(friends[i]);
+  return body;
+}
+
+// The IDs of a notice in the order written; empty when it is not one.
+std::vector<int32_t> FriendDeletedIDs(std::string_view body) {
+  std::vector<int32_t> ids;
+  const char* at = body.data();
+  const char* end = body.data() + body.size();
+  for (char separator = ':'; at < end; separator = ',') {
+    int32_t id = 0;
+    auto [next, error] = std::from_chars(at, end, id);
+    if (error != std::errc() || (next != end && *next != separator)) return {};
+    ids.push_back(id);
+    at = next == end ? end : next + 1;
+  }
+  return ids;
+}
 }  // namespace
 
 void TGameWorld::HoldAccounts(const TLeaseHolder& holder) {
@@ -138,8 +165,24 @@ void TGameWorld::HoldAccounts(const TLeaseHolder& holder) {
       std::lock_guard lock(FLock);
       SendAnnouncement(std::string(text), reach);
     });
+  notices->On(kFriendDeletedChannel, [this](std::string_view body) {
+    std::vector<int32_t> ids = FriendDeletedIDs(body);
+    std::lock_guard lock(FLock);
+    for (size_t i = 1; i < ids.size(); ++i) {
+      TChara* chara = FCharas->TryGetByCharaID(ids[i]);
+      try {
+        if (chara) chara->FriendDeleted(ids[0]);
+      } catch (const std::exception&) {
+        // One friend's failure does not keep the others from being told.
+      }
+    }
+  });
   FPublisher = std::make_unique<TPgPublisher>(FSettings.AccountStore, holder.WorldID);
+  FCharas->Env().TellFriendsElsewhere = [this](int32_t deletedID, const std::vector<int32_t>& friends) {
+    FPublisher->ToOtherWorlds(kFriendDeletedChannel, FriendDeletedNotice(deletedID, friends));
+  };
   FLeases = std::make_unique<TAccountLeases>(std::make_unique<TPgLeases>(FSettings.AccountStore, holder),
+                                             std::make_unique<TPgCharaDirectory>(FSettings.AccountStore, holder),
                                              std::move(notices), *FAccounts, *FCharas, FLock, !FSettings.NoSave);
   FLeases->Start();
 }

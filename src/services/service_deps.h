@@ -5,9 +5,11 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "protocol/messages/login_messages.h"
+#include "store/world_registry.h"
 
 class TCommandList;
 class TGameWorld;
@@ -19,4 +21,7 @@ struct TServiceDeps {
   TCommandList& Commands;
   // The live worlds by ID, as last seen (never waits on the network); none: this world alone.
   std::function<std::vector<TListedWorld>()> Worlds = {};
+  // A live world by its ID, with the addresses of its services, as last seen; unset: this world
+  // alone.
+  std::function<std::optional<TWorldRecord>(int32_t id)> WorldByID = {};
 };

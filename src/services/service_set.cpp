@@ -32,6 +32,9 @@ TAdminServices AdminServices(const TServiceDeps& deps, TServerBase& comm) {
       return leases->Claim(id, true) == TAccountLeases::TClaim::Missing;
     };
     services.AllAccountIDs = [leases] { return leases->AllAccountIDs(); };
+    services.CharaNameStored = [leases](const std::string& name, const std::string& id) {
+      return leases->CharaNameStored(name, id);
+    };
   }
   return services;
 }

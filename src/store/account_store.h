@@ -39,6 +39,9 @@ struct TAccountRow {
   // world's hold on it in the same transaction (the embedded store has no holds).
   bool Release = false;
   bool KeepStored = false;  // the stored document stays as it is (only the hold is given up)
+  int32_t CharaID = 0;  // kept beside the document by a shared store with the name; 0: none
+  // The key with which another world's services take the player in (a shared store).
+  std::optional<int32_t> SessionKey;
 };
 
 class IAccountStore {

@@ -7,10 +7,22 @@
 namespace {
 
 constexpr const char* kInsert =
-    "INSERT INTO account (id, document, chara_name) VALUES ($1, $2, NULLIF($3, '')) ON CONFLICT (id) DO NOTHING";
+    "INSERT INTO account (id, document, chara_name, chara_id) VALUES ($1, $2, NULLIF($3, ''), NULLIF($4::integer, 0)) "
+    "ON CONFLICT (id) DO NOTHING";
+// A name another account took meanwhile (a rename racing one in another world) keeps the name
+// stored before, rather than failing the whole batch on the unique name.
 constexpr const char* kUpsert =
-    "INSERT INTO account (id, document, chara_name) VALUES ($1, $2, NULLIF($3, '')) "
-    "ON CONFLICT (id) DO UPDATE SET document = EXCLUDED.document, chara_name = EXCLUDED.chara_name";
+    "INSERT INTO account (id, document, chara_name, chara_id) VALUES ($1, $2, NULLIF($3, ''), NULLIF($4::integer, 0)) "
+    "ON CONFLICT (id) DO UPDATE SET document = EXCLUDED.document, chara_id = EXCLUDED.chara_id, "
+    "chara_name = CASE WHEN EXISTS (SELECT 1 FROM account o WHERE o.chara_name = EXCLUDED.chara_name "
+    "AND o.id <> EXCLUDED.id) THEN account.chara_name ELSE EXCLUDED.chara_name END";
+
+TPgResult WriteRow(TPgConnection& connection, const char* statement, const TAccountRow& row) {
+  return connection.Exec(statement, {{row.AccountID},
+                                     {PgDocumentBytes(row.Document), true},
+                                     {row.CharaName},
+                                     {std::to_string(row.CharaID)}});
+}
 
 }  // namespace
 
@@ -56,13 +68,10 @@ std::optional<std::vector<bool>> TPgAccountStore::WriteBatch(std::span<const TAc
       const TAccountRow& row = rows[i];
       if (!held[i]) continue;
       if (row.Release && FHolder) released.push_back(row.AccountID);
-      if (row.KeepStored) {
-        written[i] = true;
-        continue;
-      }
-      TPgResult result = FConnection.Exec(row.IsNew ? kInsert : kUpsert,
-                                          {{row.AccountID}, {PgDocumentBytes(row.Document), true}, {row.CharaName}});
-      written[i] = ChangedRows(result.get()) == 1;
+      written[i] = row.KeepStored || ChangedRows(WriteRow(FConnection, row.IsNew ? kInsert : kUpsert, row).get()) == 1;
+      if (written[i] && row.SessionKey)
+        FConnection.Exec("UPDATE account SET session_key = $2::integer WHERE id = $1",
+                         {{row.AccountID}, {std::to_string(*row.SessionKey)}});
     }
     if (!released.empty())
       FConnection.Exec("DELETE FROM lease WHERE world_id = $1::integer AND epoch = $2::bigint AND account_id = ANY($3::text[])",
@@ -108,9 +117,7 @@ void TPgAccountStore::CreateWithRows(std::span<const TAccountRow> rows) {
   FConnection.Exec("BEGIN");
   try {
     for (const TAccountRow& row : rows) {
-      TPgResult result =
-          FConnection.Exec(kInsert, {{row.AccountID}, {PgDocumentBytes(row.Document), true}, {row.CharaName}});
-      if (ChangedRows(result.get()) != 1) throw TAccountDBError("ID:" + row.AccountID);
+      if (ChangedRows(WriteRow(FConnection, kInsert, row).get()) != 1) throw TAccountDBError("ID:" + row.AccountID);
     }
     FConnection.Exec("COMMIT");
   } catch (...) {

@@ -1,6 +1,7 @@
 #include "store/pg_leases.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "base/log.h"
 #include "store/account_store.h"
@@ -33,9 +34,14 @@ TPgLeases::TClaim TPgLeases::Claim(const std::string& accountID) {
   TPgResult claimed = FClaims.Exec(kClaim, {{accountID}, {std::to_string(FHolder.WorldID)},
                                             {std::to_string(FHolder.Epoch)}, {std::to_string(FHolder.Time.count())}});
   claim.Claimed = ChangedRows(claimed.get()) == 1;
-  TPgResult row = FClaims.Exec("SELECT document FROM account WHERE id = $1", {{accountID}}, true);
-  if (PQntuples(row.get()) == 1)
-    claim.Document = PgDocument(PQgetvalue(row.get(), 0, 0), size_t(PQgetlength(row.get(), 0, 0)));
+  // An account stored before characters had lasting IDs gets its ID with its first claim.
+  TPgResult row = FClaims.Exec(claim.Claimed ? "UPDATE account SET chara_id = COALESCE(chara_id, nextval('chara_id_seq')) "
+                                               "WHERE id = $1 RETURNING document, chara_id::text"
+                                             : "SELECT document, chara_id::text FROM account WHERE id = $1",
+                               {{accountID}}, true);
+  if (PQntuples(row.get()) != 1) return claim;
+  claim.Document = PgDocument(PQgetvalue(row.get(), 0, 0), size_t(PQgetlength(row.get(), 0, 0)));
+  claim.CharaID = std::atoi(std::string(PQgetvalue(row.get(), 0, 1), size_t(PQgetlength(row.get(), 0, 1))).c_str());
   return claim;
 }
 
@@ -56,14 +62,6 @@ void TPgLeases::AskHolderToRelease(const std::string& accountID) {
   FClaims.EnsureConnected();
   FClaims.Exec("SELECT pg_notify($1, world_id || ':' || account_id) FROM lease WHERE account_id = $2",
                {{kKickChannel}, {accountID}});
-}
-
-bool TPgLeases::CharaNameStored(const std::string& name, const std::string& exceptAccountID) {
-  std::lock_guard lock(FClaimMutex);
-  FClaims.EnsureConnected();
-  TPgResult found =
-      FClaims.Exec("SELECT EXISTS (SELECT 1 FROM account WHERE chara_name = $1 AND id <> $2)", {{name}, {exceptAccountID}});
-  return PQgetvalue(found.get(), 0, 0)[0] == 't';
 }
 
 std::vector<std::string> TPgLeases::StoredAccountIDs() {

@@ -21,6 +21,7 @@ class TPgLeases {
   struct TClaim {
     bool Claimed = false;                   // this world holds the account now
     std::optional<std::u16string> Document;  // the stored document; none: no such account
+    int32_t CharaID = 0;  // the ID the store keeps for its character (claimed: never 0)
   };
 
   // Throws TAccountDBError when the URI cannot be used.
@@ -30,7 +31,8 @@ class TPgLeases {
 
   // Claims the account (free, its hold ended, or held by an older epoch of this world) and reads
   // its document afterwards, so that a save of the former holder committed before the claim is
-  // in it. Throws TAccountDBError when the store cannot be reached.
+  // in it; a claimed account without a character ID is given one. Throws TAccountDBError when the
+  // store cannot be reached.
   TClaim Claim(const std::string& accountID);
   // Gives up the hold on an account that was claimed and not loaded; never throws.
   void Release(const std::string& accountID) noexcept;
@@ -38,9 +40,6 @@ class TPgLeases {
   // the account ID). Throws TAccountDBError when the store cannot be reached.
   void AskHolderToRelease(const std::string& accountID);
 
-  // True when a stored account other than exceptAccountID has a character of this name. Throws
-  // TAccountDBError.
-  bool CharaNameStored(const std::string& name, const std::string& exceptAccountID);
   // Every account ID of the store, held or not. Throws TAccountDBError.
   std::vector<std::string> StoredAccountIDs();
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "base/tick.h"
 #include "data/status_table.h"
@@ -77,6 +78,9 @@ struct TWorldEnv {
   std::function<int32_t(uint16_t)> IssueTelNumber;
   // The current "DefaultShout" setting.
   std::function<bool()> DefaultShout;
+  // Tells the friends (by ID) of a deleted character that are not in this world's list, wherever
+  // they play (a store shared by several worlds); unset: there are no other worlds.
+  std::function<void(int32_t deletedID, const std::vector<int32_t>& friends)> TellFriendsElsewhere;
   // The script hook "system.onmakechar": true when the script has equipped the new character.
   std::function<bool(TChara&)> OnMakeChara;
   IPlaceRules* Places = nullptr;

@@ -1,8 +1,9 @@
 // Two real worlds on one shared store: an account is in one world at a time. A login through the
 // other world is refused until its kick-out makes the holder let the account go, which then comes
 // over with what the first world did; a killed world's accounts are free when their holds end,
-// and at once when it starts again. Character names, the admin service and announcements span both
-// worlds.
+// and at once when it starts again. A player who chooses the other world in the school list is
+// sent there with a key its services accept. Character names, the admin service and announcements
+// span both worlds.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -113,6 +114,39 @@ TEST(SharedStoreLeases, ALoginThroughAnotherWorldWaitsForTheKickOutAndTakesTheAc
   ASSERT_EQ(newcomer.Authenticate("make_sora", "pwsora").Result, 10012);
   EXPECT_EQ(newcomer.CheckCharName("aoi"), 10010) << "the name is taken in the west";
   EXPECT_EQ(newcomer.CheckCharName("sora"), 1);
+}
+
+TEST(SharedStoreLeases, APlayerWhoChoosesTheOtherWorldIsSentThereWithAKeyOnlyItsServicesAccept) {
+  MORVANE_NEED_PG(cluster);
+  TTwoWorlds worlds(*cluster);
+  client::TWorldClient player;
+  player.Join(worlds.East.Port("Login"), "hana");  // made in the east
+  int32_t madeAs = player.CharaID();
+  player.JoinAs(worlds.East.Port("Login"), "hana", "pwhana", 2);
+  EXPECT_EQ(player.CharaID(), madeAs);
+  EXPECT_EQ(player.SchoolPort(), worlds.West.Port("School"));
+  EXPECT_EQ(player.CommPort(), worlds.West.Port("Comm"));
+
+  for (auto [world, key, why] : {std::tuple{&worlds.West, player.SessionKey() + 1, "a wrong key"},
+                                 {&worlds.East, player.SessionKey(), "the world it left"}}) {
+    TFrameClient entry;
+    entry.Connect("127.0.0.1", world->Port("School"));
+    entry.Send(client::TMsgEnterSvrReq(madeAs, key));
+    EXPECT_TRUE(entry.WaitClosed(5s)) << why;
+  }
+  // The character keeps its ID in the west, where the key takes it in.
+  std::vector<TFrame> entered = player.EnterSchool();
+  EXPECT_EQ(entered.back().ID, idTMsgGameFieldLoadingStartNtf);
+  EXPECT_EQ(player.EnterComm().ID, idTMsgTransJoinCmsAns);
+  EXPECT_EQ(LoginResult(worlds.East, "hana"), 10005) << "the west holds it now";
+
+  client::TLoginClient newcomer;
+  ConnectLogin(newcomer, worlds.West);
+  ASSERT_EQ(newcomer.Authenticate("make_yui", "pwyui").Result, 10012);
+  TCharaRequest rec;
+  rec.Name = "hana";
+  rec.TelNumber4 = 1234;
+  EXPECT_EQ(newcomer.CreateChara(rec).Result, 10071) << "the name is the east's character's";
 }
 
 TEST(SharedStoreLeases, TheAdminOfOneWorldListsAndKicksAnAccountThatPlaysInTheOther) {

@@ -81,6 +81,14 @@ TEST(SharedStoreServer, ImportedAndNewAccountsLogInAfterARestart) {
 
   world.Start();
   EXPECT_NE(world.Stdout().find("アカウントはログインの時にロードします."), std::string::npos) << world.Stdout();
+  {
+    // The imported character's name is taken before its account was ever loaded.
+    client::TLoginClient login;
+    login.Connect("127.0.0.1", world.Port("Login"));
+    login.CheckVersion();
+    ASSERT_EQ(login.Authenticate("make_mei", "pwmei").Result, 10012);
+    EXPECT_EQ(login.CheckCharName("aoi"), 10010);
+  }
   client::TWorldClient().Rejoin(world.Port("Login"), "aoi");
   client::TWorldClient().Join(world.Port("Login"), "ren");
   world.Signal(SIGTERM);

@@ -37,7 +37,8 @@ void TWorldClient::Join(uint16_t loginPort, const std::string& name) {
   FCommPort = uint16_t(join.CommPort);
 }
 
-void TWorldClient::JoinAs(uint16_t loginPort, const std::string& accountID, const std::string& password) {
+void TWorldClient::JoinAs(uint16_t loginPort, const std::string& accountID, const std::string& password,
+                          int32_t worldID) {
   TLoginClient login;
   login.Connection().Capture(FCapture);
   login.Connect(FHost, loginPort);
@@ -45,6 +46,7 @@ void TWorldClient::JoinAs(uint16_t loginPort, const std::string& accountID, cons
   TAuthenticationAns auth = login.Authenticate(accountID, password);
   if (auth.Result != 1 || !auth.Chara.HasChara) throw std::runtime_error("login answered " + std::to_string(auth.Result));
   FCharaID = auth.Chara.ID;
+  if (worldID != 0) login.SchoolList(worldID);
   TJoinGameAns join = login.JoinGame();
   if (join.Result != 1) throw std::runtime_error("join answered " + std::to_string(join.Result));
   FSessionKey = join.SessionKey;

@@ -28,8 +28,9 @@ class TWorldClient {
 
   // Registers "make_" + name (password "pw" + name), creates the character `name` and joins.
   void Join(uint16_t loginPort, const std::string& name);
-  // Logs in to an existing account that has a character and asks where to join.
-  void JoinAs(uint16_t loginPort, const std::string& accountID, const std::string& password);
+  // Logs in to an existing account that has a character and asks where to join; with a world
+  // ID, after choosing that world in the school list.
+  void JoinAs(uint16_t loginPort, const std::string& accountID, const std::string& password, int32_t worldID = 0);
   // Every school frame until the answer to a clock request sent now (what a request caused).
   std::vector<TFrame> SyncSchool();
   // Joins again with the account Join made for `name` (after a restart, say).

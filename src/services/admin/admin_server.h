@@ -37,10 +37,11 @@ struct TAdminServices {
   // On a store that several worlds share (none otherwise): an account not in this world's list
   // is claimed and loaded, and with takeOver one that another world holds is asked for (see
   // TAccountLeases::Find); a new ID is claimed when no world has it (true); and the list of
-  // every account asks the store.
+  // every account asks the store, as does a name that a character elsewhere may have.
   std::function<TChara*(const std::string& accountID, bool takeOver)> ClaimAccount;
   std::function<bool(const std::string& accountID)> ClaimNewAccount;
   std::function<std::vector<std::string>()> AllAccountIDs;
+  std::function<bool(const std::string& name, const std::string& accountID)> CharaNameStored;
 };
 
 // Wrong administration passwords from one address are slowed down: after the n-th wrong

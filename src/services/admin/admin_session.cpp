@@ -218,6 +218,9 @@ void TAdminSession::EditAccount(const TAccountInfo& edit) {
   if (flags & kPartCharaName) {
     if (!chara.HasChara()) return answer(kRcNoChara);
     if (chara.IsValidCharName(edit.CharName) != 1) return answer(kRcBadCharaName);
+    // The name of a character in another world of a shared store is taken as well.
+    if (Services().CharaNameStored && Services().CharaNameStored(edit.CharName, chara.AccountID()))
+      return answer(kRcBadCharaName);
     chara.Name = edit.CharName;
   }
   if (flags & kPartDenied) {

@@ -1,5 +1,7 @@
 #include "services/game/comm_session.h"
 
+#include <map>
+
 #include "base/log.h"
 #include "base/settings.h"
 #include "net/server_base.h"
@@ -10,6 +12,8 @@
 #include "protocol/messages/community_packets.h"
 #include "protocol/messages/world_requests.h"
 #include "protocol/result_codes.h"
+#include "world/accounts/account_leases.h"
+#include "world/accounts/chara_document.h"
 #include "world/accounts/chara_db.h"
 #include "world/chara/chara.h"
 #include "world/chara/wire_records.h"
@@ -53,20 +57,48 @@ void TCommSession::MsgEnterSvrReq() {
   IWorldBroadcast* world = World().Broadcast();
   if (Deps().Settings.InOutNotify && world) world->ToWorld(InOutNotice(kArrivalText, *chara), chara->Context());
 
-  // Friends whose characters are gone leave the list for good.
-  TCharaDB& charas = chara->Owner();
-  std::vector<TFriendInfo> friends;
-  std::erase_if(chara->FriendList, [&](int32_t id) {
-    TChara* f = charas.TryGetByCharaID(id);
-    if (f) friends.push_back(FriendInfoOf(*f));
-    return f == nullptr;
-  });
+  std::vector<TFriendInfo> friends = FriendCards(*chara);
   chara->SendPacketComm(MakePacket<TMsgTransJoinCmsAns>(BriefInfoOf(*chara), friends));
+}
+
+std::vector<TFriendInfo> TCommSession::FriendCards(TChara& chara) {
+  // Friends playing in other worlds of a shared store are looked up there, the lock released.
+  std::map<int32_t, TFriendInfo> elsewhere;
+  bool storeAnswered = true;
+  if (TAccountLeases* leases = World().Leases()) {
+    std::vector<int32_t> missing;
+    for (int32_t id : chara.FriendList)
+      if (!chara.Owner().TryGetByCharaID(id)) missing.push_back(id);
+    if (!missing.empty()) {
+      auto rows = leases->StoredFriends(missing);
+      storeAnswered = rows.has_value();
+      for (const auto& row : rows.value_or(std::vector<TPgCharaDirectory::TFriendRow>{}))
+        if (auto card = StoredCharaCard(row.Document))
+          elsewhere[row.CharaID] = {row.CharaID, card->TelNumber, card->Name, row.Online};
+    }
+  }
+  // Friends whose characters are gone leave the list for good; with the store away, nobody is
+  // taken for gone.
+  std::vector<TFriendInfo> friends;
+  std::erase_if(chara.FriendList, [&](int32_t id) {
+    if (TChara* f = chara.Owner().TryGetByCharaID(id)) {
+      friends.push_back(FriendInfoOf(*f));
+      return false;
+    }
+    auto found = elsewhere.find(id);
+    if (found != elsewhere.end()) friends.push_back(found->second);
+    return found == elsewhere.end() && storeAnswered;
+  });
+  return friends;
 }
 
 void TCommSession::MsgCommFriendProposeReq() {
   int32_t charaID = ReadFriendProposeRequest(FRecvBuf).CharaID;
   if (Chara().Owner().TryGetByCharaID(charaID)) return;
+  if (TAccountLeases* leases = World().Leases()) {
+    auto rows = leases->StoredFriends({charaID});
+    if (!rows || !rows->empty()) return;
+  }
   SendPacket(MakePacket<TMsgCommFriendProposeAns>(kRcCharaNotFound, std::nullopt));
 }
 

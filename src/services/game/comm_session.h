@@ -3,6 +3,9 @@
 // Owned by its connection; used under the global lock.
 #pragma once
 
+#include <vector>
+
+#include "protocol/messages/community_packets.h"
 #include "services/game/game_session.h"
 
 class TCommSession : public TGameSession {
@@ -20,6 +23,9 @@ class TCommSession : public TGameSession {
 
  private:
   void MsgEnterSvrReq();
+  // The cards of the character's friends in list order, in this world or, on a shared store, in
+  // any other; friends whose characters are gone leave the list for good.
+  std::vector<TFriendInfo> FriendCards(TChara& chara);
   void MsgCommFriendProposeReq();
   void MsgCommEchoReq();
 };

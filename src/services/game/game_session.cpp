@@ -6,6 +6,7 @@
 
 #include "places/game_world.h"
 #include "protocol/messages/world_requests.h"
+#include "world/accounts/account_leases.h"
 #include "world/accounts/chara_db.h"
 
 const ISessionConnection* TGameSession::ConnectionOf(const ICharaConnection* link) {
@@ -22,6 +23,8 @@ TChara* TGameSession::ReadEnterSvrReq() {
   TEnterSvrRequest request = ReadEnterSvrRequest(FRecvBuf);
   int32_t key = request.SessionKey;
   TChara* chara = World().Charas().TryGetByCharaID(request.CharaID);
+  // A player sent here by another world's login service.
+  if (!chara && World().Leases()) chara = World().Leases()->TakeIn(request.CharaID, key);
   if (!chara) return nullptr;
   int32_t expected = chara->SessionKey;
   if (CRYPTO_memcmp(&key, &expected, sizeof key) != 0) return nullptr;

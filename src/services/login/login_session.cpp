@@ -5,6 +5,7 @@
 
 #include "base/log.h"
 #include "base/settings.h"
+#include "net/net_context.h"
 #include "net/server_base.h"
 #include "places/game_world.h"
 #include "protocol/catalogue.h"
@@ -119,9 +120,36 @@ void TLoginSession::MsgLoginAuthenticationReq() {
 void TLoginSession::MsgLoginJoinGameReq() {
   TChara& chara = AuthenticatedAccount();
   chara.RenewSessionKey();
+  if (std::optional<TWorldRecord> world = ChosenOtherWorld(); world && JoinOtherWorld(chara, *world)) return;
   const TSettings& settings = Deps().Settings;
   SendPacket(MakePacket<TMsgLoginJoinGameAns>(Server().GetServerIP(Context()), chara.SessionKey,
                                               settings.SchoolPort, settings.CommPort));
+}
+
+std::optional<TWorldRecord> TLoginSession::ChosenOtherWorld() const {
+  if (!Deps().WorldByID || !World().Leases() || FChosenWorld == Deps().Settings.WorldID) return std::nullopt;
+  return Deps().WorldByID(FChosenWorld);
+}
+
+bool TLoginSession::JoinOtherWorld(TChara& chara, const TWorldRecord& world) {
+  if (!chara.HasChara() || chara.CharaLogin()) return false;
+  // The world's addresses are read before the account leaves: a bad entry keeps the player here.
+  TAdvertisedAddresses addresses;
+  try {
+    addresses = ResolveAdvertisedAddresses(world.LocalIP, world.GlobalIP, "");
+  } catch (const std::exception& e) {
+    LogErrorFormat("Login: ワールド%dのアドレスが読めません (%s)", world.ID, e.what());
+    return false;
+  }
+  int32_t key = chara.SessionKey;
+  ReleaseChara();
+  Player = nullptr;
+  FAuthenticated = false;
+  // The other world takes the account only once its hold here is given up with the key stored.
+  if (!World().Leases()->HandOver(chara)) throw std::runtime_error("the account could not be handed over");
+  SendPacket(MakePacket<TMsgLoginJoinGameAns>(AdvertisedAddressFor(Context().PeerAddress(), addresses), key,
+                                              world.SchoolPort, world.CommPort));
+  return true;
 }
 
 void TLoginSession::MsgLoginKickOutReq() {
@@ -159,6 +187,7 @@ void TLoginSession::MsgLoginWorldListReq() {
 
 void TLoginSession::MsgLoginSchoolListReq() {
   TSchoolListRequest request = ReadSchoolListRequest(FRecvBuf);
+  FChosenWorld = request.WorldID;
   SendPacket(MakePacket<TMsgLoginResumeNtf>(TMsgLoginResumeNtf::kSessionID));
   SendPacket(MakePacket<TMsgLoginSchoolListNtf>(request.WorldID));
 }
@@ -181,9 +210,11 @@ void TLoginSession::MsgLoginCreateCharReq() {
   TMakeCharaRec rec{request.Name,   request.TelNumber4, request.Sex,        request.School,   request.Face,
                     request.Hair,   request.Skin,       request.BirthMonth, request.BirthDay, request.BloodType};
   // An account has one character; a second creation would overwrite the first.
-  uint16_t result = chara.HasChara() ? kRcCharaAlreadyMade
-                    : NameStoredElsewhere(rec.Name, chara.AccountID()) ? kRcBadCharaName
-                                                                       : uint16_t(chara.MakeChara(rec));
+  std::optional<int32_t> id;
+  uint16_t result = chara.HasChara()                        ? kRcCharaAlreadyMade
+                    : chara.IsValidCharName(rec.Name) != 1 ? kRcBadCharaName
+                    : !(id = ReserveCharaID(chara, rec.Name)) ? kRcBadCharaName
+                                                              : uint16_t(chara.MakeChara(rec, *id));
   KeepContext();
   SendPacket(MakePacket<TMsgLoginCreateCharAns>(result, DispInfoOf(chara)));
 }
@@ -201,6 +232,13 @@ void TLoginSession::MsgLoginDeleteCharReq() {
 
 bool TLoginSession::NameStoredElsewhere(const std::string& name, const std::string& accountID) const {
   return World().Leases() && World().Leases()->CharaNameStored(name, accountID);
+}
+
+std::optional<int32_t> TLoginSession::ReserveCharaID(const TChara& chara, const std::string& name) {
+  if (!World().Leases()) return 0;
+  int32_t id = World().Leases()->ReserveChara(chara.AccountID(), name);
+  if (id == 0) return std::nullopt;
+  return id;
 }
 
 void TLoginSession::KeepContext() {

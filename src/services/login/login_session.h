@@ -5,9 +5,12 @@
 // it is that account's connection (the character sends through it and a kick-out closes it).
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 
 #include "services/chara_session.h"
+#include "store/world_registry.h"
 
 class TCharaDB;
 
@@ -36,6 +39,16 @@ class TLoginSession : public TCharaSession {
   // On a shared store: a stored account other than accountID has a character of this name (the
   // accounts of other worlds are not in this world's list).
   bool NameStoredElsewhere(const std::string& name, const std::string& accountID) const;
+  // The live world the player chose in the school list, when it is another world of the shared
+  // store than this one.
+  std::optional<TWorldRecord> ChosenOtherWorld() const;
+  // Sends the character over to the chosen world and answers with that world's addresses; false
+  // when the account has no character to send, or is playing here.
+  bool JoinOtherWorld(TChara& chara, const TWorldRecord& world);
+  // The ID a shared store gives the account's new character of this name, the name reserved
+  // with it; none when the name is taken there. On the embedded store 0: the character takes
+  // the next ID of this run.
+  std::optional<int32_t> ReserveCharaID(const TChara& chara, const std::string& name);
 
   void MsgCheckVersionNtf();
   void MsgLoginAuthenticationReq();
@@ -52,4 +65,5 @@ class TLoginSession : public TCharaSession {
   bool FHoldsLogin = false;     // this session set the account's AccLogin
   // The account of the last authentication, when another world holds it (password checked).
   std::string FHeldElsewhere;
+  int32_t FChosenWorld = 0;  // the world of the last school-list request
 };

@@ -9,9 +9,11 @@
 #include "world/accounts/chara_document.h"
 #include "world/chara/chara.h"
 
-TAccountLeases::TAccountLeases(std::unique_ptr<TPgLeases> store, std::unique_ptr<TPgListener> notices,
-                               TAccountPersistence& accounts, TCharaDB& charas, TGlobalLock& lock, bool writeDocuments)
+TAccountLeases::TAccountLeases(std::unique_ptr<TPgLeases> store, std::unique_ptr<TPgCharaDirectory> directory,
+                               std::unique_ptr<TPgListener> notices, TAccountPersistence& accounts, TCharaDB& charas,
+                               TGlobalLock& lock, bool writeDocuments)
     : FStore(std::move(store)),
+      FDirectory(std::move(directory)),
       FNotices(std::move(notices)),
       FAccounts(accounts),
       FCharas(charas),
@@ -71,7 +73,7 @@ TAccountLeases::TClaim TAccountLeases::Claim(const std::string& accountID, bool 
     if (heldPassword) *heldPassword = StoredPassword(*claim.Document);
     return TClaim::Elsewhere;
   }
-  if (claim.Document && FAccounts.LoadClaimed(*claim.Document)) return TClaim::Here;
+  if (claim.Document && FAccounts.LoadClaimed(*claim.Document, claim.CharaID)) return TClaim::Here;
   if (!claim.Document && keepWhenMissing) return TClaim::Missing;
   TUnlockedScope unlocked(FLock);
   FStore->Release(accountID);
@@ -108,10 +110,63 @@ TChara* TAccountLeases::Find(const std::string& accountID, bool takeOver) {
 bool TAccountLeases::CharaNameStored(const std::string& name, const std::string& accountID) {
   try {
     TUnlockedScope unlocked(FLock);
-    return FStore->CharaNameStored(name, accountID);
+    return FDirectory->NameStored(name, accountID);
   } catch (const TAccountDBError& e) {
     LogError(e.what());
     return true;
+  }
+}
+
+int32_t TAccountLeases::ReserveChara(const std::string& accountID, const std::string& name) {
+  try {
+    TUnlockedScope unlocked(FLock);
+    return FDirectory->Reserve(accountID, name);
+  } catch (const TAccountDBError& e) {
+    LogError(e.what());
+    return 0;
+  }
+}
+
+bool TAccountLeases::HandOver(TChara& chara) {
+  FLock.AssertHeld();
+  std::string accountID = chara.AccountID();
+  StartLeaving(chara, chara.SessionKey);
+  // The keeper writes it at its next look, with the other accounts that leave.
+  for (auto deadline = std::chrono::steady_clock::now() + kHandOverWait;
+       FLeaving.contains(accountID) && std::chrono::steady_clock::now() < deadline;) {
+    TUnlockedScope unlocked(FLock);
+    std::this_thread::sleep_for(kHandOverPoll);
+  }
+  if (!FLeaving.contains(accountID)) return true;
+  LogErrorFormat("ID:%sを他のワールドへ送れませんでした", accountID);
+  return false;
+}
+
+TChara* TAccountLeases::TakeIn(int32_t charaID, int32_t sessionKey) {
+  FLock.AssertHeld();
+  std::string accountID;
+  try {
+    TUnlockedScope unlocked(FLock);
+    accountID = FDirectory->TakeSessionKey(charaID, sessionKey);
+  } catch (const TAccountDBError& e) {
+    LogError(e.what());
+    return nullptr;
+  }
+  if (accountID.empty() || Claim(accountID, false) != TClaim::Here) return nullptr;
+  TChara* chara = FCharas.TryGetByCharaID(charaID);
+  if (!chara || chara->AccountID() != accountID) return nullptr;
+  chara->SessionKey = sessionKey;
+  chara->ServerFrom = TServerFrom::sfLogin;  // it came through a login service: its first entry
+  return chara;
+}
+
+std::optional<std::vector<TPgCharaDirectory::TFriendRow>> TAccountLeases::StoredFriends(const std::vector<int32_t>& ids) {
+  try {
+    TUnlockedScope unlocked(FLock);
+    return FDirectory->Friends(ids);
+  } catch (const TAccountDBError& e) {
+    LogError(e.what());
+    return std::nullopt;
   }
 }
 
@@ -183,18 +238,20 @@ std::vector<std::string> TAccountLeases::PickLeaving(std::chrono::steady_clock::
     if (prompt || now - since >= kIdleGrace) leaving.push_back(&chara);
     else held.push_back(id);
   }
-  for (TChara* chara : leaving) {
-    // Thrown out first when another world wants it: the last write holds what it did here.
-    chara->Disconnect();
-    bool keepStored = !FWriteDocuments || !chara->Modified() || FAccounts.IsKeptAsStored(chara->AccountID());
-    FLeaving[chara->AccountID()] = {SnapshotAccount(*chara), chara->Freshly(), keepStored};
-    FIdleSince.erase(chara->AccountID());
-    Unload(*chara);
-  }
+  for (TChara* chara : leaving) StartLeaving(*chara, std::nullopt);
   // A request for an account that is not here (gone meanwhile) is not kept for later.
   FPrompt.clear();
   for (const auto& [id, account] : FLeaving) held.push_back(id);
   return held;
+}
+
+void TAccountLeases::StartLeaving(TChara& chara, std::optional<int32_t> sessionKey) {
+  // Thrown out first when another world wants it: the last write holds what it did here.
+  chara.Disconnect();
+  bool keepStored = !FWriteDocuments || !chara.Modified() || FAccounts.IsKeptAsStored(chara.AccountID());
+  FLeaving[chara.AccountID()] = {SnapshotAccount(chara), chara.Freshly(), keepStored, sessionKey};
+  FIdleSince.erase(chara.AccountID());
+  Unload(chara);
 }
 
 void TAccountLeases::WriteLeaving() {
@@ -202,13 +259,10 @@ void TAccountLeases::WriteLeaving() {
   {
     std::lock_guard world(FLock);
     for (const auto& [id, account] : FLeaving) {
-      TAccountRow& row = rows.emplace_back();
-      row.AccountID = id;
-      row.IsNew = account.IsNew;
+      TAccountRow& row = rows.emplace_back(AccountRow(account.Record, account.IsNew));
       row.Release = true;
       row.KeepStored = account.KeepStored;
-      if (account.Record.HasChara) row.CharaName = account.Record.Name;
-      if (!account.KeepStored) row.Document = AccountDocument(account.Record);
+      row.SessionKey = account.SessionKey;
     }
   }
   if (rows.empty()) return;

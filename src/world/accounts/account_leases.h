@@ -12,12 +12,14 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "base/global_lock.h"
+#include "store/pg_chara_directory.h"
 #include "store/pg_leases.h"
 #include "store/pg_listener.h"
 #include "world/accounts/account_record.h"
@@ -41,11 +43,15 @@ class TAccountLeases {
   static constexpr std::chrono::seconds kIdleGrace{5};
   // How long a take-over waits for the holder to let an account go.
   static constexpr std::chrono::seconds kTakeOverWait{3};
+  // How long a hand-over to another world waits for the keeper's write, and how often it looks.
+  static constexpr std::chrono::seconds kHandOverWait{5};
+  static constexpr std::chrono::milliseconds kHandOverPoll{20};
 
   // writeDocuments: false when nothing is saved (the holds are still given up). The notices
   // bring the other worlds' requests to let an account go.
-  TAccountLeases(std::unique_ptr<TPgLeases> store, std::unique_ptr<TPgListener> notices, TAccountPersistence& accounts,
-                 TCharaDB& charas, TGlobalLock& lock, bool writeDocuments);
+  TAccountLeases(std::unique_ptr<TPgLeases> store, std::unique_ptr<TPgCharaDirectory> directory,
+                 std::unique_ptr<TPgListener> notices, TAccountPersistence& accounts, TCharaDB& charas,
+                 TGlobalLock& lock, bool writeDocuments);
   ~TAccountLeases();
   TAccountLeases(const TAccountLeases&) = delete;
   TAccountLeases& operator=(const TAccountLeases&) = delete;
@@ -72,6 +78,22 @@ class TAccountLeases {
   // store cannot be reached, to be safe); the caller looks at this world's list itself. Under
   // the global lock, released while the store is asked.
   bool CharaNameStored(const std::string& name, const std::string& accountID);
+  // The name and a new ID of the whole store for the account's next character; 0 (logged when
+  // the store cannot be reached) when the name is taken anywhere. Under the global lock,
+  // released while the store is asked.
+  int32_t ReserveChara(const std::string& accountID, const std::string& name);
+  // Sends the account over to another world: it leaves this one now, and the keeper writes it a
+  // last time with its session key, its hold given up in the same transaction. False (logged)
+  // when that write is not done within kHandOverWait; the account has left this world all the
+  // same, and its write is tried again. Under the global lock, released while it waits.
+  bool HandOver(TChara& chara);
+  // The character another world handed over with this session key, claimed and loaded (the key
+  // is used up); null when no stored character has that ID and key, or it cannot be claimed.
+  // Under the global lock, released while the store is asked.
+  TChara* TakeIn(int32_t charaID, int32_t sessionKey);
+  // The stored characters among these IDs, wherever they play; none (logged) when the store
+  // cannot be reached. Under the global lock, released while the store is asked.
+  std::optional<std::vector<TPgCharaDirectory::TFriendRow>> StoredFriends(const std::vector<int32_t>& ids);
   // Every account ID of the store and of this world's list (a new account may not be stored
   // yet), sorted; the list of this world alone when the store cannot be reached. Under the
   // global lock, released while the store is asked.
@@ -89,6 +111,7 @@ class TAccountLeases {
     TAccountRecord Record;
     bool IsNew = false;
     bool KeepStored = false;
+    std::optional<int32_t> SessionKey;  // handed over to another world with this key
   };
 
   void Keep();
@@ -98,8 +121,11 @@ class TAccountLeases {
   void Renew(const std::vector<std::string>& held, std::chrono::steady_clock::time_point now);
   // Takes the account out of the list (the object lives on for connections still closing).
   void Unload(TChara& chara);
+  // Disconnects the account and moves it from the list to those whose last write is pending.
+  void StartLeaving(TChara& chara, std::optional<int32_t> sessionKey);
 
   std::unique_ptr<TPgLeases> FStore;
+  std::unique_ptr<TPgCharaDirectory> FDirectory;
   std::unique_ptr<TPgListener> FNotices;
   TAccountPersistence& FAccounts;
   TCharaDB& FCharas;

@@ -94,7 +94,8 @@ void TAccountPersistence::Import(const std::filesystem::path& importFile) {
   LogFormat("%d のアカウントをインポートしました.", static_cast<int>(FCharas.Count()));
 }
 
-TChara* TAccountPersistence::ReadStored(std::u16string_view text, std::vector<TAccountRow>* patched) {
+TChara* TAccountPersistence::ReadStored(std::u16string_view text, std::vector<TAccountRow>* patched,
+                                        int32_t charaID) {
   pugi::xml_document document;
   try {
     ParseAccountDocument(document, text);
@@ -103,7 +104,7 @@ TChara* TAccountPersistence::ReadStored(std::u16string_view text, std::vector<TA
     throw TAccountDBError(fmt::format("アカウントデータが読み込めません: {}", e.what()));
   }
   pugi::xml_node account = document.document_element();
-  TReadAccountResult read = ReadAccount(account, FCharas, FSkills);
+  TReadAccountResult read = ReadAccount(account, FCharas, FSkills, charaID);
   if (read.Chara == nullptr || read.Complete) return read.Chara;
   FKeptAsStored.insert(read.Chara->AccountID());
   read.Chara->Damaged = true;
@@ -130,10 +131,10 @@ void TAccountPersistence::OpenForClaims(const TSkillLookup& skills) {
   LogLine("アカウントはログインの時にロードします.");
 }
 
-TChara* TAccountPersistence::LoadClaimed(std::u16string_view document) {
+TChara* TAccountPersistence::LoadClaimed(std::u16string_view document, int32_t charaID) {
   FLock.AssertHeld();
   try {
-    return ReadStored(document, nullptr);
+    return ReadStored(document, nullptr, charaID);
   } catch (const TAccountDBError& e) {
     LogError(e.what());
     return nullptr;
@@ -186,11 +187,7 @@ void TAccountPersistence::SaveAllAccounts() {
   if (FWritingHook) FWritingHook();
   std::vector<TAccountRow> rows;
   rows.reserve(records.size());
-  for (size_t i = 0; i < records.size(); ++i) {
-    std::u16string document = AccountDocument(records[i]);
-    std::string name = records[i].HasChara ? records[i].Name : std::string();
-    rows.push_back({std::move(records[i].AccountID), std::move(document), copied[i].IsNew, std::move(name)});
-  }
+  for (size_t i = 0; i < records.size(); ++i) rows.push_back(AccountRow(records[i], copied[i].IsNew));
   records.clear();
   // A failure leaves every account as it is: all stay marked for the next pass.
   std::optional<std::vector<bool>> written;

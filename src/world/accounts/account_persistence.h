@@ -58,8 +58,8 @@ class TAccountPersistence {
   void OpenForClaims(const TSkillLookup& skills);
   // Adds the account of a stored document to the list; null (logged) when the document cannot
   // be read or names no account. An account read only in part is kept as stored and barred.
-  // Under the global lock.
-  TChara* LoadClaimed(std::u16string_view document);
+  // charaID: the ID the store keeps for its character. Under the global lock.
+  TChara* LoadClaimed(std::u16string_view document, int32_t charaID);
   // Writes the rows at once, after any pass in flight (the first row of a new account, the last
   // of one that leaves this world); as IAccountStore::WriteBatch. Without the global lock.
   std::optional<std::vector<bool>> WriteNow(std::span<const TAccountRow> rows);
@@ -93,7 +93,7 @@ class TAccountPersistence {
   // Adds the account of one stored document to the list (see LoadClaimed); a clear password of
   // an account kept as stored is hashed into a row for `patched`. Throws TAccountDBError when the
   // document is not well-formed.
-  TChara* ReadStored(std::u16string_view text, std::vector<TAccountRow>* patched);
+  TChara* ReadStored(std::u16string_view text, std::vector<TAccountRow>* patched, int32_t charaID = 0);
 
   IAccountStore& FDB;  // used only by the thread that holds FPassMutex, or at start-up
   TCharaDB& FCharas;

@@ -53,6 +53,7 @@ void SnapshotAccount(const TChara& chara, TAccountRecord& r) {
   r.HasChara = chara.HasChara();
   if (!r.HasChara) return;
   r.Name = chara.Name;
+  r.CharaID = chara.ID;
   r.TelNumber = chara.TelNumber;
   r.Sex = chara.Sex;
   r.School = chara.School;

@@ -56,6 +56,7 @@ struct TAccountRecord {
   bool HasChara = false;
   // Everything below is meaningful only when HasChara is set.
   std::string Name;
+  int32_t CharaID = 0;  // not in the document: a shared store keeps it beside it
   int32_t TelNumber = 0;
   int32_t Sex = 0, School = 0, Face = 0, Hair = 0, Skin = 0;
   uint8_t BirthMonth = 0, BirthDay = 0, BloodType = 0;

@@ -280,7 +280,7 @@ void ReadInto(pugi::xml_node node, const char* name, T& target) {
   target = ReadInt<T>(node, name, target);
 }
 
-void ReadCharacter(pugi::xml_node node, TChara& chara, const TSkillLookup& skills) {
+void ReadCharacter(pugi::xml_node node, TChara& chara, const TSkillLookup& skills, int32_t charaID) {
   if (!ReadBool(node, "HasChara", false)) return;
   TMakeCharaRec rec;
   rec.Name = Required(node, "Name");
@@ -293,7 +293,7 @@ void ReadCharacter(pugi::xml_node node, TChara& chara, const TSkillLookup& skill
   rec.BirthMonth = RequiredInt<uint8_t>(node, "BirthMonth");
   rec.BirthDay = RequiredInt<uint8_t>(node, "BirthDay");
   rec.BloodType = RequiredInt<uint8_t>(node, "BloodType");
-  chara.LoadChara(rec);
+  chara.LoadChara(rec, charaID);
 
   chara.SetAuthType(ToAuthType(ReadText(node, "AuthType")));
   PlaceCharacter(node, chara);
@@ -466,6 +466,15 @@ std::u16string AccountDocument(const TAccountRecord& record) {
 
 std::u16string AccountDocument(const TChara& chara) { return AccountDocument(SnapshotAccount(chara)); }
 
+TAccountRow AccountRow(const TAccountRecord& record, bool isNew) {
+  TAccountRow row{record.AccountID, AccountDocument(record), isNew};
+  if (record.HasChara) {
+    row.CharaName = record.Name;
+    row.CharaID = record.CharaID;
+  }
+  return row;
+}
+
 void ParseAccountDocument(pugi::xml_document& document, std::u16string_view text) {
   std::string utf8 = Utf16ToUtf8(text);
   pugi::xml_parse_result result =
@@ -483,6 +492,18 @@ std::string StoredPassword(std::u16string_view text) {
   }
 }
 
+std::optional<TStoredCharaCard> StoredCharaCard(std::u16string_view text) {
+  pugi::xml_document document;
+  try {
+    ParseAccountDocument(document, text);
+    pugi::xml_node account = document.document_element();
+    if (!ReadBool(account, "HasChara", false)) return std::nullopt;
+    return TStoredCharaCard{Required(account, "Name"), RequiredInt<int32_t>(account, "TelNumber")};
+  } catch (const TDocumentError&) {
+    return std::nullopt;
+  }
+}
+
 void ReplaceStoredPassword(pugi::xml_node node, const std::string& hash) {
   if (pugi::xml_attribute attribute = node.attribute("Password")) {
     attribute.set_value(hash.c_str());
@@ -493,7 +514,7 @@ void ReplaceStoredPassword(pugi::xml_node node, const std::string& hash) {
   child.text().set(hash.c_str());
 }
 
-TReadAccountResult ReadAccount(pugi::xml_node node, TCharaDB& charas, const TSkillLookup& skills) {
+TReadAccountResult ReadAccount(pugi::xml_node node, TCharaDB& charas, const TSkillLookup& skills, int32_t charaID) {
   TReadAccountResult result;
   std::string accountID;
   std::string password;
@@ -513,7 +534,7 @@ TReadAccountResult ReadAccount(pugi::xml_node node, TCharaDB& charas, const TSki
   if (result.PasswordHashed) chara.SetModified(true);
   result.Chara = &chara;
   try {
-    ReadCharacter(node, chara, skills);
+    ReadCharacter(node, chara, skills, charaID);
     result.Complete = true;
   } catch (const std::exception& e) {
     LogErrorFormat("キャラデータ(%s)の読み込みでエラーが発生", accountID);

@@ -8,10 +8,12 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "store/account_store.h"
 #include "world/accounts/account_record.h"
 
 class TChara;
@@ -28,6 +30,9 @@ void WriteAccount(pugi::xml_node node, const TChara& chara);
 // encoding "UTF-16", root element "Account".
 std::u16string AccountDocument(const TAccountRecord& record);
 std::u16string AccountDocument(const TChara& chara);
+// The row that stores the record: its document and, kept beside it by a shared store, the
+// character's name and ID (none without a character).
+TAccountRow AccountRow(const TAccountRecord& record, bool isNew);
 
 struct TReadAccountResult {
   // The new account of the list, or null when AccountID or Password was missing.
@@ -43,7 +48,8 @@ struct TReadAccountResult {
 // Reads one account from the element into a new entry of the list. Errors are logged here and
 // never raised: an account without ID or password is skipped; an error in the character's
 // values keeps the account with what was read before it.
-TReadAccountResult ReadAccount(pugi::xml_node node, TCharaDB& charas, const TSkillLookup& skills);
+// charaID: the ID a shared store keeps for the character; 0 takes the next ID of this run.
+TReadAccountResult ReadAccount(pugi::xml_node node, TCharaDB& charas, const TSkillLookup& skills, int32_t charaID = 0);
 
 // Replaces the clear password of an account element by the given stored hash, wherever the
 // reading rule would find it (attribute or child element).
@@ -60,3 +66,10 @@ void ParseAccountDocument(pugi::xml_document& document, std::u16string_view text
 std::u16string DocumentText(const pugi::xml_document& document);
 // The password (hash) a stored document holds; empty when it cannot be read.
 std::string StoredPassword(std::u16string_view text);
+// The name and phone number of the character a stored document holds; none when it holds no
+// character or cannot be read.
+struct TStoredCharaCard {
+  std::string Name;
+  int32_t TelNumber = 0;
+};
+std::optional<TStoredCharaCard> StoredCharaCard(std::u16string_view text);

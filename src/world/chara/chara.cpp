@@ -269,7 +269,7 @@ int TChara::IsValidCharName(const std::string& name) const {
   return 1;
 }
 
-int TChara::MakeChara(const TMakeCharaRec& rec) {
+int TChara::MakeChara(const TMakeCharaRec& rec, int32_t id) {
   if (IsValidCharName(rec.Name) != 1) return kRcBadCharaName;
   if (rec.TelNumber4 < 0 || rec.TelNumber4 > 9999) return kRcBadTelNumber;
   // A school or sex the game does not have would index past the starting equipment; refuse it
@@ -278,7 +278,7 @@ int TChara::MakeChara(const TMakeCharaRec& rec) {
   int32_t telNumber = Env().IssueTelNumber(uint16_t(rec.TelNumber4));
   if (rec.BloodType == 0 || rec.BloodType > 4) return kRcBadBloodType;
 
-  ResetCharacter(rec);
+  ResetCharacter(rec, id);
   TelNumber = telNumber;
   PlaceAtStart();
   ClearTemp();
@@ -303,15 +303,15 @@ int TChara::MakeChara(const TMakeCharaRec& rec) {
   return kRcSuccess;
 }
 
-void TChara::LoadChara(const TMakeCharaRec& rec) {
-  ResetCharacter(rec);
+void TChara::LoadChara(const TMakeCharaRec& rec, int32_t id) {
+  ResetCharacter(rec, id);
   TelNumber = rec.TelNumber4;
   ClearTemp();
 }
 
-void TChara::ResetCharacter(const TMakeCharaRec& rec) {
+void TChara::ResetCharacter(const TMakeCharaRec& rec, int32_t id) {
   if (FHasChara) FOwner->UnregisterCharaID(ID);
-  ID = Env().NextCharaID();
+  ID = id != 0 ? id : Env().NextCharaID();
   FHasChara = true;
   FAuthType = TAuthType::atNone;
   FOwner->RegisterCharaID(*this);
@@ -368,6 +368,12 @@ void TChara::PlaceAtStart() {
   SavePoint = kStartPoint;
 }
 
+void TChara::FriendDeleted(int32_t friendID) {
+  if (!CommLogin()) return;
+  std::erase(FriendList, friendID);
+  SendPacketComm(MakePacket<TMsgCommFriendDeleteAns>(1, friendID));
+}
+
 void TChara::RemoveChara() {
   FOwner->UnregisterCharaID(ID);
   FOwner->Ranking().Remove(*this);
@@ -379,16 +385,17 @@ void TChara::RemoveChara() {
   CoItemList.Clear();
   EnItemList.Clear();
   StarBeItemList.Clear();
+  std::vector<int32_t> elsewhere;
   for (int32_t friendID : FriendList) {
     try {
       TChara* other = FOwner->TryGetByCharaID(friendID);
-      if (!other || !other->CommLogin()) continue;
-      std::erase(other->FriendList, ID);
-      other->SendPacketComm(MakePacket<TMsgCommFriendDeleteAns>(1, ID));
+      if (other) other->FriendDeleted(ID);
+      else elsewhere.push_back(friendID);
     } catch (const std::exception&) {
       // One friend's failure does not keep the others from being told.
     }
   }
+  if (!elsewhere.empty() && Env().TellFriendsElsewhere) Env().TellFriendsElsewhere(ID, elsewhere);
   FriendList.clear();
   ClearTemp();
 }

@@ -321,11 +321,16 @@ class TChara {
   // 1 when valid, else 1002 (empty or a reserved word), 1003 (too long) or 1004 (taken).
   int IsValidCharName(const std::string& name) const;
   // kRcSuccess made, else kRcBadCharaName, kRcBadTelNumber (the phone ending) or kRcBadBloodType
-  // (which also answers a school or sex the game does not have).
-  int MakeChara(const TMakeCharaRec& rec);
-  // The character part of an account read from storage; the caller fills in the rest.
-  void LoadChara(const TMakeCharaRec& rec);
+  // (which also answers a school or sex the game does not have). `id`: the ID a shared store
+  // gave the character; 0 takes the next ID of this run.
+  int MakeChara(const TMakeCharaRec& rec, int32_t id = 0);
+  // The character part of an account read from storage; the caller fills in the rest. `id`: the
+  // ID a shared store keeps for the character; 0 takes the next ID of this run.
+  void LoadChara(const TMakeCharaRec& rec, int32_t id = 0);
   void RemoveChara();
+  // A friend's character was deleted: while logged in to the community service, this character
+  // takes it off its friend list and is told. Throws when the notice cannot be sent.
+  void FriendDeleted(int32_t friendID);
 
   // --- Moves ---
   void StartMoveToField(int32_t fieldID, uint16_t x, uint16_t y, TMoveMethod method);
@@ -375,7 +380,7 @@ class TChara {
  private:
   // Closes the connections only; their ends let go of the character later, on their threads.
   void CloseConnections();
-  void ResetCharacter(const TMakeCharaRec& rec);
+  void ResetCharacter(const TMakeCharaRec& rec, int32_t id);
   void PlaceAtStart();
   // False when the place took the character over and the change stops here.
   bool LeaveFieldState(TFieldState next);
