@@ -36,8 +36,8 @@ bool FullLogin(uint16_t port, const std::string& id) {
 }
 
 void BM_FullLogins(benchmark::State& state) {
-  const int clients = int(state.range(0));
-  const bool shared = state.range(1) == 1;
+  const bool shared = state.range(0) == 1;
+  const int clients = int(state.range(1));
   TBenchServer server(shared ? NewSharedStore() : "");
   for (int i = 0; i < clients; ++i) {
     client::TLoginClient login;
@@ -77,8 +77,8 @@ void BM_FullLogins(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_FullLogins)
-    ->ArgNames({"clients", "store"})
-    ->ArgsProduct({{0, 1, 10, 100}, {0, 1}})  // each pair back to back, under the same load
+    ->ArgNames({"store", "clients"})
+    ->ArgsProduct({{0, 1}, {0, 1, 10, 100}})  // the first list turns fastest: each pair back to back
     ->Iterations(1)
     ->Unit(benchmark::kSecond)
     ->UseRealTime();
