@@ -4,8 +4,9 @@
 # lines; PROBE (below) runs a profiler or a system-call count on the server during the run.
 # WORLDS=2 runs two worlds on one shared store instead (a throwaway PostgreSQL cluster, see
 # support/pg_cluster.sh), the bots spread over both in pairs; then each server's CPU and the load
-# average are printed too (the bots' own report measures the first world's server).
-# Usage: [WORLDS=2] bench/crowd_town.sh BIN_DIR BOTS SECONDS [more morvane-bots options]
+# average are printed too (the bots' own report measures the first world's server). SHARED=1
+# puts a single world on such a store as well.
+# Usage: [WORLDS=2] [SHARED=1] bench/crowd_town.sh BIN_DIR BOTS SECONDS [more morvane-bots options]
 #   e.g. bench/crowd_town.sh build/bin 2000 150
 #        WORLDS=2 bench/crowd_town.sh build/bin 2000 150   # 1000 bots in each world
 set -euo pipefail
@@ -14,6 +15,8 @@ bots=$2
 seconds=$3
 shift 3
 worlds=${WORLDS:-1}
+shared_store=${SHARED:-0}
+[ "$worlds" -gt 1 ] && shared_store=1
 here=$(cd "$(dirname "$0")/.." && pwd)
 root=$(mktemp -d /tmp/crowd.XXXXXX)
 servers=()
@@ -29,7 +32,7 @@ cleanup() {
 trap cleanup EXIT
 
 shared=()
-if [ "$worlds" -gt 1 ]; then
+if [ "$shared_store" = 1 ]; then
   . "$here/bench/support/pg_cluster.sh"
   pgdir=$(mktemp -d /tmp/crowd-pg.XXXXXX)
   shared=("AccountStore=$(pg_cluster_start "$pgdir")")
@@ -39,9 +42,9 @@ for w in $(seq "$worlds"); do
   mkdir -p "$root/w$w"
   "$here/tools/prepare_root.sh" "$bin" "$root/w$w" >/dev/null
   settings=(NoSave=1)
-  [ "$worlds" -gt 1 ] && settings+=("${shared[@]}" "WorldID=$w" "WorldName=world$w")
+  [ "$shared_store" = 1 ] && settings+=("${shared[@]}" "WorldID=$w" "WorldName=world$w")
   ports+=("$("$here/tools/ports_ini.sh" "$root/w$w" "${settings[@]}")")
-  [ "$worlds" -gt 1 ] && [ "$w" = 1 ] && "$bin/morvane" --root "$root/w1" --migrate >/dev/null
+  [ "$shared_store" = 1 ] && [ "$w" = 1 ] && "$bin/morvane" --root "$root/w1" --migrate >/dev/null
   "$bin/morvane" --root "$root/w$w" > "$root/w$w/server.log" 2>&1 &
   servers+=($!)
 done
@@ -74,7 +77,7 @@ if [ -n "${tracer:-}" ]; then
   echo "--- probe"
   cat "$root/probe.log"
 fi
-if [ "$worlds" -gt 1 ]; then
+if [ "$shared_store" = 1 ]; then
   echo "--- servers' CPU over the bots' whole run (set-up included), load average at the end"
   elapsed=$(echo "$(date +%s.%N) - $started" | bc)
   for w in $(seq "$worlds"); do
