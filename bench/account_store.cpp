@@ -1,7 +1,9 @@
 // The account store at a large player base: one save pass of 10000 changed accounts, done the
 // old way (everything under the global lock) and the present way (copy under the lock, write
 // without it), each with how long the lock was held and how long a frame waited meanwhile; the
-// memory one loaded account takes, and one password check.
+// present way also on the shared PostgreSQL store, the accounts held by the benchmark's world
+// (the pass checks the holds in its one transaction); the memory one loaded account takes, and
+// one password check.
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 
@@ -20,6 +22,8 @@
 #include "data/items/item_tables.h"
 #include "store/account_db.h"
 #include "store/password.h"
+#include "store/pg_account_store.h"
+#include "support/shared_store.h"
 #include "world/accounts/account_persistence.h"
 #include "world/accounts/account_record.h"
 #include "world/accounts/chara_db.h"
@@ -109,7 +113,7 @@ struct TQuietStdout {
 };
 
 // The accounts, stored once (so their rows exist) in the open store.
-std::unique_ptr<TCharaDB> StoreAccounts(TAccountDB& db, TGlobalLock& lock, int32_t& nextID,
+std::unique_ptr<TCharaDB> StoreAccounts(IAccountStore& db, TGlobalLock& lock, int32_t& nextID,
                                         TBenchItems& items) {
   auto charas = NewCharaDB(nextID, items);
   FillAccounts(*charas, HashPassword("benchmark"));
@@ -122,7 +126,7 @@ std::unique_ptr<TCharaDB> StoreAccounts(TAccountDB& db, TGlobalLock& lock, int32
 bool InUse(const TChara& c) { return c.AccLogin || c.CharaLogin() || c.CommLogin(); }
 
 // The pass as it was: documents built from the accounts and written, all under the global lock.
-void OldSaveAllAccounts(TAccountDB& db, TCharaDB& charas, TGlobalLock& lock) {
+void OldSaveAllAccounts(IAccountStore& db, TCharaDB& charas, TGlobalLock& lock) {
   std::lock_guard world(lock);
   std::vector<TChara*> changed;
   std::vector<TAccountRow> rows;
@@ -182,17 +186,36 @@ class TLockWatch {
   std::thread FProbe, FFrames;
 };
 
-// One pass over 10000 changed accounts; wall time per pass, the lock's longest hold and the
-// longest frame as counters (the worst of the iterations).
+// The benchmark's world holds every stored account until long after the run, as a world holds its
+// players' accounts, and the store writes only what it holds.
+void HoldEveryAccount(const std::string& uri, IAccountStore& db) {
+  const TLeaseHolder holder{.WorldID = 1, .Epoch = 1, .Time = std::chrono::hours(1)};
+  TPgConnection connection(uri);
+  connection.Connect();
+  connection.Exec("INSERT INTO lease (account_id, world_id, epoch, expires) "
+                  "SELECT id, $1::integer, $2::bigint, now() + make_interval(secs => $3::integer) FROM account",
+                  {{std::to_string(holder.WorldID)}, {std::to_string(holder.Epoch)}, {std::to_string(holder.Time.count())}});
+  db.FenceWrites(holder);
+}
+
+// One pass over 10000 changed accounts, on the embedded store or the shared one; wall time per
+// pass, the lock's longest hold and the longest frame as counters (the worst of the iterations),
+// and how many accounts the last pass wrote (all of them, or a hold was not seen).
 template <class TPass>
-void RunSavePass(benchmark::State& state, TPass pass) {
+void RunSavePass(benchmark::State& state, bool shared, TPass pass) {
   TBenchItems items;
   TBenchStore store;
   int32_t nextID = 256;
   TGlobalLock lock;
-  TAccountDB db(store.File());
-  auto charas = StoreAccounts(db, lock, nextID, items);
-  TAccountPersistence accounts(db, *charas, lock);
+  const std::string uri = shared ? NewSharedStore() : "";
+  std::unique_ptr<IAccountStore> db;
+  if (shared)
+    db = std::make_unique<TPgAccountStore>(uri);
+  else
+    db = std::make_unique<TAccountDB>(store.File());
+  auto charas = StoreAccounts(*db, lock, nextID, items);
+  if (shared) HoldEveryAccount(uri, *db);
+  TAccountPersistence accounts(*db, *charas, lock);
   TQuietStdout quiet;
   double held = 0, frame = 0;
   for (auto _ : state) {
@@ -201,7 +224,7 @@ void RunSavePass(benchmark::State& state, TPass pass) {
     {
       TLockWatch watch(lock);
       state.ResumeTiming();
-      pass(db, *charas, accounts, lock);
+      pass(*db, *charas, accounts, lock);
       state.PauseTiming();
       held = std::max(held, watch.LongestWaitMs());
       frame = std::max(frame, watch.LongestFrameMs());
@@ -209,23 +232,31 @@ void RunSavePass(benchmark::State& state, TPass pass) {
     state.ResumeTiming();
   }
   state.counters["accounts"] = kAccounts;
+  state.counters["written"] = double(std::count_if(charas->begin(), charas->end(), [](const auto& c) { return !c->Modified(); }));
   state.counters["lock_held_ms"] = held;
   state.counters["longest_frame_ms"] = frame;
 }
 
 void BM_SavePassOldAllUnderLock(benchmark::State& state) {
-  RunSavePass(state, [](TAccountDB& db, TCharaDB& charas, TAccountPersistence&, TGlobalLock& lock) {
+  RunSavePass(state, false, [](IAccountStore& db, TCharaDB& charas, TAccountPersistence&, TGlobalLock& lock) {
     OldSaveAllAccounts(db, charas, lock);
   });
 }
 BENCHMARK(BM_SavePassOldAllUnderLock)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
+// store:0 the embedded file, store:1 the shared store.
 void BM_SavePassCopyUnderLock(benchmark::State& state) {
-  RunSavePass(state, [](TAccountDB&, TCharaDB&, TAccountPersistence& accounts, TGlobalLock&) {
+  RunSavePass(state, state.range(0) == 1, [](IAccountStore&, TCharaDB&, TAccountPersistence& accounts, TGlobalLock&) {
     accounts.SaveAllAccounts();
   });
 }
-BENCHMARK(BM_SavePassCopyUnderLock)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_SavePassCopyUnderLock)
+    ->ArgName("store")
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->UseRealTime();
 
 // The part of the present pass that holds the lock: copying 10000 changed accounts.
 void BM_CopyChangedAccounts(benchmark::State& state) {

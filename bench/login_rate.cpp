@@ -1,8 +1,10 @@
 // Full logins per second on the running server (version check, authentication, join answer,
 // then the connection is closed), with 1, 10 and 100 clients logging in at the same time, each
 // on its own account, and the longest frame of the server's frame loop meanwhile (from its
-// "最長フレーム" line at shutdown; it also covers the registration of the accounts before).
-// Each measurement runs a fresh server for a 10 s window; 0 clients gives the idle baseline.
+// "最長フレーム" line at shutdown; it also covers the registration of the accounts before), on
+// the embedded store (store:0) and as world 1 of the shared PostgreSQL store (store:1), each
+// pair back to back. Each measurement runs a fresh server (and a fresh database) for a 10 s
+// window; 0 clients gives the idle baseline.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -17,6 +19,7 @@
 #include "client/login_client.h"
 #include "client/loopback.h"
 #include "support/bench_server.h"
+#include "support/shared_store.h"
 
 namespace {
 
@@ -33,8 +36,9 @@ bool FullLogin(uint16_t port, const std::string& id) {
 }
 
 void BM_FullLogins(benchmark::State& state) {
-  const int clients = int(state.range(0));
-  TBenchServer server;
+  const bool shared = state.range(0) == 1;
+  const int clients = int(state.range(1));
+  TBenchServer server(shared ? NewSharedStore() : "");
   for (int i = 0; i < clients; ++i) {
     client::TLoginClient login;
     login.Connect("127.0.0.1", server.Login);
@@ -72,5 +76,10 @@ void BM_FullLogins(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_FullLogins)->Arg(0)->Arg(1)->Arg(10)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(BM_FullLogins)
+    ->ArgNames({"store", "clients"})
+    ->ArgsProduct({{0, 1}, {0, 1, 10, 100}})  // the first list turns fastest: each pair back to back
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 BENCHMARK_MAIN();

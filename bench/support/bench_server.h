@@ -1,5 +1,6 @@
 // TBenchServer: the real morvane started for one benchmark measurement on a fresh temporary
-// root laid out from the sample world, with free ports and NoSave on; Stop ends it and answers
+// root laid out from the sample world, with free ports and NoSave on, on the embedded account
+// store or (given its URI, schema migrated) as world 1 of a shared store; Stop ends it and answers
 // its longest frame. One measurement thread uses an instance.
 #pragma once
 
@@ -22,7 +23,7 @@ struct TBenchServer {
   uint16_t Login = 0;
   pid_t Pid = -1;
 
-  TBenchServer() {
+  explicit TBenchServer(const std::string& sharedStore = "") {
     char pattern[] = "/tmp/morvane-bench-XXXXXX";
     Root = mkdtemp(pattern);
     std::system((std::string(SOURCE_DIR) + "/tools/prepare_root.sh " + TOOLS_BIN_DIR + " " + Root + " >/dev/null").c_str());
@@ -31,6 +32,8 @@ struct TBenchServer {
                                          << "\r\nLoginPort=" << Login << "\r\nSchoolPort=" << FreeLoopbackPort()
                                          << "\r\nAttractionPort=" << FreeLoopbackPort()
                                          << "\r\nCommPort=" << FreeLoopbackPort() << "\r\n";
+    if (!sharedStore.empty())
+      std::ofstream(Root + "/morvane.ini", std::ios::app) << "AccountStore=" << sharedStore << "\r\nWorldID=1\r\n";
     Pid = fork();
     if (Pid == 0) {
       if (chdir(Root.c_str()) != 0) _exit(127);
