@@ -162,7 +162,7 @@ bool TAccountPersistence::DeleteStoredAccount(TChara& chara) {
   return deleted;
 }
 
-void TAccountPersistence::SaveAllAccounts() {
+void TAccountPersistence::SaveAllAccounts(std::span<const TAccountRow> leaving) {
   // The pass takes the global lock after its own mutex; under the global lock it would wait
   // for a pass that waits for this thread's lock.
   if (FLock.HeldByThisThread()) throw std::logic_error("a save pass must not start under the global lock");
@@ -172,7 +172,7 @@ void TAccountPersistence::SaveAllAccounts() {
   std::vector<TAccountRecord> records;
   {
     std::lock_guard world(FLock);
-    if (FCharas.Count() == 0) return;
+    if (FCharas.Count() == 0 && leaving.empty()) return;
     copied.reserve(FCharas.Count());
     records.reserve(FCharas.Count());
     for (const auto& entry : FCharas) {
@@ -184,8 +184,9 @@ void TAccountPersistence::SaveAllAccounts() {
   }
 
   if (FWritingHook) FWritingHook();
-  std::vector<TAccountRow> rows;
-  rows.reserve(records.size());
+  // The leaving rows first: the flags below follow the accounts of the list.
+  std::vector<TAccountRow> rows(leaving.begin(), leaving.end());
+  rows.reserve(leaving.size() + records.size());
   for (size_t i = 0; i < records.size(); ++i) {
     std::u16string document = AccountDocument(records[i]);
     std::string name = records[i].HasChara ? records[i].Name : std::string();
@@ -201,12 +202,13 @@ void TAccountPersistence::SaveAllAccounts() {
   }
   // Reported as any failed pass: a final save that could not begin has lost the same changes.
   if (!written) throw TSavePassError("アカウントデータが保存できませんでした: トランザクションが開始できません", AccountIDsOf(rows));
-  LogLine("アカウントデータを保存しました.");
+  // A leaving account's write is no save of the world's to report.
+  if (leaving.empty()) LogLine("アカウントデータを保存しました.");
 
   std::lock_guard world(FLock);
   for (size_t i = 0; i < copied.size(); ++i) {
     // A row that could not be written leaves the account's flags as they are.
-    if (!(*written)[i]) continue;
+    if (!(*written)[leaving.size() + i]) continue;
     const TCopiedAccount& account = copied[i];
     TChara& chara = *account.Chara;  // the list never frees an account while the server runs
     if (account.IsNew) chara.SetFreshly(false);
