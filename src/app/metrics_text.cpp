@@ -46,6 +46,8 @@ std::string FormatMetrics(const TMonitorSnapshot& snapshot) {
   w.Family("connections_open", "gauge", "Connections open on each service.");
   for (const auto& s : snapshot.Services) w.Sample("connections_open", ServiceLabel(s), s.Connections);
   w.Single("players_online", "gauge", "Characters playing in a world service.", snapshot.PlayersOnline);
+  w.Single("accounts_loaded", "gauge", "Accounts in the world's list (on a shared store: those it holds).",
+           snapshot.AccountsLoaded);
   w.Single("wait_rooms", "gauge", "Wait rooms open.", snapshot.WaitRooms);
   w.Single("episodes_running", "gauge", "Episode instances running.", snapshot.EpisodesRunning);
 

@@ -31,6 +31,9 @@ struct TMonitorSnapshot {
   std::vector<TWorld> Worlds;
   std::vector<TService> Services;
   int PlayersOnline = 0;  // characters in a world service
+  // Accounts in the world's list: every account of the embedded store, those this world holds
+  // of a shared one.
+  int AccountsLoaded = 0;
   int WaitRooms = 0;
   int EpisodesRunning = 0;
   std::vector<TLevelRanking::TEntry> TopCharacters;

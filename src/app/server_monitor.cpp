@@ -36,6 +36,7 @@ TMonitorSnapshot TServerMonitor::Snapshot() const {
     TGameWorld& world = FSources.World;
     std::lock_guard lock(world.Lock());
     s.PlayersOnline = world.OnlineCount();
+    s.AccountsLoaded = int(world.Charas().Count());
     s.WaitRooms = int(world.Rooms().Count());
     for (size_t i = 0; i < world.Rooms().Count(); ++i) s.EpisodesRunning += world.Rooms()[i].Instance() != nullptr;
     s.TopCharacters = world.Charas().Ranking().Top(kTopCharacters);

@@ -117,11 +117,13 @@ void TGameWorld::LoadDatabase(const std::filesystem::path& root) {
 }
 
 
-void TGameWorld::LoadAccounts(const std::filesystem::path& root) {
+void TGameWorld::LoadAccounts(const std::filesystem::path& root, TAccountLoad load) {
   FAccountDB = MakeAccountStore(FSettings.AccountStore, root);
   FAccounts = std::make_unique<TAccountPersistence>(*FAccountDB, *FCharas, FLock);
   TSkillLookup skills = [this](int32_t itemType) { return FData.SkillLevels.Find(itemType); };
-  if (FAccountDB->IsShared()) return FAccounts->OpenForClaims(skills);
+  if (FAccountDB->IsShared() && load == TAccountLoad::WorldStart) return FAccounts->OpenForClaims(skills);
+  // No world has the ID 0: an inspecting tool's load writes nothing over the worlds' accounts.
+  if (FAccountDB->IsShared()) FAccountDB->FenceWrites({.WorldID = 0});
   FAccounts->LoadAllAccounts(skills, root / "save" / "Account.xml");
   for (const auto& chara : *FCharas) chara->Damaged = FAccounts->IsKeptAsStored(chara->AccountID());
 }

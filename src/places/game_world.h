@@ -56,9 +56,14 @@ class TGameWorld {
   // Runs the loading sequence on the program folder, making a world field for every usable
   // field row; its failures propagate and end start-up.
   void LoadDatabase(const std::filesystem::path& root);
+  // Which accounts LoadAccounts reads: those a world starts with (every account of the embedded
+  // store, none of a shared one, whose accounts come as they are claimed), or every stored
+  // account of either store, for a tool that inspects it (on a shared store it holds none, so it
+  // writes none).
+  enum class TAccountLoad { WorldStart, EveryStored };
   // Opens the store the setting AccountStore names (save/Account.db of the program folder when
-  // empty) and loads every account, importing save/Account.xml on a first start of that file.
-  void LoadAccounts(const std::filesystem::path& root);
+  // empty) and loads its accounts, importing save/Account.xml on a first start of that file.
+  void LoadAccounts(const std::filesystem::path& root, TAccountLoad load = TAccountLoad::WorldStart);
   // On a shared store (nothing loaded at start): from now on accounts are claimed for `holder`
   // as they log in, written only while held, and let go when they leave. After LoadAccounts.
   // Throws TAccountDBError.

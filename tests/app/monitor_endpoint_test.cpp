@@ -127,6 +127,7 @@ TEST_F(MonitorEndpoint, MetricsParseAndCountThreePlayersInTheWorld) {
   EXPECT_NE(answer.find("Content-Type: text/plain; version=0.0.4"), std::string::npos);
   auto metrics = ParsedMetrics(Server().Root(), BodyOf(answer));
   EXPECT_EQ(metrics["morvane_players_online{}"], "3");
+  EXPECT_EQ(metrics["morvane_accounts_loaded{}"], "3");
   EXPECT_EQ(metrics["morvane_connections_open{service=School}"], "3");
   EXPECT_EQ(metrics["morvane_logins_total{}"], "3");
   EXPECT_EQ(metrics["TYPE morvane_frame_seconds"], "histogram");

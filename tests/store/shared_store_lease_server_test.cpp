@@ -21,6 +21,7 @@
 #include "store/pg_connection.h"
 #include "support/pg_cluster.h"
 #include "support/test_server.h"
+#include "support/trade_steps.h"
 
 namespace {
 
@@ -251,6 +252,34 @@ TEST(SharedStoreLeases, AWorldThatLosesALeaseDropsThePlayerAndNeverWritesTheAcco
   worlds.East.Signal(SIGTERM);
   ASSERT_EQ(worlds.East.WaitExit(), 0);
   EXPECT_EQ(document(), taken) << "not even by the final save";
+}
+
+// A trade changes two accounts at once. When one of them leaves the world (here to another
+// world), its last write must take the other's side of the trade with it: a world killed
+// afterwards would otherwise keep the giver's older document beside the taker's new one, and
+// the item would be in both.
+TEST(SharedStoreLeases, AnAccountThatLeavesAfterATradeIsStoredWithItsPartnersSideOfIt) {
+  MORVANE_NEED_PG(cluster);
+  TTwoWorlds worlds(*cluster);
+  // Made in the west and taken to the east, so that both are stored with their characters.
+  client::TWorldClient giver, taker;
+  for (auto [player, name] : {std::pair{&giver, "hana"}, {&taker, "yui"}}) {
+    player->Join(worlds.West.Port("Login"), name);
+    player->Rejoin(worlds.East.Port("Login"), name);
+    ASSERT_EQ(client::MilkOf(client::EnterWithInventory(*player)), 20) << name;
+  }
+  client::GiveMilk(giver, taker, 1);
+
+  client::TWorldClient moved;  // the kick-out takes the taker's account back to the west
+  moved.Rejoin(worlds.West.Port("Login"), "yui");
+  worlds.East.Signal(SIGKILL);
+  worlds.East.WaitExit();
+  worlds.East.Start();
+
+  client::TWorldClient again;
+  again.Rejoin(worlds.East.Port("Login"), "hana");
+  EXPECT_EQ(client::MilkOf(client::EnterWithInventory(again)), 19) << "the milk it gave is not stored twice";
+  EXPECT_EQ(client::MilkOf(client::EnterWithInventory(moved)), 21);
 }
 
 TEST(SharedStoreLeases, TheLoadBotsSpreadOverTheWorldsInPairs) {

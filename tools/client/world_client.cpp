@@ -1,9 +1,11 @@
 #include "client/world_client.h"
 
 #include <stdexcept>
+#include <thread>
 
 #include "client/login_client.h"
 #include "protocol/messages/world_requests.h"
+#include "protocol/result_codes.h"
 
 namespace client {
 
@@ -19,9 +21,7 @@ TFrame Expect(TFrameClient& client, uint16_t id, const char* step) {
 
 void TWorldClient::Join(uint16_t loginPort, const std::string& name) {
   TLoginClient login;
-  login.Connection().Capture(FCapture);
-  login.Connect(FHost, loginPort);
-  if (!std::holds_alternative<int32_t>(login.CheckVersion())) throw std::runtime_error("version refused");
+  ConnectLogin(login, loginPort);
   TAuthenticationAns auth = login.Authenticate("make_" + name, "pw" + name);
   if (auth.Result != 10012) throw std::runtime_error("registration answered " + std::to_string(auth.Result));
   TCharaRequest rec;
@@ -30,22 +30,42 @@ void TWorldClient::Join(uint16_t loginPort, const std::string& name) {
   TCreateCharAns created = login.CreateChara(rec);
   if (created.Result != 1) throw std::runtime_error("character creation answered " + std::to_string(created.Result));
   FCharaID = created.Chara.ID;
-  TJoinGameAns join = login.JoinGame();
-  if (join.Result != 1) throw std::runtime_error("join answered " + std::to_string(join.Result));
-  FSessionKey = join.SessionKey;
-  FSchoolPort = uint16_t(join.SchoolPort);
-  FCommPort = uint16_t(join.CommPort);
+  JoinGame(login);
 }
 
 void TWorldClient::JoinAs(uint16_t loginPort, const std::string& accountID, const std::string& password,
                           int32_t worldID) {
   TLoginClient login;
+  ConnectLogin(login, loginPort);
+  JoinWith(login, login.Authenticate(accountID, password), worldID);
+}
+
+void TWorldClient::Rejoin(uint16_t loginPort, const std::string& name) {
+  auto deadline = std::chrono::steady_clock::now() + kStepTimeout;
+  for (;;) {
+    TLoginClient login;
+    ConnectLogin(login, loginPort);
+    TAuthenticationAns auth = login.Authenticate(name, "pw" + name);
+    if (auth.Result != kRcAccountInUse || std::chrono::steady_clock::now() >= deadline) return JoinWith(login, auth);
+    // Held by another world: its kick-out asks that world to let the account go.
+    login.KickOut();
+    std::this_thread::sleep_for(kTakeOverPoll);
+  }
+}
+
+void TWorldClient::ConnectLogin(TLoginClient& login, uint16_t loginPort) {
   login.Connection().Capture(FCapture);
   login.Connect(FHost, loginPort);
   if (!std::holds_alternative<int32_t>(login.CheckVersion())) throw std::runtime_error("version refused");
-  TAuthenticationAns auth = login.Authenticate(accountID, password);
+}
+
+void TWorldClient::JoinWith(TLoginClient& login, const TAuthenticationAns& auth, int32_t worldID) {
   if (auth.Result != 1 || !auth.Chara.HasChara) throw std::runtime_error("login answered " + std::to_string(auth.Result));
   FCharaID = auth.Chara.ID;
+  JoinGame(login, worldID);
+}
+
+void TWorldClient::JoinGame(TLoginClient& login, int32_t worldID) {
   if (worldID != 0) login.SchoolList(worldID);
   TJoinGameAns join = login.JoinGame();
   if (join.Result != 1) throw std::runtime_error("join answered " + std::to_string(join.Result));
@@ -53,8 +73,6 @@ void TWorldClient::JoinAs(uint16_t loginPort, const std::string& accountID, cons
   FSchoolPort = uint16_t(join.SchoolPort);
   FCommPort = uint16_t(join.CommPort);
 }
-
-void TWorldClient::Rejoin(uint16_t loginPort, const std::string& name) { JoinAs(loginPort, name, "pw" + name); }
 
 std::vector<TFrame> TWorldClient::SyncSchool() {
   School.Send(TMsgTimeReq());

@@ -12,13 +12,18 @@
 
 #include "client/frame_client.h"
 #include "protocol/messages/episode_requests.h"
+#include "protocol/messages/login_requests.h"
 #include "base/points.h"
 
 namespace client {
 
+class TLoginClient;
+
 class TWorldClient {
  public:
   static constexpr auto kStepTimeout = std::chrono::seconds(10);
+  // How long Rejoin waits between kick-outs of an account another world holds.
+  static constexpr auto kTakeOverPoll = std::chrono::milliseconds(250);
 
   // With a capture, every connection of the player is recorded to it.
   explicit TWorldClient(std::string host = "127.0.0.1", TPcapCapture* capture = nullptr)
@@ -33,7 +38,9 @@ class TWorldClient {
   void JoinAs(uint16_t loginPort, const std::string& accountID, const std::string& password, int32_t worldID = 0);
   // Every school frame until the answer to a clock request sent now (what a request caused).
   std::vector<TFrame> SyncSchool();
-  // Joins again with the account Join made for `name` (after a restart, say).
+  // Joins again with the account Join made for `name` (after a restart, say). An account that
+  // another world of a shared store holds is asked for with the kick-out, again and again for
+  // up to the step timeout, as a player would.
   void Rejoin(uint16_t loginPort, const std::string& name);
   // Connects to the school service and sends the entry with the given key (the joined one by
   // default); the frames received until the field-loading notice, that notice included.
@@ -76,6 +83,12 @@ class TWorldClient {
   TFrameClient Attraction;
 
  private:
+  void ConnectLogin(TLoginClient& login, uint16_t loginPort);
+  // Joins after an authentication answered `auth` on this login connection (in the world of
+  // that ID, when not 0).
+  void JoinWith(TLoginClient& login, const TAuthenticationAns& auth, int32_t worldID = 0);
+  // Asks where to join, with the character chosen (and the world, when not 0).
+  void JoinGame(TLoginClient& login, int32_t worldID = 0);
   // Frames until one with this ID, which is the last of the result.
   std::vector<TFrame> CollectUntil(TFrameClient& client, uint16_t id, const char* step);
 

@@ -1,20 +1,31 @@
-// store_check ROOT [PREVIOUS]: loads a server root's tables and account store exactly as the
-// server's start-up does and checks what a crash must never do to it. Prints one line per account
+// store_check ROOT [PREVIOUS]: loads a server root's tables and every account of the store its
+// morvane.ini names (save/Account.db, or the shared PostgreSQL store with the documents of every
+// world) and checks what a crash must never do to it. Prints one line per account
 // ("account <id> <whole|damaged> <chara|none>"), the items held in all accounts together, by kind
-// and type ("items <be|co|en|star>:<type> <count>": carried, worn, star items and lockers), and
-// a last line "accounts N damaged D lost L duplicated U missing M".
+// and type ("items <be|co|en|star>:<type> <count>": carried, worn, star items and lockers), on a
+// shared store the live holds of each world ("held <world ID> <count>"), and a last line
+// "accounts N damaged D lost L duplicated U missing M" (with " stale S" on a shared store).
 //
 // Checks, each failing the run (exit code 1):
 // - every account reads whole (damaged);
-// - no equipment instance ID is held twice anywhere in the loaded world (duplicated): IDs are
+// - no equipment instance ID is held twice anywhere in the loaded store (duplicated): IDs are
 //   issued afresh at every load, so a piece that one load gives two holders is one item twice;
+//   on a shared store the documents of all worlds are loaded together, so a piece stored in
+//   the documents of two worlds shows here too;
 // - against PREVIOUS (an earlier run's output), every account it listed is still there (lost),
 //   and for every item type the total over all accounts is exactly the earlier total plus what
 //   the characters made since then were given at creation (a higher total is an item
 //   duplicated, a lower one an item lost: "duplicated"/"missing"). This holds for load that
 //   only moves items between accounts (the trading bots of tools/crash_consistency.sh), not for
-//   play that uses, buys or drops items.
+//   play that uses, buys or drops items;
+// - on a shared store, no account is held by two processes of one world (stale): a hold that
+//   has not ended belongs to the epoch the world runs under now (a world that starts again
+//   frees its older epochs' holds at once). Two worlds cannot hold one account in the lease
+//   table, whose key is the account; the holds per world are printed for a comparison with what
+//   the worlds themselves report.
+// The documents and the holds are each read in one statement: one committed state of the store.
 // Used by tools/crash_consistency.sh after each kill.
+#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <map>
@@ -27,6 +38,7 @@
 #include "base/log.h"
 #include "base/settings.h"
 #include "places/game_world.h"
+#include "store/pg_connection.h"
 #include "world/accounts/chara_db.h"
 #include "world/chara/chara.h"
 
@@ -82,6 +94,29 @@ TItemTotals CreationKit(TGameWorld& world, int32_t school, int32_t sex) {
 
 }
 
+// On a shared store: prints the live holds of each world and returns the number of holds that
+// have not ended and belong to an epoch that is not its world's present one.
+int CheckLeases(const std::string& uri) {
+  TPgConnection store(uri);
+  store.Connect();
+  TPgResult holds = store.Exec(
+      "SELECT l.world_id, count(*) FILTER (WHERE w.epoch = l.epoch), "
+      "count(*) FILTER (WHERE w.epoch IS DISTINCT FROM l.epoch), "
+      "string_agg(l.account_id, ' ') FILTER (WHERE w.epoch IS DISTINCT FROM l.epoch) "
+      "FROM lease l LEFT JOIN world w ON w.id = l.world_id WHERE l.expires > now() GROUP BY l.world_id "
+      "ORDER BY l.world_id");
+  int stale = 0;
+  for (int i = 0; i < PQntuples(holds.get()); ++i) {
+    std::cout << "held " << PQgetvalue(holds.get(), i, 0) << " " << PQgetvalue(holds.get(), i, 1) << "\n";
+    int older = std::atoi(PQgetvalue(holds.get(), i, 2));
+    if (older == 0) continue;
+    std::cerr << "stale: world " << PQgetvalue(holds.get(), i, 0) << " holds under an older epoch: "
+              << PQgetvalue(holds.get(), i, 3) << "\n";
+    stale += older;
+  }
+  return stale;
+}
+
 struct TPrevious {
   std::map<std::string, bool> Accounts;  // account ID, had a character
   TItemTotals Items;
@@ -113,11 +148,15 @@ int main(int argc, char** argv) {
   try {
     TGlobalLock lock;
     TSettings settings;
+    settings.Load(root / "morvane.ini");
+    if (!settings.Refusal().empty()) throw std::runtime_error(settings.Refusal());
+    bool shared = TPgConnection::IsPgUri(settings.AccountStore);
     TSteadyClock clock;
     TGameWorld world(lock, settings, [](uint16_t ending) { return int32_t(ending); }, clock);
     std::lock_guard held(lock);
     world.LoadDatabase(root);
-    world.LoadAccounts(root);
+    world.LoadAccounts(root, TGameWorld::TAccountLoad::EveryStored);
+    int stale = shared ? CheckLeases(settings.AccountStore) : 0;
     TPrevious previous = argc > 2 ? ReadPrevious(argv[2]) : TPrevious{};
 
     std::set<std::string> present;
@@ -165,8 +204,10 @@ int main(int argc, char** argv) {
       }
     }
     std::cout << "accounts " << present.size() << " damaged " << damaged << " lost " << lost << " duplicated "
-              << duplicated << " missing " << missing << "\n";
-    return damaged || lost || duplicated || missing ? 1 : 0;
+              << duplicated << " missing " << missing;
+    if (shared) std::cout << " stale " << stale;
+    std::cout << "\n";
+    return damaged || lost || duplicated || missing || stale ? 1 : 0;
   } catch (const std::exception& e) {
     std::cerr << "store_check: " << e.what() << "\n";
     return 1;

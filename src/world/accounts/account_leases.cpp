@@ -267,8 +267,10 @@ void TAccountLeases::WriteLeaving() {
   }
   if (rows.empty()) return;
   try {
-    // Written or not (no longer held: another world has it), the account is gone from here.
-    if (!FAccounts.WriteNow(rows)) return;
+    // With every changed account that stays: the other side of a trade with one that leaves is
+    // in the same transaction. Written or not (no longer held: another world has it), the
+    // account is gone from here.
+    FAccounts.SaveAllAccounts(rows);
   } catch (const TAccountDBError& e) {
     // Kept for the next look; the hold ends with its time should the store stay away.
     LogError(e.what());

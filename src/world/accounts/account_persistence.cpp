@@ -163,7 +163,7 @@ bool TAccountPersistence::DeleteStoredAccount(TChara& chara) {
   return deleted;
 }
 
-void TAccountPersistence::SaveAllAccounts() {
+void TAccountPersistence::SaveAllAccounts(std::span<const TAccountRow> leaving) {
   // The pass takes the global lock after its own mutex; under the global lock it would wait
   // for a pass that waits for this thread's lock.
   if (FLock.HeldByThisThread()) throw std::logic_error("a save pass must not start under the global lock");
@@ -173,7 +173,7 @@ void TAccountPersistence::SaveAllAccounts() {
   std::vector<TAccountRecord> records;
   {
     std::lock_guard world(FLock);
-    if (FCharas.Count() == 0) return;
+    if (FCharas.Count() == 0 && leaving.empty()) return;
     copied.reserve(FCharas.Count());
     records.reserve(FCharas.Count());
     for (const auto& entry : FCharas) {
@@ -185,8 +185,9 @@ void TAccountPersistence::SaveAllAccounts() {
   }
 
   if (FWritingHook) FWritingHook();
-  std::vector<TAccountRow> rows;
-  rows.reserve(records.size());
+  // The leaving rows first: the flags below follow the accounts of the list.
+  std::vector<TAccountRow> rows(leaving.begin(), leaving.end());
+  rows.reserve(leaving.size() + records.size());
   for (size_t i = 0; i < records.size(); ++i) rows.push_back(AccountRow(records[i], copied[i].IsNew));
   records.clear();
   // A failure leaves every account as it is: all stay marked for the next pass.
@@ -198,12 +199,13 @@ void TAccountPersistence::SaveAllAccounts() {
   }
   // Reported as any failed pass: a final save that could not begin has lost the same changes.
   if (!written) throw TSavePassError("アカウントデータが保存できませんでした: トランザクションが開始できません", AccountIDsOf(rows));
-  LogLine("アカウントデータを保存しました.");
+  // A leaving account's write is no save of the world's to report.
+  if (leaving.empty()) LogLine("アカウントデータを保存しました.");
 
   std::lock_guard world(FLock);
   for (size_t i = 0; i < copied.size(); ++i) {
     // A row that could not be written leaves the account's flags as they are.
-    if (!(*written)[i]) continue;
+    if (!(*written)[leaving.size() + i]) continue;
     const TCopiedAccount& account = copied[i];
     TChara& chara = *account.Chara;  // the list never frees an account while the server runs
     if (account.IsNew) chara.SetFreshly(false);

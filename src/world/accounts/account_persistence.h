@@ -60,8 +60,8 @@ class TAccountPersistence {
   // be read or names no account. An account read only in part is kept as stored and barred.
   // charaID: the ID the store keeps for its character. Under the global lock.
   TChara* LoadClaimed(std::u16string_view document, int32_t charaID);
-  // Writes the rows at once, after any pass in flight (the first row of a new account, the last
-  // of one that leaves this world); as IAccountStore::WriteBatch. Without the global lock.
+  // Writes the rows at once, after any pass in flight (the first row of a new account); as
+  // IAccountStore::WriteBatch. Without the global lock.
   std::optional<std::vector<bool>> WriteNow(std::span<const TAccountRow> rows);
 
   // One save pass: every changed account in one transaction, so that the accounts are stored
@@ -70,7 +70,10 @@ class TAccountPersistence {
   // changed since it was copied and is not in use (an account in use is written at every pass).
   // A pass that fails leaves every account marked and throws TSavePassError, also when the
   // transaction cannot begin. Throws std::logic_error when called with the global lock held.
-  void SaveAllAccounts();
+  // `leaving`: the last rows of accounts already taken out of the list, written in the same
+  // transaction, so that what they did with the accounts that stay (a trade) is stored on both
+  // sides or on neither.
+  void SaveAllAccounts(std::span<const TAccountRow> leaving = {});
 
   // Deletes the account's stored row for good. Called under the global lock (asserted), which
   // it releases while it waits for a running pass and deletes the row; from the call on no pass

@@ -10,31 +10,11 @@
 #include "protocol/packet_reader.h"
 #include "protocol/messages/trade_packets.h"
 #include "support/test_server.h"
+#include "support/trade_steps.h"
 
 namespace {
 
 using namespace client;
-
-constexpr uint32_t kMilk = 0x3000000u | 10005;  // every new character has 20
-
-int32_t MilkOf(const TInventoryView& v) {
-  for (auto [type, count] : v.CoItems)
-    if (type == 10005) return count;
-  return 0;
-}
-
-TInventoryView Enter(TWorldClient& player) {
-  std::vector<TFrame> frames = player.EnterSchool();
-  for (const TFrame& f : frames)
-    if (f.ID == idTMsgGameCharInfoNtf) {
-      TInventoryView v = ReadCharInfoInventory(f);
-      player.LoadField();
-      return v;
-    }
-  throw std::runtime_error("no character information on entry");
-}
-
-void Await(TFrameClient& c, uint16_t id) { ASSERT_TRUE(c.ReceiveUntil(id)) << id; }
 
 TEST(TradeEndToEnd, OnlyTheLegalTradeMovesAnythingAndItSurvivesARestart) {
   TTestServer server;
@@ -42,8 +22,8 @@ TEST(TradeEndToEnd, OnlyTheLegalTradeMovesAnythingAndItSurvivesARestart) {
   TWorldClient a, b;
   a.Join(server.Port("Login"), "sakura");
   b.Join(server.Port("Login"), "kaede");
-  ASSERT_EQ(MilkOf(Enter(a)), 20);
-  ASSERT_EQ(MilkOf(Enter(b)), 20);
+  ASSERT_EQ(MilkOf(EnterWithInventory(a)), 20);
+  ASSERT_EQ(MilkOf(EnterWithInventory(b)), 20);
 
   a.School.Send(TMsgGameTradeRequestReq(b.CharaID()));
   Await(b.School, idTMsgGameTradeResponseReq);
@@ -86,7 +66,7 @@ TEST(TradeEndToEnd, OnlyTheLegalTradeMovesAnythingAndItSurvivesARestart) {
   TWorldClient a2, b2;
   a2.Rejoin(server.Port("Login"), "sakura");
   b2.Rejoin(server.Port("Login"), "kaede");
-  int32_t milkA = MilkOf(Enter(a2)), milkB = MilkOf(Enter(b2));
+  int32_t milkA = MilkOf(EnterWithInventory(a2)), milkB = MilkOf(EnterWithInventory(b2));
   EXPECT_EQ(milkA, 16);
   EXPECT_EQ(milkB, 24);
   EXPECT_EQ(milkA + milkB, 40);
