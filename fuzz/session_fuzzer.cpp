@@ -14,7 +14,9 @@
 // the character in the town's starting cell, on its feet. After each input every connection
 // closes, a frame frees the rooms left, and the world's invariants must hold
 // (world_invariants.h); a broken one aborts, as a finding, and so does a way into a place that
-// fails.
+// fails. The ways in cost: some 180 inputs per CPU second from the generated seeds under the
+// sanitizers, against 790 with the three old starts; under 100 on the tree's corpus, whose inputs
+// run dozens of world frames each (bench/RESULTS.md, "Fuzzing speed").
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
