@@ -14,9 +14,10 @@
 // the character in the town's starting cell, on its feet. After each input every connection
 // closes, a frame frees the rooms left, and the world's invariants must hold
 // (world_invariants.h); a broken one aborts, as a finding, and so does a way into a place that
-// fails. The ways in cost: some 180 inputs per CPU second from the generated seeds under the
-// sanitizers, against 790 with the three old starts; under 100 on the tree's corpus, whose inputs
-// run dozens of world frames each (bench/RESULTS.md, "Fuzzing speed").
+// fails. A way in costs 0.4 to 2.3 ms under the sanitizers; with what the inputs then do in the
+// places, some 180 inputs run per CPU second from the generated seeds, against 790 with the three
+// old starts, and under 100 on the tree's corpus, whose inputs run dozens of world frames each
+// (bench/RESULTS.md, "Fuzzing speed").
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
