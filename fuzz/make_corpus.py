@@ -2,6 +2,7 @@
 """Writes the seed corpora of the fuzz harnesses into fuzz/corpus/NAME/ (kept in the tree; run
 again after the sample world or a harness's input layout changes)."""
 import os
+import re
 import struct
 import sys
 
@@ -34,6 +35,35 @@ for service in range(5):
             steps += bytes([choice, 8]) + bytes(8)
         steps += bytes([250]) + bytes([255, 0x21, 0x4E, 4]) + struct.pack("<i", 2006091301)
         put("session_fuzzer", f"s{service}_{start}", bytes([service, start, 0]) + steps)
+
+# The places a start puts the character in (start bytes 3 to 9), each with the requests of that
+# place as raw IDs, by name from the message table: on the school service (the attraction
+# service's in the episode), then on the community service beside it.
+table = open(os.path.join(here, "..", "src", "protocol", "message_table.h"), encoding="utf-8").read()
+ids = {m.group(2): int(m.group(1)) for m in re.finditer(r"X\((\d+), (\w+), mdClientToServer", table)}
+places = {
+    3: ("hunt", ["TMsgGameAttackReq", "TMsgGameSkillActiveReq", "TMsgGameMoveExReq"]),
+    4: ("lobby", ["TMsgLobbySelectPageReq", "TMsgLobbyReserveMakeRoomReq", "TMsgLobbyMakeRoomReq",
+                  "TMsgLobbyQuickJoinRoomReq", "TMsgLobbyLeaveReq"]),
+    5: ("room", ["TMsgWaitRoomEditReq", "TMsgWaitRoomSelectTeamReq", "TMsgWaitRoomReadyReq", "TMsgWaitRoomStartReq",
+                 "TMsgWaitRoomLeaveReq"]),
+    6: ("episode", ["TMsgGameAttackReq", "TMsgGameNpcTalkReq", "TMsgGameWarpReq", "TMsgGameWarpDoneReq",
+                    "TMsgLeaveAtsReq"]),
+    7: ("trade", ["TMsgGameTradeBasketReq", "TMsgGameTradeOkReq", "TMsgGameTradeCompleteReq",
+                  "TMsgGameTradeCancelReq"]),
+    8: ("shop", ["TMsgGameNpcBuyReq", "TMsgGameNpcSellPriceReq", "TMsgGameNpcSellReq", "TMsgGameNpcTalkEndReq"]),
+    9: ("dialog", ["TMsgGameNpcDialogSelectReq", "TMsgGameNpcTalkEndReq", "TMsgGameNpcTalkReq"]),
+}
+for start, (name, requests) in places.items():
+    for variant, body in (("zero", bytes(8)), ("one", struct.pack("<ii", 1, 1))):
+        steps = b""
+        for request in requests:
+            steps += bytes([255]) + struct.pack("<HB", ids[request], len(body)) + body + bytes([250])
+        service = 2 if start == 6 else 1
+        put("session_fuzzer", f"p{start}_{name}_{variant}", bytes([service, start, 1]) + steps)
+    # The community service's first requests while the character is there.
+    steps = b"".join(bytes([choice, 8]) + bytes(8) for choice in (0, 1, 2, 3))
+    put("session_fuzzer", f"p{start}_{name}_comm", bytes([3, start, 2]) + steps)
 
 # Loading sequence: the file index (sorted db/ then score/ files of a prepared root), then the file.
 files = sorted([os.path.join("db", f) for f in os.listdir(os.path.join(sample, "db"))] + ["db/map.db"]) + \

@@ -1,11 +1,23 @@
 // Sessions of every service in one process, fed sequences of frames whose IDs are drawn from the
 // message catalogue (the admin service's from its own protocol), so every handler of every
 // service is reached, including handlers added later, without changing this harness. The input
-// picks the service, where the connection starts (no entry yet, entered, entered with the field
-// loaded; for the admin service, logged in with the right password or not; the frames themselves
-// take the character into lobbies, rooms and episodes), a character of a small pool, then whole requests
-// and world frames (session_steps.h), which the fuzzer's mutations keep whole. After each input
-// the world's invariants must hold (world_invariants.h); a broken one aborts, as a finding.
+// picks the service, where the connection starts, a character of a small pool, then whole
+// requests and world frames (session_steps.h), which the fuzzer's mutations keep whole.
+// Where it starts: no entry yet, entered, or with the character in a place of the world: the
+// town, the back hill (a hunt field), an episode gate's lobby, a wait room, the episode the room
+// started, a trade with the next character of the pool, the town's shop or an NPC's dialog. The
+// character gets there from the town with the requests our client sends (support/
+// in_process_places.h) before the input's requests; the place's own connection (the attraction
+// service's in the episode, the school service's elsewhere) then takes them, or the community
+// service's, entered beside it. The admin service starts logged in with the right password or
+// not, the login service past its version check or not. Each input starts from the same place:
+// the character in the town's starting cell, on its feet. After each input every connection
+// closes, a frame frees the rooms left, and the world's invariants must hold
+// (world_invariants.h); a broken one aborts, as a finding, and so does a way into a place that
+// fails. A way in costs 0.4 to 2.3 ms under the sanitizers; with what the inputs then do in the
+// places, some 180 inputs run per CPU second from the generated seeds, against 790 with the three
+// old starts, and under 100 on the tree's corpus, whose inputs run dozens of world frames each
+// (bench/RESULTS.md, "Fuzzing speed").
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -26,9 +38,12 @@
 #include "protocol/messages/login_requests.h"
 #include "protocol/messages/world_requests.h"
 #include "support/in_process_clients.h"
+#include "support/in_process_places.h"
 #include "support/in_process_world.h"
 #include "world/accounts/chara_db.h"
 #include "world/chara/chara.h"
+#include "world/field/field.h"
+#include "world/field/field_list.h"
 #include "session_steps.h"
 #include "world_invariants.h"
 
@@ -38,6 +53,23 @@ using namespace client;
 using namespace session_steps;
 
 constexpr int kPoolSize = 6;
+constexpr int32_t kEpisode = 41;                                     // offered at the town's first gate
+constexpr int32_t kDialogNpc = 101, kShopNpc = 102, kGuideNpc = 111;  // the guide's first answer: the back hill
+
+// Where the input's connection starts (the start byte, modulo the count).
+enum TStart : uint8_t {
+  stNone,
+  stEntered,
+  stTown,
+  stHuntField,
+  stLobby,
+  stWaitRoom,
+  stEpisode,
+  stTrade,
+  stShop,
+  stDialog,
+  kStartCount
+};
 
 struct TService {
   const char* Name;
@@ -49,6 +81,7 @@ struct THarness {
   TInProcessWorld World;
   std::vector<TService> Services;
   std::vector<int32_t> CharaIDs;
+  int32_t Gate = 0;
 
   THarness() {
     for (auto [name, kind] : {std::pair{"Login", skLogin}, {"School", skSchool}, {"Attraction", skAttraction},
@@ -71,6 +104,7 @@ struct THarness {
       player.Join("fz" + std::to_string(i));
       CharaIDs.push_back(player.CharaID());
     }
+    Gate = client::GateOffering(World, kEpisode);
   }
 
   int32_t RenewKey(int32_t charaID) {
@@ -80,7 +114,125 @@ struct THarness {
     chara->RenewSessionKey();
     return chara->SessionKey;
   }
+
+  // Whether the pool character is still there to enter (the admin service may delete it).
+  bool MayEnter(int32_t charaID) {
+    std::lock_guard lock(World.Lock());
+    return World.World().Charas().TryGetByCharaID(charaID) != nullptr;
+  }
+
+  // A pool character, out of the world, with a new key, put back on its feet in the town's
+  // starting cell, where its entry takes it: an earlier input may have left it anywhere, fallen.
+  std::unique_ptr<client::TInProcessPlayer> Player(int32_t charaID) {
+    {
+      std::lock_guard lock(World.Lock());
+      TChara& chara = *World.World().Charas().TryGetByCharaID(charaID);
+      chara.Field = World.World().Fields().FindByID(kStartFieldID);
+      chara.SetPoint(kStartPoint);
+      chara.SetCurrentHP(chara.MaxHP());
+    }
+    return std::make_unique<client::TInProcessPlayer>(World, charaID, RenewKey(charaID));
+  }
+
+  bool HasRooms() {
+    std::lock_guard lock(World.Lock());
+    return World.World().Rooms().Count() > 0;
+  }
+
+  // Whether the character stands where the start put it.
+  bool IsAt(int32_t charaID, TStart start) {
+    std::lock_guard lock(World.Lock());
+    const TChara& chara = *World.World().Charas().TryGetByCharaID(charaID);
+    switch (start) {
+      case stHuntField: return chara.Field && chara.Field->IsHuntField();
+      case stLobby: return chara.FieldState() == TFieldState::fsLobby;
+      case stWaitRoom: return chara.FieldState() == TFieldState::fsRoom;
+      case stEpisode: return chara.FieldState() == TFieldState::fsEpisode;
+      case stTrade: return chara.Trade != nullptr;
+      case stShop: return !chara.EnterShop.expired();
+      case stDialog: return !chara.ShownDialog.expired();
+      default: return chara.FieldState() == TFieldState::fsNormal;
+    }
+  }
 };
+
+// The connections of one input: the one its requests go to, and those that hold the character
+// (and the trade's partner) in its place.
+struct TInputConnections {
+  std::unique_ptr<TInProcessConnection> Own;
+  std::unique_ptr<client::TInProcessPlayer> Player, Partner;
+  TInProcessConnection* Requests = nullptr;
+
+  // Closes them all: the disconnect handling takes the characters out of the world.
+  void Close() {
+    Own.reset();
+    Player.reset();
+    Partner.reset();
+  }
+};
+
+// From the town into the place, with our client's requests.
+void GoTo(THarness& h, TStart start, client::TInProcessPlayer& player, client::TInProcessPlayer* partner) {
+  player.EnterAndLoad();
+  switch (start) {
+    case stHuntField:
+      client::Answer(player, client::Talk(player, kGuideNpc).DialogID, 1);
+      player.LoadField();
+      break;
+    case stLobby: client::EnterLobby(player, h.Gate); break;
+    case stWaitRoom:
+    case stEpisode:
+      client::EnterLobby(player, h.Gate);
+      client::MakeRoom(player, "fuzz", kEpisode);
+      if (start == stEpisode) client::StartRoom(player, {&player});
+      break;
+    case stTrade:
+      partner->EnterAndLoad();
+      client::OpenTrade(player, *partner);
+      break;
+    case stShop: client::OpenShop(player, kShopNpc); break;
+    case stDialog: client::Talk(player, kDialogNpc); break;
+    default: break;
+  }
+  if (!h.IsAt(player.CharaID(), start)) {
+    std::fprintf(stderr, "the way to start %d did not lead there\n", int(start));
+    std::abort();
+  }
+}
+
+// Opens the input's connection where the start byte says.
+void Open(THarness& h, const TService& service, TStart start, size_t poolIndex, TInputConnections& c) {
+  int32_t charaID = h.CharaIDs[poolIndex];
+  int32_t partnerID = h.CharaIDs[(poolIndex + 1) % h.CharaIDs.size()];
+  bool inPlace = start >= stTown && h.MayEnter(charaID) && (start != stTrade || h.MayEnter(partnerID)) &&
+                 (service.Kind == skSchool || service.Kind == skComm || (service.Kind == skAttraction && start == stEpisode));
+  if (inPlace) {
+    c.Player = h.Player(charaID);
+    if (start == stTrade) c.Partner = h.Player(partnerID);
+    GoTo(h, start, *c.Player, c.Partner.get());
+    if (service.Kind == skComm) {
+      c.Player->EnterComm();
+      c.Requests = c.Player->Comm.get();
+      return;
+    }
+    c.Requests = start == stEpisode ? c.Player->Attraction.get() : c.Player->School.get();
+    // A school entry while the character plays the episode: the input's own connection.
+    if (service.Kind == skAttraction || start != stEpisode) return;
+  }
+  c.Own = h.World.Connect(service.Name);
+  c.Requests = c.Own.get();
+  if (start == stNone) return;
+  if (service.Kind == skLogin) {
+    c.Own->Send(TMsgCheckVersionNtf(kClientVersion));
+  } else if (service.Kind == 0) {
+    c.Own->Send(TMsgAdminLoginReq(h.World.Settings().AuthPassword, true));
+  } else {
+    int32_t key = c.Player ? c.Player->SessionKey() : h.RenewKey(charaID);
+    c.Own->Send(TMsgEnterSvrReq(charaID, key));
+    if (start >= stTown && service.Kind == skAttraction) c.Own->Send(TMsgGameFieldLoadingDoneReq());
+  }
+  c.Own->ReceiveAll();
+}
 
 THarness& Harness() {
   static THarness* harness = [] {
@@ -111,27 +263,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   THarness& h = Harness();
   if (size < 3) return 0;
   const TService& service = h.Services[data[0] % h.Services.size()];
-  int start = data[1] % 3;
-  int32_t charaID = h.CharaIDs[data[2] % h.CharaIDs.size()];
+  TStart start = TStart(data[1] % kStartCount);
   std::span<const uint8_t> rest(data + 3, size - 3);
 
-  auto connection = h.World.Connect(service.Name);
-  bool enters = start > 0 && service.Kind != skLogin && service.Kind != 0;
-  if (enters) {
-    connection->Send(TMsgEnterSvrReq(charaID, h.RenewKey(charaID)));
-    if (start == 2 && service.Kind != skComm) connection->Send(TMsgGameFieldLoadingDoneReq());
-    connection->ReceiveAll();
-  } else if (start > 0 && service.Kind == skLogin) {
-    connection->Send(TMsgCheckVersionNtf(kClientVersion));
-  } else if (start > 0 && service.Kind == 0) {
-    connection->Send(TMsgAdminLoginReq(h.World.Settings().AuthPassword, true));
-    connection->ReceiveAll();
-  }
+  TInputConnections connections;
+  Open(h, service, start, data[2] % h.CharaIDs.size(), connections);
+  TInProcessConnection& connection = *connections.Requests;
 
   bool rawIDs = service.Requests.empty();
   std::vector<uint8_t> frame;
   for (const TStep& step : Split(rest, rawIDs)) {
-    if (!connection->IsOpen()) break;
+    if (!connection.IsOpen()) break;
     size_t offset = BodyOffset(step, rawIDs);
     if (offset == 0) {
       h.World.RunFrame();
@@ -141,10 +283,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     uint16_t id = offset == 4 ? uint16_t(step[1] | step[2] << 8) : service.Requests[step[0] % service.Requests.size()];
     frame.assign({uint8_t(id), uint8_t(id >> 8)});
     frame.insert(frame.end(), step.begin() + std::min(offset, step.size()), step.end());
-    connection->Feed(frame);
-    connection->ReceiveAll();  // keep the recorder from growing
+    connection.Feed(frame);
+    connection.ReceiveAll();  // keep the recorder from growing
   }
-  connection.reset();  // the disconnect handling: the character leaves the world
+  connections.Close();
+  // A room whose episode was started is freed by the next frame, once its last player is gone.
+  if (h.HasRooms()) h.World.RunFrame();
   if (std::string broken = BrokenInvariant(h.World.Lock(), h.World.World()); !broken.empty()) {
     std::fprintf(stderr, "broken invariant: %s\n", broken.c_str());
     std::abort();

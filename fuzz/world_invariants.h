@@ -1,6 +1,9 @@
-// What must hold in a world between two inputs of the session harness, when no session is open:
-// the global lock is free, no money or item count is below zero, no equipment serial is held
-// twice, and no field lists anybody (a character whose session ended has left its field).
+// What must hold in a world between two inputs of the session harness, when no session is open
+// and a frame has freed the rooms of ended episodes: the global lock is free, no money or item
+// count is below zero, no equipment serial is held twice, and nobody is left in a place: no field
+// or lobby lists anybody, no character names a wait room, an episode or a trade (whose window
+// would still hold its basket), and no wait room is left. (A character keeps naming the lobby it
+// went through into an episode; only a character in the lobby or a room reads it.)
 // BrokenInvariant names the first rule broken, or is empty; the harness aborts on it, so that the
 // input is kept as a finding.
 #pragma once
@@ -12,6 +15,8 @@
 
 #include "base/global_lock.h"
 #include "places/game_world.h"
+#include "places/lobby/episode_gate.h"
+#include "places/lobby/lobby.h"
 #include "world/accounts/chara_db.h"
 #include "world/chara/chara.h"
 #include "world/field/field.h"
@@ -55,11 +60,19 @@ inline std::string BrokenInvariant(TGlobalLock& lock, TGameWorld& world) {
       if (broken.empty()) broken = HeldTwice(locker.BeItemList, beSerials, name + "'s locker");
     }
     if (!broken.empty()) return broken;
+    if (chara.Room()) return name + " still names a wait room";
+    if (chara.EpisodeInstance) return name + " still names an episode";
+    if (chara.Trade) return name + " still holds a trade";
   }
   for (const auto& field : world.Fields()) {
-    if (field->CharaList().empty()) continue;
-    int32_t id = field->CharaList().begin()->first;
-    return "character " + std::to_string(id) + " is still in a field after its session ended";
+    if (!field->CharaList().empty()) {
+      int32_t id = field->CharaList().begin()->first;
+      return "character " + std::to_string(id) + " is still in a field after its session ended";
+    }
+    for (const auto& object : field->FieldObjectList)
+      if (auto* gate = dynamic_cast<const TEpisodeGate*>(object.get()); gate && gate->Lobby && !gate->Lobby->CharaList().Empty())
+        return "a lobby of field " + std::to_string(field->ID()) + " still lists somebody";
   }
+  if (world.Rooms().Count() > 0) return std::to_string(world.Rooms().Count()) + " wait rooms are left";
   return {};
 }

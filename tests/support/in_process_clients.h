@@ -47,6 +47,9 @@ class TInProcessLogin {
 class TInProcessPlayer {
  public:
   explicit TInProcessPlayer(TInProcessWorld& world) : FWorld(world) {}
+  // A player whose character has joined already, with the key its login gave.
+  TInProcessPlayer(TInProcessWorld& world, int32_t charaID, int32_t sessionKey)
+      : FWorld(world), FCharaID(charaID), FSessionKey(sessionKey) {}
 
   // Registers "make_" + name (password "pw" + name), creates the character `name` and joins;
   // the login connection closes afterwards.

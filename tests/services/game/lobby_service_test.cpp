@@ -7,7 +7,6 @@
 
 #include "places/episode/episode_instance.h"
 #include "places/game_world.h"
-#include "places/lobby/episode_gate.h"
 #include "places/lobby/wait_room.h"
 #include "protocol/messages/episode_requests.h"
 #include "protocol/messages/item_requests.h"
@@ -16,6 +15,7 @@
 #include "protocol/messages/world_requests.h"
 #include "services/game/item_players.h"
 #include "support/expected_bytes.h"
+#include "support/in_process_places.h"
 #include "world/field/field.h"
 #include "world/field/field_list.h"
 #include "world/field/field_object.h"
@@ -29,46 +29,15 @@ constexpr uint16_t kLobbyID = 1;
 
 class LobbyService : public ItemPlayers {
  protected:
-  int32_t GateID() {
-    auto held = Held();
-    for (const auto& object : World().World().Fields().FindByID(kTownID)->FieldObjectList)
-      if (dynamic_cast<TEpisodeGate*>(object.get())) return object->ID;
-    ADD_FAILURE() << "the town has no episode gate";
-    return 0;
-  }
+  int32_t GateID() { return GateOffering(World(), kEpisode); }
   std::unique_ptr<TInProcessPlayer> InLobby(const std::string& name) {
     auto player = InTown(name);
-    player->School->Send(TMsgObjectUseReq(GateID()));
-    Sync(*player);
+    EnterLobby(*player, GateID());
     return player;
-  }
-  // Reserves a room; its number, 0 when refused.
-  uint16_t Reserve(TInProcessPlayer& p) {
-    p.School->Send(TMsgLobbyReserveMakeRoomReq());
-    auto answer = p.School->ReceiveUntil(idTMsgLobbyReserveMakeRoomAns);
-    return answer ? ReadReserveMakeRoomAns(*answer).RoomID : 0;
   }
   // Makes a room of episode 41 and enters it, field loaded.
   uint16_t MakeRoom(TInProcessPlayer& p, const std::string& password = "", uint8_t teams = 1) {
-    uint16_t room = Reserve(p);
-    p.School->Send(TMsgLobbyMakeRoomReq("room of " + std::to_string(p.CharaID()), kEpisode, teams, password));
-    p.AwaitFieldLoading();
-    p.LoadField();
-    Sync(p);
-    return room;
-  }
-  // Reserves a place in a room; the answer's result.
-  uint16_t ReservePlace(TInProcessPlayer& p, uint16_t room) {
-    p.School->Send(TMsgLobbyReserveJoinRoomReq(room));
-    auto answer = p.School->ReceiveUntil(idTMsgLobbyReserveJoinRoomAns);
-    return answer ? ReadReserveJoinRoomAns(*answer).RC : 0xFFFF;
-  }
-  void JoinRoom(TInProcessPlayer& p, uint16_t room, const std::string& password = "") {
-    ASSERT_EQ(ReservePlace(p, room), 1);
-    p.School->Send(TMsgLobbyJoinRoomReq(password));
-    p.AwaitFieldLoading();
-    p.LoadField();
-    Sync(p);
+    return client::MakeRoom(p, "room of " + std::to_string(p.CharaID()), kEpisode, teams, password);
   }
   TWaitRoom* RoomOf(const TInProcessPlayer& p) {
     auto held = Held();
@@ -121,9 +90,9 @@ TEST_F(LobbyService, AReservationAnswersItsRoomAndAThirdRoomOnTheServerIsRefused
   std::vector<uint8_t> success = {1, 0, 0, 0, uint8_t(room), uint8_t(room >> 8), kLobbyID, 0, 1, 0xCC, 0xCC, 0xCC};
   EXPECT_EQ(answer->Body, success);
   // One room per character.
-  EXPECT_EQ(Reserve(*a), 0);
+  EXPECT_EQ(ReserveRoom(*a), 0);
 
-  EXPECT_NE(Reserve(*b), 0);
+  EXPECT_NE(ReserveRoom(*b), 0);
   c->School->Send(TMsgLobbyReserveMakeRoomReq());
   auto frames = Sync(*c);
   auto errors = OfID(frames, idTMsgErrMsgNtf);
@@ -138,12 +107,12 @@ TEST_F(LobbyService, AReservationAnswersItsRoomAndAThirdRoomOnTheServerIsRefused
   b->School->Send(TMsgLobbyCancelMakeRoomReq());
   Sync(*b);
   EXPECT_EQ(RoomCount(), 1u);
-  EXPECT_NE(Reserve(*c), 0);
+  EXPECT_NE(ReserveRoom(*c), 0);
 }
 
 TEST_F(LobbyService, SettingsForAnEpisodeTheLobbyDoesNotOfferAreRefused) {
   auto a = InLobby("Aki");
-  Reserve(*a);
+  ReserveRoom(*a);
   a->School->Send(TMsgLobbyMakeRoomReq("room", 44, 1, ""));
   auto frames = Sync(*a);
   auto errors = OfID(frames, idTMsgErrMsgNtf);
@@ -303,7 +272,7 @@ TEST_F(LobbyService, TheStartSendsEveryMemberToTheAttractionServiceInItsEpisodeT
 
 TEST_F(LobbyService, ALoggedOutReservationAndALoggedOutLastMemberLeaveNoRoomBehind) {
   auto a = InLobby("Aki");
-  EXPECT_NE(Reserve(*a), 0);
+  EXPECT_NE(ReserveRoom(*a), 0);
   a->School->Close();
   EXPECT_EQ(RoomCount(), 0u);
 
@@ -329,9 +298,8 @@ TEST_F(LobbyService, APartyLostBetweenTheStartAndTheAttractionServiceLeavesNoRoo
   }
   // Back in the world, it may make a room again.
   a->EnterAndLoad();
-  a->School->Send(TMsgObjectUseReq(GateID()));
-  Sync(*a);
-  EXPECT_NE(Reserve(*a), 0);
+  EnterLobby(*a, GateID());
+  EXPECT_NE(ReserveRoom(*a), 0);
 }
 
 TEST_F(LobbyService, EquipAndStripInARoomShowEveryMemberTheWeaponHeld) {

@@ -9,6 +9,7 @@
 #include "places/game_world.h"
 #include "protocol/messages/npc_requests.h"
 #include "services/game/world_players.h"
+#include "support/in_process_places.h"
 #include "world/accounts/chara_db.h"
 #include "world/chara/chara.h"
 
@@ -95,9 +96,7 @@ TEST_F(NpcService, ShopBuysAndSellsWithTheMoneyChecked) {
                                   {MakeItemCode(icConsumable, 10005), 1}};
   EXPECT_TRUE(OfID(Request(*a, TMsgGameNpcBuyReq(lines)), idTMsgGameNpcBuyAns).empty());
 
-  std::vector<TFrame> menu = Request(*a, TMsgGameNpcTalkReq(102));
-  std::vector<TFrame> opened = Request(*a, TMsgGameNpcDialogSelectReq(ReadNpcDialog(OfID(menu, idTMsgGameNpcDialogExResponseNtf).at(0)).DialogID, 1));
-  TNpcSaleListView sale = ReadNpcSaleList(OfID(opened, idTMsgGameNpcDialogSaleListNtf).at(0));
+  TNpcSaleListView sale = OpenShop(*a, 102);
   EXPECT_EQ(sale.NpcID, 102);
   EXPECT_EQ(sale.Lines.size(), 7u);
 

@@ -10,7 +10,6 @@
 #include "places/episode/episode_instance.h"
 #include "places/episode/episode_object_actions.h"
 #include "places/game_world.h"
-#include "places/lobby/episode_gate.h"
 #include "protocol/message_ids.h"
 #include "protocol/messages/episode_requests.h"
 #include "protocol/messages/item_requests.h"
@@ -20,6 +19,7 @@
 #include "protocol/packet_reader.h"
 #include "services/game/item_players.h"
 #include "support/frame_lists.h"
+#include "support/in_process_places.h"
 #include "world/chara/chara.h"
 #include "world/field/episode_object.h"
 #include "world/field/field.h"
@@ -35,60 +35,30 @@ using TParty = std::vector<std::unique_ptr<TInProcessPlayer>>;
 
 class ScriptedEpisodePlay : public ItemPlayers {
  protected:
-  // The town gate whose lobby offers the episode.
-  int32_t GateOffering(int32_t episodeID) {
-    auto held = Held();
-    for (const auto& object : World().World().Fields().FindByID(kTownID)->FieldObjectList)
-      if (auto* gate = dynamic_cast<TEpisodeGate*>(object.get()))
-        for (const auto& offer : gate->Episodes)
-          if (offer.ID == episodeID) return object->ID;
-    ADD_FAILURE() << "no gate of the town offers episode " << episodeID;
-    return 0;
-  }
-
   // Players in town go through the gate; the first makes a room of the episode, the others join
   // it (those named in `secondTeam` on the room's second team) and get ready; the start sends
   // them all to the attraction service, where they enter and load the episode's field.
   TParty Party(const std::vector<std::string>& names, int32_t episodeID, uint8_t teams,
                const std::vector<size_t>& secondTeam = {}) {
     TParty party;
-    int32_t gate = GateOffering(episodeID);
+    std::vector<TInProcessPlayer*> players;
+    int32_t gate = GateOffering(World(), episodeID);
     for (const std::string& name : names) {
-      auto& p = party.emplace_back(InTown(name));
-      p->School->Send(TMsgObjectUseReq(gate));
-      Sync(*p);
+      players.push_back(party.emplace_back(InTown(name)).get());
+      EnterLobby(*players.back(), gate);
     }
     TInProcessPlayer& owner = *party[0];
-    owner.School->Send(TMsgLobbyReserveMakeRoomReq());
-    auto reserved = owner.School->ReceiveUntil(idTMsgLobbyReserveMakeRoomAns);
-    EXPECT_TRUE(reserved);
-    uint16_t room = reserved ? ReadReserveMakeRoomAns(*reserved).RoomID : 0;
-    owner.School->Send(TMsgLobbyMakeRoomReq("scripted", episodeID, teams, ""));
-    owner.AwaitFieldLoading();
-    owner.LoadField();
+    uint16_t room = MakeRoom(owner, "scripted", episodeID, teams);
     for (size_t i = 1; i < party.size(); ++i) {
       TInProcessPlayer& p = *party[i];
-      p.School->Send(TMsgLobbyReserveJoinRoomReq(room));
-      auto answer = p.School->ReceiveUntil(idTMsgLobbyReserveJoinRoomAns);
-      EXPECT_TRUE(answer && ReadReserveJoinRoomAns(*answer).RC == 1) << names[i];
-      p.School->Send(TMsgLobbyJoinRoomReq(""));
-      p.AwaitFieldLoading();
-      p.LoadField();
+      JoinRoom(p, room);
       if (std::find(secondTeam.begin(), secondTeam.end(), i) != secondTeam.end())
         p.School->Send(TMsgWaitRoomSelectTeamReq(2));
       p.School->Send(TMsgWaitRoomReadyReq(true));
       Sync(p);
     }
     Sync(owner);
-    owner.School->Send(TMsgWaitRoomStartReq());
-    for (auto& p : party) {
-      auto go = p->School->ReceiveUntil(idTMsgGotoSvrNtf);
-      if (!go) throw std::runtime_error("the start sends everyone to the attraction service");
-      EXPECT_EQ(ReadGotoSvrNtf(*go).Port, World().Port("Attraction"));
-      p->EnterAttraction();
-      p->School->Close();
-    }
-    for (auto& p : party) p->LoadEpisodeField();
+    StartRoom(owner, players);
     return party;
   }
 

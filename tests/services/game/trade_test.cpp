@@ -9,6 +9,7 @@
 #include "protocol/packet_reader.h"
 #include "services/game/item_players.h"
 #include "support/expected_bytes.h"
+#include "support/in_process_places.h"
 #include "world/dealings/trade.h"
 #include "world/field/field.h"
 
@@ -46,13 +47,7 @@ class Trade : public ItemPlayers {
   }
 
   // Alice asks Bob and Bob accepts.
-  void Open() {
-    A->School->Send(TMsgGameTradeRequestReq(B->CharaID()));
-    ASSERT_EQ(OfID(Sync(*B), idTMsgGameTradeResponseReq).size(), 1u);
-    B->School->Send(TMsgGameTradeResponseAns(1));
-    ASSERT_EQ(OfID(Sync(*A), idTMsgGameTradeOtherSideAttendNtf).size(), 1u);
-    Sync(*B);
-  }
+  void Open() { OpenTrade(*A, *B); }
   void Offer(client::TInProcessPlayer& p, uint32_t code, int64_t value) { p.School->Send(TMsgGameTradeBasketReq(code, value)); }
   void Confirm(client::TInProcessPlayer& p) { p.School->Send(TEmptyRequest(idTMsgGameTradeOkReq)); }
   void Complete(client::TInProcessPlayer& p) { p.School->Send(TEmptyRequest(idTMsgGameTradeCompleteReq)); }
