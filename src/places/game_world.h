@@ -103,7 +103,7 @@ class TGameWorld {
   // Writes every changed account; returns without writing when there are none. Throws when the
   // pass fails (nothing of it is kept and the accounts stay marked). Without the global lock.
   void SaveAllAccounts();
-  // Closes the store at shutdown, after the last save.
+  // Closes the store at shutdown, after the last save. Without the global lock.
   void Release();
 
   const TGameData& Data() const { return FData; }

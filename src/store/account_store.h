@@ -40,8 +40,13 @@ struct TAccountRow {
   bool Release = false;
   bool KeepStored = false;  // the stored document stays as it is (only the hold is given up)
   int32_t CharaID = 0;  // kept beside the document by a shared store with the name; 0: none
-  // The key with which another world's services take the player in (a shared store).
-  std::optional<int32_t> SessionKey;
+  // The account goes over to another world of a shared store, whose services take the player in
+  // once with this key (and no other world's).
+  struct THandOver {
+    int32_t WorldID = 0;
+    int32_t SessionKey = 0;
+  };
+  std::optional<THandOver> HandOver;
 };
 
 class IAccountStore {

@@ -69,9 +69,10 @@ std::optional<std::vector<bool>> TPgAccountStore::WriteBatch(std::span<const TAc
       if (!held[i]) continue;
       if (row.Release && FHolder) released.push_back(row.AccountID);
       written[i] = row.KeepStored || ChangedRows(WriteRow(FConnection, row.IsNew ? kInsert : kUpsert, row).get()) == 1;
-      if (written[i] && row.SessionKey)
-        FConnection.Exec("UPDATE account SET session_key = $2::integer WHERE id = $1",
-                         {{row.AccountID}, {std::to_string(*row.SessionKey)}});
+      if (written[i] && row.HandOver)
+        FConnection.Exec("UPDATE account SET session_key = $2::integer, session_world = $3::integer WHERE id = $1",
+                         {{row.AccountID}, {std::to_string(row.HandOver->SessionKey)},
+                          {std::to_string(row.HandOver->WorldID)}});
     }
     if (!released.empty())
       FConnection.Exec("DELETE FROM lease WHERE world_id = $1::integer AND epoch = $2::bigint AND account_id = ANY($3::text[])",

@@ -47,8 +47,9 @@ std::string TPgCharaDirectory::TakeSessionKey(int32_t charaID, int32_t key) {
   std::lock_guard lock(FMutex);
   FConnection.EnsureConnected();
   TPgResult taken = FConnection.Exec(
-      "UPDATE account SET session_key = NULL WHERE chara_id = $1::integer AND session_key = $2::integer RETURNING id",
-      {{std::to_string(charaID)}, {std::to_string(key)}});
+      "UPDATE account SET session_key = NULL, session_world = NULL "
+      "WHERE chara_id = $1::integer AND session_key = $2::integer AND session_world = $3::integer RETURNING id",
+      {{std::to_string(charaID)}, {std::to_string(key)}, {std::to_string(FHolder.WorldID)}});
   return PQntuples(taken.get()) == 1 ? PQgetvalue(taken.get(), 0, 0) : "";
 }
 

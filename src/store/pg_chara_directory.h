@@ -31,8 +31,8 @@ class TPgCharaDirectory {
   // this world holds the account; 0 when the name is taken (also by a world doing the same at
   // this moment) or the account is not held here. Throws TAccountDBError.
   int32_t Reserve(const std::string& accountID, const std::string& name);
-  // The account whose character has this ID and whose stored session key is `key`, the key used
-  // up; empty when there is none. Throws TAccountDBError.
+  // The account whose character has this ID and whose stored session key, for this world, is
+  // `key`, the key used up; empty when there is none. Throws TAccountDBError.
   std::string TakeSessionKey(int32_t charaID, int32_t key);
   // The stored characters among these IDs (the others are gone). Throws TAccountDBError.
   std::vector<TFriendRow> Friends(const std::vector<int32_t>& ids);

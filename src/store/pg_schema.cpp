@@ -38,12 +38,14 @@ const std::vector<TMigration>& Migrations() {
            "ALTER TABLE account ADD COLUMN chara_name text",
            "CREATE INDEX account_chara_name ON account (chara_name)"}},
       // A character keeps its ID in every world, so that another world's service can take the
-      // player in and friend lists name characters wherever they play; IDs come from one
+      // player in (the world its session key is for beside the key) and friend lists name
+      // characters wherever they play; IDs come from one
       // sequence and are never given twice. A name belongs to one character of the whole store
       // (this fails on a store where two worlds made the same name: rename one first).
       {4, {"CREATE SEQUENCE chara_id_seq START 256",
            "ALTER TABLE account ADD COLUMN chara_id integer",
            "CREATE UNIQUE INDEX account_chara_id ON account (chara_id)",
+           "ALTER TABLE account ADD COLUMN session_world integer",
            "DROP INDEX account_chara_name",
            "CREATE UNIQUE INDEX account_chara_name ON account (chara_name)"}},
   };

@@ -86,12 +86,13 @@ TEST(PgCharaDirectory, ASessionKeyTakesAPlayerOverOnceAndFriendsAreFoundWherever
   accounts.FenceWrites({1, 1, 60s});
   TAccountRow handed{"aoi", u"<Account/>", false, "mei"};
   handed.CharaID = id;
-  handed.SessionKey = -12345;
+  handed.HandOver = TAccountRow::THandOver{1, -12345};
   handed.Release = true;
   ASSERT_TRUE(accounts.WriteBatch(std::span(&handed, 1)));
 
   EXPECT_EQ(charas.TakeSessionKey(id, 12345), "") << "a wrong key";
   EXPECT_EQ(charas.TakeSessionKey(id + 1, -12345), "") << "another character";
+  EXPECT_EQ(TPgCharaDirectory(store.Uri, {2, 1, 60s}).TakeSessionKey(id, -12345), "") << "another world";
   EXPECT_EQ(charas.TakeSessionKey(id, -12345), "aoi");
   EXPECT_EQ(charas.TakeSessionKey(id, -12345), "") << "used up";
 

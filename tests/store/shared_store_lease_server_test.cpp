@@ -123,6 +123,12 @@ TEST(SharedStoreLeases, APlayerWhoChoosesTheOtherWorldIsSentThereWithAKeyOnlyIts
   client::TWorldClient player;
   player.Join(worlds.East.Port("Login"), "hana");  // made in the east
   int32_t madeAs = player.CharaID();
+  // The player chooses from the list, once the east's beat has seen the west.
+  ASSERT_TRUE(Eventually([&] {
+    client::TLoginClient login;
+    ConnectLogin(login, worlds.East);
+    return login.WorldList()[1].Flag == 2;
+  }));
   player.JoinAs(worlds.East.Port("Login"), "hana", "pwhana", 2);
   EXPECT_EQ(player.CharaID(), madeAs);
   EXPECT_EQ(player.SchoolPort(), worlds.West.Port("School"));

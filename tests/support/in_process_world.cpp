@@ -155,8 +155,9 @@ TInProcessWorld::~TInProcessWorld() {
   {
     std::lock_guard lock(FLock);
     FWorld->SetBroadcast(nullptr);
-    FWorld->Release();
   }
+  // As the server's shutdown: a shared store's keeper takes the lock while it stops.
+  FWorld->Release();
   FServers.clear();
   FServices = {};
   FCommands.reset();

@@ -68,7 +68,7 @@ uint16_t Auth(TCharaDB& charas, TGlobalLock& lock, bool makeAccount, const std::
     account.SetModified(true);
     chara = &account;
     LogFormat("ID:%sを新規登録しました", newID);
-    if (leases) leases->StoreNew(account);
+    if (leases) leases->StoreNow(account);
     return kRcNoChara;
   }
   if (leases) {

@@ -146,7 +146,7 @@ bool TLoginSession::JoinOtherWorld(TChara& chara, const TWorldRecord& world) {
   Player = nullptr;
   FAuthenticated = false;
   // The other world takes the account only once its hold here is given up with the key stored.
-  if (!World().Leases()->HandOver(chara)) throw std::runtime_error("the account could not be handed over");
+  if (!World().Leases()->HandOver(chara, world.ID)) throw std::runtime_error("the account could not be handed over");
   SendPacket(MakePacket<TMsgLoginJoinGameAns>(AdvertisedAddressFor(Context().PeerAddress(), addresses), key,
                                               world.SchoolPort, world.CommPort));
   return true;
@@ -215,6 +215,7 @@ void TLoginSession::MsgLoginCreateCharReq() {
                     : chara.IsValidCharName(rec.Name) != 1 ? kRcBadCharaName
                     : !(id = ReserveCharaID(chara, rec.Name)) ? kRcBadCharaName
                                                               : uint16_t(chara.MakeChara(rec, *id));
+  if (result == kRcSuccess && World().Leases()) World().Leases()->StoreNow(chara);
   KeepContext();
   SendPacket(MakePacket<TMsgLoginCreateCharAns>(result, DispInfoOf(chara)));
 }

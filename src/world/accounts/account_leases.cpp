@@ -127,10 +127,10 @@ int32_t TAccountLeases::ReserveChara(const std::string& accountID, const std::st
   }
 }
 
-bool TAccountLeases::HandOver(TChara& chara) {
+bool TAccountLeases::HandOver(TChara& chara, int32_t worldID) {
   FLock.AssertHeld();
   std::string accountID = chara.AccountID();
-  StartLeaving(chara, chara.SessionKey);
+  StartLeaving(chara, TAccountRow::THandOver{worldID, chara.SessionKey});
   // The keeper writes it at its next look, with the other accounts that leave.
   for (auto deadline = std::chrono::steady_clock::now() + kHandOverWait;
        FLeaving.contains(accountID) && std::chrono::steady_clock::now() < deadline;) {
@@ -185,17 +185,18 @@ std::vector<std::string> TAccountLeases::AllAccountIDs() {
   return ids;
 }
 
-void TAccountLeases::StoreNew(TChara& chara) {
+void TAccountLeases::StoreNow(TChara& chara) {
   FLock.AssertHeld();
   TAccountRecord record = SnapshotAccount(chara);
   uint64_t serial = chara.ModifiedSerial();
+  bool isNew = chara.Freshly();
   std::optional<std::vector<bool>> written;
   try {
     TUnlockedScope unlocked(FLock);
-    TAccountRow row{record.AccountID, AccountDocument(record), true};
+    TAccountRow row = AccountRow(record, isNew);
     written = FAccounts.WriteNow(std::span(&row, 1));
   } catch (const TAccountDBError& e) {
-    // The next save pass inserts it.
+    // The next save pass writes it.
     LogError(e.what());
     return;
   }
@@ -245,11 +246,11 @@ std::vector<std::string> TAccountLeases::PickLeaving(std::chrono::steady_clock::
   return held;
 }
 
-void TAccountLeases::StartLeaving(TChara& chara, std::optional<int32_t> sessionKey) {
+void TAccountLeases::StartLeaving(TChara& chara, std::optional<TAccountRow::THandOver> handOver) {
   // Thrown out first when another world wants it: the last write holds what it did here.
   chara.Disconnect();
   bool keepStored = !FWriteDocuments || !chara.Modified() || FAccounts.IsKeptAsStored(chara.AccountID());
-  FLeaving[chara.AccountID()] = {SnapshotAccount(chara), chara.Freshly(), keepStored, sessionKey};
+  FLeaving[chara.AccountID()] = {SnapshotAccount(chara), chara.Freshly(), keepStored, handOver};
   FIdleSince.erase(chara.AccountID());
   Unload(chara);
 }
@@ -262,7 +263,7 @@ void TAccountLeases::WriteLeaving() {
       TAccountRow& row = rows.emplace_back(AccountRow(account.Record, account.IsNew));
       row.Release = true;
       row.KeepStored = account.KeepStored;
-      row.SessionKey = account.SessionKey;
+      row.HandOver = account.HandOver;
     }
   }
   if (rows.empty()) return;

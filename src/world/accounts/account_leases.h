@@ -82,11 +82,12 @@ class TAccountLeases {
   // the store cannot be reached) when the name is taken anywhere. Under the global lock,
   // released while the store is asked.
   int32_t ReserveChara(const std::string& accountID, const std::string& name);
-  // Sends the account over to another world: it leaves this one now, and the keeper writes it a
-  // last time with its session key, its hold given up in the same transaction. False (logged)
-  // when that write is not done within kHandOverWait; the account has left this world all the
-  // same, and its write is tried again. Under the global lock, released while it waits.
-  bool HandOver(TChara& chara);
+  // Sends the account over to the world of that ID: it leaves this one now, and the keeper writes
+  // it a last time with its session key for that world, its hold given up in the same
+  // transaction. False (logged) when that write is not done within kHandOverWait; the account
+  // has left this world all the same, and its write is tried again. Under the global lock,
+  // released while it waits.
+  bool HandOver(TChara& chara, int32_t worldID);
   // The character another world handed over with this session key, claimed and loaded (the key
   // is used up); null when no stored character has that ID and key, or it cannot be claimed.
   // Under the global lock, released while the store is asked.
@@ -98,9 +99,11 @@ class TAccountLeases {
   // yet), sorted; the list of this world alone when the store cannot be reached. Under the
   // global lock, released while the store is asked.
   std::vector<std::string> AllAccountIDs();
-  // Writes the first row of an account registered just now, so that the other worlds see it
-  // (its ID, its password) at once. Under the global lock, released while it writes.
-  void StoreNew(TChara& chara);
+  // Writes the account at once, so that the other worlds see it: the first row of an account
+  // registered just now (its ID, its password), or the character made just now (its card for
+  // friends elsewhere; a kill before the next save would lose it). Under the global lock,
+  // released while it writes.
+  void StoreNow(TChara& chara);
   // Lets the account go at the keeper's next look, whether used or not (another world wants it).
   // Under the global lock.
   void ReleaseSoon(const std::string& accountID);
@@ -111,7 +114,7 @@ class TAccountLeases {
     TAccountRecord Record;
     bool IsNew = false;
     bool KeepStored = false;
-    std::optional<int32_t> SessionKey;  // handed over to another world with this key
+    std::optional<TAccountRow::THandOver> HandOver;
   };
 
   void Keep();
@@ -122,7 +125,7 @@ class TAccountLeases {
   // Takes the account out of the list (the object lives on for connections still closing).
   void Unload(TChara& chara);
   // Disconnects the account and moves it from the list to those whose last write is pending.
-  void StartLeaving(TChara& chara, std::optional<int32_t> sessionKey);
+  void StartLeaving(TChara& chara, std::optional<TAccountRow::THandOver> handOver);
 
   std::unique_ptr<TPgLeases> FStore;
   std::unique_ptr<TPgCharaDirectory> FDirectory;
