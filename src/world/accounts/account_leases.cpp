@@ -9,6 +9,22 @@
 #include "world/accounts/chara_document.h"
 #include "world/chara/chara.h"
 
+namespace {
+
+// Asks the store with the global lock released; a store error is logged and answers `fallback`.
+template <class TAnswer, class TAsk>
+TAnswer AskUnlocked(TGlobalLock& lock, TAnswer fallback, TAsk ask) {
+  try {
+    TUnlockedScope unlocked(lock);
+    return ask();
+  } catch (const TAccountDBError& e) {
+    LogError(e.what());
+    return fallback;
+  }
+}
+
+}  // namespace
+
 TAccountLeases::TAccountLeases(std::unique_ptr<TPgLeases> store, std::unique_ptr<TPgCharaDirectory> directory,
                                std::unique_ptr<TPgListener> notices, TAccountPersistence& accounts, TCharaDB& charas,
                                TGlobalLock& lock, bool writeDocuments)
@@ -108,23 +124,12 @@ TChara* TAccountLeases::Find(const std::string& accountID, bool takeOver) {
 }
 
 bool TAccountLeases::CharaNameStored(const std::string& name, const std::string& accountID) {
-  try {
-    TUnlockedScope unlocked(FLock);
-    return FDirectory->NameStored(name, accountID);
-  } catch (const TAccountDBError& e) {
-    LogError(e.what());
-    return true;
-  }
+  // Taken, to be safe, when the store cannot be asked.
+  return AskUnlocked(FLock, true, [&] { return FDirectory->NameStored(name, accountID); });
 }
 
 int32_t TAccountLeases::ReserveChara(const std::string& accountID, const std::string& name) {
-  try {
-    TUnlockedScope unlocked(FLock);
-    return FDirectory->Reserve(accountID, name);
-  } catch (const TAccountDBError& e) {
-    LogError(e.what());
-    return 0;
-  }
+  return AskUnlocked(FLock, 0, [&] { return FDirectory->Reserve(accountID, name); });
 }
 
 bool TAccountLeases::HandOver(TChara& chara, int32_t worldID) {
@@ -144,14 +149,8 @@ bool TAccountLeases::HandOver(TChara& chara, int32_t worldID) {
 
 TChara* TAccountLeases::TakeIn(int32_t charaID, int32_t sessionKey) {
   FLock.AssertHeld();
-  std::string accountID;
-  try {
-    TUnlockedScope unlocked(FLock);
-    accountID = FDirectory->TakeSessionKey(charaID, sessionKey);
-  } catch (const TAccountDBError& e) {
-    LogError(e.what());
-    return nullptr;
-  }
+  std::string accountID =
+      AskUnlocked(FLock, std::string(), [&] { return FDirectory->TakeSessionKey(charaID, sessionKey); });
   if (accountID.empty() || Claim(accountID, false) != TClaim::Here) return nullptr;
   TChara* chara = FCharas.TryGetByCharaID(charaID);
   if (!chara || chara->AccountID() != accountID) return nullptr;
@@ -161,13 +160,8 @@ TChara* TAccountLeases::TakeIn(int32_t charaID, int32_t sessionKey) {
 }
 
 std::optional<std::vector<TPgCharaDirectory::TFriendRow>> TAccountLeases::StoredFriends(const std::vector<int32_t>& ids) {
-  try {
-    TUnlockedScope unlocked(FLock);
-    return FDirectory->Friends(ids);
-  } catch (const TAccountDBError& e) {
-    LogError(e.what());
-    return std::nullopt;
-  }
+  using TRows = std::optional<std::vector<TPgCharaDirectory::TFriendRow>>;
+  return AskUnlocked(FLock, TRows(), [&] { return TRows(FDirectory->Friends(ids)); });
 }
 
 std::vector<std::string> TAccountLeases::AllAccountIDs() {
