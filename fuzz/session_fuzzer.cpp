@@ -14,9 +14,8 @@
 // the character in the town's starting cell, on its feet. After each input every connection
 // closes, a frame frees the rooms left, and the world's invariants must hold
 // (world_invariants.h); a broken one aborts, as a finding, and so does a way into a place that
-// fails. A way in costs 0.4 to 2.3 ms under the sanitizers; with what the inputs then do in the
-// places, some 180 inputs run per CPU second from the generated seeds, against 790 with the three
-// old starts, and under 100 on the tree's corpus, whose inputs run dozens of world frames each
+// fails. A way in costs 0.4 to 2.3 ms under the sanitizers; an input of the tree's corpus holds
+// some 70 requests and 14 world frames, and about 400 of them run per CPU second
 // (bench/RESULTS.md, "Fuzzing speed").
 #include <cstdint>
 #include <cstdio>
@@ -29,6 +28,7 @@
 #include <vector>
 
 #include "base/log.h"
+#include "default_flags.h"
 #include "fuzz_root.h"
 #include "places/game_world.h"
 #include "protocol/catalogue.h"
@@ -249,6 +249,15 @@ bool TakesRawIDs(uint8_t serviceByte) {
 }
 
 }  // namespace
+
+// An input here reaches tens of thousands of features, and libFuzzer's entropic schedule keeps
+// count of the rare ones for every input it runs: with its default threshold (a feature is rare
+// until seen 255 times) that count cost more than half of the time. Features seen 16 times stop
+// being rare sooner, for about twice the inputs a second and as many edges reached.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  PrependFuzzerFlags(argc, argv, {"-entropic_feature_frequency_threshold=16"});
+  return 0;
+}
 
 extern "C" size_t LLVMFuzzerCustomMutator(uint8_t* data, size_t size, size_t maxSize, unsigned int seed) {
   return Mutate(data, size, maxSize, seed, TakesRawIDs);

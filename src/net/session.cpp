@@ -36,7 +36,7 @@ void TSession::Receive(std::span<const uint8_t> idAndBody) {
 }
 
 void TSession::LogHandlerError(uint16_t id, const char* what) {
-  if (FLoggedErrors > kMaxLoggedErrors) return;  // spent: nothing is formatted
+  if (FLoggedErrors > kMaxLoggedErrors || LogSuppressed()) return;  // spent or silenced: nothing is formatted
   std::string line = fmt::sprintf("%s: Exception occurred in \"ParsePacket(%d)\". (%s)", FServer->Name(), int(id), what);
   std::string notice = fmt::sprintf("%s: Further exceptions on the connection of %s are not logged.", FServer->Name(),
                                     FContext->PeerAddress());

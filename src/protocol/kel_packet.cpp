@@ -6,18 +6,30 @@
 
 uint16_t TKelPacket::ID() const { return uint16_t(FBuffer[4] | (FBuffer[5] << 8)); }
 
+namespace {
+
+// Room for most messages from the start, so that writing one field after another seldom
+// reallocates the buffer.
+constexpr size_t kInitialCapacity = 128;
+
+}  // namespace
+
 void TKelPacket::Append(const void* data, size_t count) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  FBuffer.insert(FBuffer.end(), p, p + count);
+  if (count == 0) return;
+  size_t at = FBuffer.size();
+  FBuffer.resize(at + count);
+  std::memcpy(FBuffer.data() + at, data, count);
   PatchLength();
 }
 
 void TKelPacket::PatchLength() {
   uint32_t len = uint32_t(FBuffer.size() - kHeaderSize);
-  for (int i = 0; i < 4; ++i) FBuffer[i] = uint8_t(len >> (8 * i));
+  const uint8_t field[4] = {uint8_t(len), uint8_t(len >> 8), uint8_t(len >> 16), uint8_t(len >> 24)};
+  std::memcpy(FBuffer.data(), field, sizeof field);
 }
 
 void TKelPacket::WriteID(uint16_t id) {
+  FBuffer.reserve(kInitialCapacity);
   FBuffer.assign(kHeaderSize, 0);
   FBuffer[4] = uint8_t(id);
   FBuffer[5] = uint8_t(id >> 8);
@@ -62,7 +74,14 @@ void TKelPacket::WriteWStr(std::string_view utf8, int len) { WriteWStr16(Utf8ToU
 
 void TKelPacket::WriteWStr16(std::u16string_view text, int len) {
   if (len < 0) len = int(text.size()) * 2 + 2;
-  for (char16_t u : text) WriteWord(u);
+  size_t at = FBuffer.size();
+  FBuffer.resize(at + text.size() * 2);
+  uint8_t* unit = FBuffer.data() + at;
+  for (char16_t u : text) {
+    *unit++ = uint8_t(u);
+    *unit++ = uint8_t(u >> 8);
+  }
+  PatchLength();
   FillBuffer(0, len - int(text.size()) * 2);
 }
 

@@ -13,8 +13,13 @@ constexpr uint32_t kEquipmentCategory = 2, kConsumableCategory = 3, kEnhancement
 bool IsEquipmentCode(uint32_t code) { return (code >> 24) == kEquipmentCategory; }
 bool IsCountedCode(uint32_t code) { return (code >> 24) == kConsumableCategory || (code >> 24) == kEnhancementCategory; }
 
+constexpr size_t kItemLineSize = 12;
+
 std::vector<TItemLine> ReadItemLines(TPacketReader& r) {
-  std::vector<TItemLine> lines(r.ReadWord());
+  uint16_t count = r.ReadWord();
+  // A count the body cannot hold ends the request before room is made for the lines.
+  if (count * kItemLineSize > r.Remaining()) throw TReadError();
+  std::vector<TItemLine> lines(count);
   for (TItemLine& line : lines) line = ReadItemLine(r);
   return lines;
 }
