@@ -1,5 +1,6 @@
 #include "data/map_data.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 void TMapData::SetSize(int32_t width, int32_t height) {
@@ -13,6 +14,12 @@ void TMapData::SetSize(int32_t width, int32_t height) {
 
 void TMapData::SetCell(int32_t x, int32_t y, bool walkable) {
   if (x >= 0 && x < FWidth && y >= 0 && y < FHeight) FData[size_t(y) * FWidth + x] = walkable;
+}
+
+void TMapData::Assign(int32_t width, int32_t height, std::string_view cells) {
+  SetSize(width, height);
+  if (cells.size() != FData.size()) throw std::invalid_argument("map cells do not fit its size");
+  std::transform(cells.begin(), cells.end(), FData.begin(), [](char cell) { return uint8_t(cell != 0); });
 }
 
 void TMapData::UpdateCenterPoint() {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "base/points.h"
@@ -27,6 +28,10 @@ class TMapData {
   void SetSize(int32_t width, int32_t height);
   // Cells outside the grid are ignored.
   void SetCell(int32_t x, int32_t y, bool walkable);
+  // Sets the size and every cell at once from one byte per cell, row after row (non-zero is
+  // walkable). Throws std::invalid_argument as SetSize does, or when the bytes are not
+  // width * height.
+  void Assign(int32_t width, int32_t height, std::string_view cells);
   // Searches the centre point: outward from the middle cell over growing rectangles (top and
   // bottom rows left to right, then left and right columns top to bottom); the middle cell when
   // none of them has a walkable cell. The outermost rows and columns are never reached.

@@ -133,12 +133,7 @@ void TMapDB::LoadData(const std::filesystem::path& mapPath) {
         continue;
       }
       auto map = std::make_unique<TMapData>();
-      map->SetSize(width, height);
-      for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-          if (cells[size_t(y) * width + x] != 0) map->SetCell(x, y, true);
-        }
-      }
+      map->Assign(width, height, cells);
       map->UpdateCenterPoint();
       FList.emplace(std::move(key), std::move(map));
     }

@@ -104,6 +104,7 @@ TEST(MapData, CanMoveIsFalseOutsideTheGrid) {
   EXPECT_FALSE(empty.CanMove(0, 0));
   EXPECT_THROW(empty.SetSize(-1, 2), std::invalid_argument);
   EXPECT_THROW(empty.SetSize(2, TMapData::kMaxSide + 1), std::invalid_argument);
+  EXPECT_THROW(empty.Assign(2, 2, "\1\1\1"), std::invalid_argument);
 }
 
 struct CenterCase {
