@@ -17,16 +17,24 @@ constexpr const char* kSection = "Server";
 constexpr size_t kWorldNameLength = 10;     // characters shown in the login service's world list
 constexpr size_t kAuthPasswordLength = 10;  // characters of a generated admin password
 
-std::string Trim(std::string_view s) {
+std::string_view Trim(std::string_view s) {
   size_t b = s.find_first_not_of(" \t");
   if (b == std::string_view::npos) return {};
   size_t e = s.find_last_not_of(" \t");
-  return std::string(s.substr(b, e - b + 1));
+  return s.substr(b, e - b + 1);
 }
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return s;
+unsigned char LowerChar(unsigned char c) { return static_cast<unsigned char>(std::tolower(c)); }
+
+std::string Lower(std::string_view s) {
+  std::string lower(s.size(), '\0');
+  std::transform(s.begin(), s.end(), lower.begin(), LowerChar);
+  return lower;
+}
+
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](unsigned char x, unsigned char y) { return LowerChar(x) == LowerChar(y); });
 }
 
 // The keys of one section, by lower-case name (INI keys are matched without regard to case).
@@ -36,17 +44,17 @@ TSection ReadSection(const std::vector<std::string>& lines, std::string_view wan
   TSection keys;
   bool inside = false;
   for (const std::string& raw : lines) {
-    std::string line = Trim(raw);
+    std::string_view line = Trim(raw);
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[') {
       size_t close = line.find(']');
-      inside = close != std::string::npos && Lower(line.substr(1, close - 1)) == Lower(std::string(wanted));
+      inside = close != std::string_view::npos && SameIgnoringCase(line.substr(1, close - 1), wanted);
       continue;
     }
     size_t eq = line.find('=');
-    if (!inside || eq == std::string::npos) continue;
-    std::string key = Lower(Trim(line.substr(0, eq)));
-    if (!keys.contains(key)) keys[key] = Cp932ToUtf8(Trim(line.substr(eq + 1)));
+    if (!inside || eq == std::string_view::npos) continue;
+    auto [entry, added] = keys.try_emplace(Lower(Trim(line.substr(0, eq))));
+    if (added) entry->second = Cp932ToUtf8(Trim(line.substr(eq + 1)));  // the first of a repeated key wins
   }
   return keys;
 }
