@@ -8,6 +8,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "base/ascii_text.h"
 #include "base/code_page.h"
 #include "base/text_file.h"
 
@@ -17,26 +18,6 @@ constexpr const char* kSection = "Server";
 constexpr size_t kWorldNameLength = 10;     // characters shown in the login service's world list
 constexpr size_t kAuthPasswordLength = 10;  // characters of a generated admin password
 
-std::string_view Trim(std::string_view s) {
-  size_t b = s.find_first_not_of(" \t");
-  if (b == std::string_view::npos) return {};
-  size_t e = s.find_last_not_of(" \t");
-  return s.substr(b, e - b + 1);
-}
-
-unsigned char LowerChar(unsigned char c) { return static_cast<unsigned char>(std::tolower(c)); }
-
-std::string Lower(std::string_view s) {
-  std::string lower(s.size(), '\0');
-  std::transform(s.begin(), s.end(), lower.begin(), LowerChar);
-  return lower;
-}
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                    [](unsigned char x, unsigned char y) { return LowerChar(x) == LowerChar(y); });
-}
-
 // The keys of one section, by lower-case name (INI keys are matched without regard to case).
 using TSection = std::map<std::string, std::string>;
 
@@ -44,17 +25,17 @@ TSection ReadSection(const std::vector<std::string>& lines, std::string_view wan
   TSection keys;
   bool inside = false;
   for (const std::string& raw : lines) {
-    std::string_view line = Trim(raw);
+    std::string_view line = TrimAscii(raw);
     if (line.empty() || line[0] == ';') continue;
     if (line.front() == '[') {
       size_t close = line.find(']');
-      inside = close != std::string_view::npos && SameIgnoringCase(line.substr(1, close - 1), wanted);
+      inside = close != std::string_view::npos && SameAsciiNoCase(line.substr(1, close - 1), wanted);
       continue;
     }
     size_t eq = line.find('=');
     if (!inside || eq == std::string_view::npos) continue;
-    auto [entry, added] = keys.try_emplace(Lower(Trim(line.substr(0, eq))));
-    if (added) entry->second = Cp932ToUtf8(Trim(line.substr(eq + 1)));  // the first of a repeated key wins
+    auto [entry, added] = keys.try_emplace(LowerAscii(TrimAscii(line.substr(0, eq))));
+    if (added) entry->second = Cp932ToUtf8(TrimAscii(line.substr(eq + 1)));  // the first of a repeated key wins
   }
   return keys;
 }
@@ -75,7 +56,7 @@ class TSectionReader {
   explicit TSectionReader(TSection keys) : FKeys(std::move(keys)) {}
 
   void Text(const char* key, std::string& value) const {
-    if (auto it = FKeys.find(Lower(key)); it != FKeys.end()) value = it->second;
+    if (auto it = FKeys.find(LowerAscii(key)); it != FKeys.end()) value = it->second;
   }
   void Int(const char* key, int32_t& value) const {
     if (auto v = Number(key)) value = *v;
@@ -86,9 +67,9 @@ class TSectionReader {
   void Bool(const char* key, bool& value) const {
     if (auto v = Number(key)) value = *v != 0;
   }
-  bool Has(const char* key) const { return FKeys.contains(Lower(key)); }
+  bool Has(const char* key) const { return FKeys.contains(LowerAscii(key)); }
   std::optional<int32_t> Number(const char* key) const {
-    auto it = FKeys.find(Lower(key));
+    auto it = FKeys.find(LowerAscii(key));
     return it == FKeys.end() ? std::nullopt : ParseInt(it->second);
   }
 

@@ -4,6 +4,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "base/ascii_text.h"
+
 namespace {
 const std::string kEmpty;
 
@@ -26,7 +28,7 @@ void TArgs::SetCommandLine(std::string_view line) {
     size_t blank = line.find(' ', start);
     std::string_view part = line.substr(start, blank == std::string_view::npos ? line.npos : blank - start);
     if (first) {
-      for (char c : part) FName += char(std::tolower(static_cast<unsigned char>(c)));
+      FName = LowerAscii(part);
       first = false;
     } else {
       FItems.emplace_back(part);

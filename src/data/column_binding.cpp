@@ -1,21 +1,16 @@
 #include "data/column_binding.h"
 
-#include <cctype>
 #include <charconv>
 #include <limits>
 
-namespace {
+#include "base/ascii_text.h"
 
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
-  return s;
-}
+namespace {
 
 // Optional sign and decimal digits, with blanks allowed around the number.
 template <class I>
 bool ParseInteger(std::string_view cell, I& value) {
-  cell = TrimBlanks(cell);
+  cell = TrimAscii(cell);
   if (cell.starts_with('+')) {
     cell.remove_prefix(1);
     if (cell.starts_with('-')) return false;
@@ -30,27 +25,16 @@ bool ParseInteger(std::string_view cell, I& value) {
 
 }  // namespace
 
-bool SameTextNoCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i]))) {
-      return false;
-    }
-  }
-  return true;
-}
-
 bool ParseCell(std::string_view cell, int32_t& value) { return ParseInteger(cell, value); }
 bool ParseCell(std::string_view cell, int64_t& value) { return ParseInteger(cell, value); }
 
 bool ParseCell(std::string_view cell, bool& value) {
-  std::string_view word = TrimBlanks(cell);
-  if (SameTextNoCase(word, "true")) {
+  std::string_view word = TrimAscii(cell);
+  if (SameAsciiNoCase(word, "true")) {
     value = true;
     return true;
   }
-  if (SameTextNoCase(word, "false")) {
+  if (SameAsciiNoCase(word, "false")) {
     value = false;
     return true;
   }
@@ -61,7 +45,7 @@ bool ParseCell(std::string_view cell, bool& value) {
 }
 
 bool ParseCell(std::string_view cell, double& value) {
-  cell = TrimBlanks(cell);
+  cell = TrimAscii(cell);
   if (cell.starts_with('+')) cell.remove_prefix(1);
   if (cell.empty()) return false;
   double parsed;

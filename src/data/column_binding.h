@@ -22,9 +22,6 @@ bool ParseCell(std::string_view cell, double& value);   // decimal text, '.' as 
 bool ParseCell(std::string_view cell, float& value);
 bool ParseCell(std::string_view cell, std::string& value);  // taken unchanged
 
-// ASCII letters compared without case (identifiers in tables are ASCII).
-bool SameTextNoCase(std::string_view a, std::string_view b);
-
 // One bound column of row class T: the column number and the conversion into its field.
 template <class T>
 struct TColumn {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "base/ascii_text.h"
 #include "base/code_page.h"
 
 namespace {
@@ -15,14 +16,6 @@ constexpr char kMagic[4] = {'K', 'M', 'D', 0x01};
 constexpr size_t kHeaderSize = 8;  // magic and body size
 // A record needs at least its name length, width and height.
 constexpr int64_t kMinRecordSize = 12;
-
-std::string LowerAscii(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) {
-    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-  }
-  return out;
-}
 
 void AppendInt32(std::string& out, int32_t v) {
   for (int i = 0; i < 4; ++i) out += char(uint32_t(v) >> (8 * i));

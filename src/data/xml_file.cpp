@@ -1,13 +1,13 @@
 #include "data/xml_file.h"
 
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <iterator>
 #include <sstream>
 #include <vector>
 
+#include "base/ascii_text.h"
 #include "base/code_page.h"
 #include "base/log.h"
 
@@ -15,12 +15,6 @@ namespace {
 
 // Only the five predefined entities and character references; DOCTYPE is skipped unread.
 constexpr unsigned kParseOptions = pugi::parse_default | pugi::parse_comments;
-
-std::string Lower(std::string_view text) {
-  std::string out(text);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return out;
-}
 
 // The encoding named in the XML declaration of a byte-oriented file, lower case, or empty.
 std::string DeclaredEncoding(std::string_view bytes) {
@@ -32,7 +26,7 @@ std::string DeclaredEncoding(std::string_view bytes) {
   if (quote == std::string_view::npos) return {};
   size_t end = head.find(head[quote], quote + 1);
   if (end == std::string_view::npos) return {};
-  return Lower(head.substr(quote + 1, end - quote - 1));
+  return LowerAscii(head.substr(quote + 1, end - quote - 1));
 }
 
 bool IsShiftJis(const std::string& encoding) {
@@ -118,10 +112,7 @@ int LoadXmlFolder(const std::filesystem::path& folder,
   std::vector<std::filesystem::path> files;
   std::error_code ec;
   for (const auto& entry : std::filesystem::directory_iterator(folder, ec)) {
-    std::string extension = entry.path().extension().string();
-    std::transform(extension.begin(), extension.end(), extension.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    if (extension == ".xml" && entry.is_regular_file(ec)) files.push_back(entry.path());
+    if (SameAsciiNoCase(entry.path().extension().string(), ".xml") && entry.is_regular_file(ec)) files.push_back(entry.path());
   }
   std::sort(files.begin(), files.end());
   int failed = 0;

@@ -8,16 +8,11 @@
 #include <ctime>
 #include <sstream>
 
+#include "base/ascii_text.h"
 #include "base/log.h"
 #include "base/time_text.h"
 
 namespace {
-
-std::string Trimmed(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 // Letters of any script, digits, "-", "_" and "." (not leading) stay; a path separator, a
 // control character or a space does not.
@@ -46,7 +41,7 @@ void MakeFolder(const std::filesystem::path& folder) {
 TFrameCapture::TFrameCapture(const std::string& accounts, std::filesystem::path folder) : FFolder(std::move(folder)) {
   std::istringstream in(accounts);
   for (std::string id; std::getline(in, id, ',');)
-    if (std::string trimmed = Trimmed(id); !trimmed.empty()) FAccounts.insert(trimmed);
+    if (std::string_view trimmed = TrimAscii(id, " "); !trimmed.empty()) FAccounts.emplace(trimmed);
 }
 
 std::string TFrameCapture::FileName(const std::string& accountID, const std::string& service, std::time_t when,

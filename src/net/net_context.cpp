@@ -3,23 +3,14 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 
-#include <algorithm>
 #include <stdexcept>
 
+#include "base/ascii_text.h"
 #include "net/http_get.h"
 
 namespace {
 
-bool IsAuto(const std::string& text) {
-  return text.size() == 4 && std::equal(text.begin(), text.end(), "auto",
-                                        [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
-}
-
-std::string Trim(const std::string& s) {
-  size_t b = s.find_first_not_of(" \t\r\n");
-  if (b == std::string::npos) return {};
-  return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
-}
+bool IsAuto(const std::string& text) { return SameAsciiNoCase(text, "auto"); }
 
 // A host name or dotted text as an IPv4 address, first number in the lowest byte.
 uint32_t ResolveIPv4(const std::string& text) {
@@ -51,7 +42,11 @@ bool IsLocalTestPeer(const std::string& peerAddress) {
 TAdvertisedAddresses ResolveAdvertisedAddresses(const std::string& localIP, const std::string& globalIP,
                                                 const std::string& echoUrl) {
   std::string local = IsAuto(localIP) ? "127.0.0.1" : localIP;
-  std::string global = IsAuto(globalIP) ? Trim(HttpGet(echoUrl)) : globalIP;
+  std::string global = globalIP;
+  if (IsAuto(globalIP)) {
+    const std::string echoed = HttpGet(echoUrl);
+    global = TrimAscii(echoed, " \t\r\n");
+  }
   return {ResolveIPv4(local), ResolveIPv4(global)};
 }
 

@@ -1,8 +1,8 @@
 #include "places/score/score_loader.h"
 
-#include <algorithm>
 #include <charconv>
 
+#include "base/ascii_text.h"
 #include "base/log.h"
 #include "data/game_data.h"
 #include "data/xml_file.h"
@@ -101,8 +101,7 @@ void ReadVMachine(TField& field, const pugi::xml_node& node) {
       auto product = std::make_unique<TVMachineProduct>();
       product->ItemType = GetRequiredInt(child, "type");
       product->Amount = GetRequiredInt(child, "amount");
-      std::string secret = GetRequiredValue(child, "secret");
-      std::transform(secret.begin(), secret.end(), secret.begin(), ::tolower);
+      std::string secret = LowerAscii(GetRequiredValue(child, "secret"));
       if (secret != "0" && secret != "1" && secret != "true" && secret != "false") continue;
       product->Secret = secret == "1" || secret == "true";
       machine->ProductList.push_back(std::move(product));

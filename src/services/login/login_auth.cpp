@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/ascii_text.h"
 #include "base/global_lock.h"
 #include "base/log.h"
 #include "protocol/result_codes.h"
@@ -14,11 +15,7 @@ namespace {
 
 constexpr std::string_view kMakePrefix = "make_";
 
-bool StartsWithMakePrefix(const std::string& text) {
-  return text.size() >= kMakePrefix.size() &&
-         std::equal(kMakePrefix.begin(), kMakePrefix.end(), text.begin(),
-                    [](char a, char b) { return a == std::tolower(static_cast<unsigned char>(b)); });
-}
+bool StartsWithMakePrefix(const std::string& text) { return StartsWithAsciiNoCase(text, kMakePrefix); }
 
 bool IsAccountIDChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; }
 

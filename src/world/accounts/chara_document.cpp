@@ -1,12 +1,11 @@
 #include "world/accounts/chara_document.h"
 
-#include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <limits>
 #include <optional>
 #include <sstream>
 
+#include "base/ascii_text.h"
 #include "base/code_page.h"
 #include "base/log.h"
 #include "data/skill_data.h"
@@ -95,15 +94,9 @@ std::string Required(pugi::xml_node node, const char* name) {
   return *value;
 }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) text.remove_prefix(1);
-  while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) text.remove_suffix(1);
-  return text;
-}
-
 template <class T>
 T ToInt(const std::string& text, const char* name) {
-  std::string_view digits = Trim(text);
+  std::string_view digits = TrimAscii(text, kWhiteSpace);
   if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
   int64_t value = 0;
   auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
@@ -114,11 +107,9 @@ T ToInt(const std::string& text, const char* name) {
 }
 
 bool ToBool(const std::string& text, const char* name) {
-  std::string lower(Trim(text));
-  std::transform(lower.begin(), lower.end(), lower.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (lower == "true") return true;
-  if (lower == "false") return false;
+  std::string_view word = TrimAscii(text, kWhiteSpace);
+  if (SameAsciiNoCase(word, "true")) return true;
+  if (SameAsciiNoCase(word, "false")) return false;
   return ToInt<int64_t>(text, name) != 0;
 }
 

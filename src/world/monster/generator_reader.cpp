@@ -1,10 +1,10 @@
 #include "world/monster/generator_reader.h"
 
 #include <algorithm>
-#include <cctype>
 #include <memory>
 #include <string>
 
+#include "base/ascii_text.h"
 #include "data/game_data.h"
 #include "data/xml_file.h"
 #include "world/field/field.h"
@@ -29,9 +29,7 @@ int32_t RequiredInt(pugi::xml_node child, const char* name) {
 bool IsActive(pugi::xml_node monster) {
   std::optional<std::string> text = SelectStrValue(monster, "active");
   if (!text) return false;
-  std::string lower = *text;
-  std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return lower == "1" || lower == "true";
+  return *text == "1" || SameAsciiNoCase(*text, "true");
 }
 
 // One drop table; null when it has no usable entry or an entry lacks its type or rate.

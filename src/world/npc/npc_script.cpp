@@ -1,10 +1,10 @@
 #include "world/npc/npc_script.h"
 
 #include <algorithm>
-#include <cctype>
 #include <climits>
 #include <ctime>
 
+#include "base/ascii_text.h"
 #include "base/log.h"
 #include "base/random.h"
 #include "base/tick.h"
@@ -25,11 +25,6 @@ uint32_t TNpcEnv::Now() const { return Clock ? Clock() : TickCount(); }
 namespace {
 
 std::string Undefined(const std::string& name) { return "未定義の変数です. (" + name + ")"; }
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return char(std::tolower(c)); });
-  return text;
-}
 
 std::string WithNumber(const char* text, int64_t value) {
   std::string result = text;
@@ -435,7 +430,7 @@ TScoreConst ConstValue(const pugi::xml_node& node, const char* name) {
 }
 
 bool BoolValue(const pugi::xml_node& node, const char* name) {
-  std::string text = Lower(GetOptionalValue(node, name, "false"));
+  std::string text = LowerAscii(GetOptionalValue(node, name, "false"));
   return text == "1" || text == "true";
 }
 
@@ -459,13 +454,13 @@ TMapPoint PointValue(const pugi::xml_node& node) {
 }
 
 bool IsElseAt(const pugi::xml_node& node) {
-  return node.type() == pugi::node_element && Lower(node.name()) == "else";
+  return node.type() == pugi::node_element && LowerAscii(node.name()) == "else";
 }
 
 }  // namespace
 
 std::unique_ptr<TNpcScriptInstruction> ReadInstruction(const pugi::xml_node& node, TNpcScriptInstructions& block) {
-  const std::string name = Lower(node.name());
+  const std::string name = LowerAscii(node.name());
   using O = TNpcScriptOperator;
   static const std::map<std::string, O> compares = {
       {"ifeq", O::nsoEqual}, {"ifne", O::nsoNotEqual}, {"ifge", O::nsoGreaterEqual}, {"ifle", O::nsoLessEqual},
@@ -493,7 +488,7 @@ std::unique_ptr<TNpcScriptInstruction> ReadInstruction(const pugi::xml_node& nod
     auto instruction = std::make_unique<TNpcScriptSwitch>();
     instruction->VarName = GetRequiredValue(node, "varname");
     for (pugi::xml_node child : node.children()) {
-      if (child.type() != pugi::node_element || Lower(child.name()) != "case") continue;
+      if (child.type() != pugi::node_element || LowerAscii(child.name()) != "case") continue;
       auto entry = std::make_unique<TNpcScriptSwitchCase>();
       entry->Value = ConstValue(child, "value");
       ReadInstructionBlock(child, entry->FInstructions);
@@ -644,7 +639,7 @@ void TNpcScoreLibrary::LoadFromNode(const std::string& nameSpace, const pugi::xm
     if (child.type() != pugi::node_element || std::string_view(child.name()) != "function") continue;
     auto function = std::make_unique<TNpcScoreFunction>(GetRequiredValue(child, "name"));
     for (pugi::xml_node step : child.children()) {
-      if (step.type() == pugi::node_element && Lower(step.name()) == "jump")
+      if (step.type() == pugi::node_element && LowerAscii(step.name()) == "jump")
         throw TXmlValueError("function内でjumpタグは使えない");
     }
     ReadInstructionBlock(child, function->Instructions());
@@ -656,7 +651,7 @@ int TNpcScoreLibrary::LoadFromFolder(const std::filesystem::path& folder) {
   Clear();
   return LoadXmlFolder(folder, [this](const std::filesystem::path& file, const pugi::xml_node& root) {
     try {
-      LoadFromNode(Lower(file.stem().string()), root);
+      LoadFromNode(LowerAscii(file.stem().string()), root);
       return true;
     } catch (const std::exception& e) {
       LogError(e.what());
