@@ -24,17 +24,18 @@
 
 namespace fuzz_invariants {
 
-template <class TList>
-std::string NegativeCount(const TList& list, const std::string& where) {
+// The text of a broken rule is only built once a rule is broken: `where` makes the holder's name.
+template <class TList, class TWhere>
+std::string NegativeCount(const TList& list, const TWhere& where) {
   for (const auto& item : list.Items())
-    if (item->Count < 0) return where + " holds an item with count " + std::to_string(item->Count);
+    if (item->Count < 0) return where() + " holds an item with count " + std::to_string(item->Count);
   return {};
 }
 
-template <class TList>
-std::string HeldTwice(const TList& list, std::set<int64_t>& seen, const std::string& where) {
+template <class TList, class TWhere>
+std::string HeldTwice(const TList& list, std::set<int64_t>& seen, const TWhere& where) {
   for (const auto& item : list.Items())
-    if (!seen.insert(item->ID).second) return where + " holds serial " + std::to_string(item->ID) + " held elsewhere";
+    if (!seen.insert(item->ID).second) return where() + " holds serial " + std::to_string(item->ID) + " held elsewhere";
   return {};
 }
 
@@ -47,22 +48,23 @@ inline std::string BrokenInvariant(TGlobalLock& lock, TGameWorld& world) {
   std::set<int64_t> beSerials, starSerials;
   for (const auto& owned : world.Charas()) {
     const TChara& chara = *owned;
-    std::string name = "character " + std::to_string(chara.ID);
-    if (chara.Taff < 0 || chara.Taff > kMaxTaff) return name + " holds " + std::to_string(chara.Taff) + " Taff";
+    auto name = [&chara] { return "character " + std::to_string(chara.ID); };
+    auto lockerName = [&name] { return name() + "'s locker"; };
+    if (chara.Taff < 0 || chara.Taff > kMaxTaff) return name() + " holds " + std::to_string(chara.Taff) + " Taff";
     std::string broken = NegativeCount(chara.CoItemList, name);
     if (broken.empty()) broken = NegativeCount(chara.EnItemList, name);
     if (broken.empty()) broken = NegativeCount(chara.StarBeItemList, name);
     if (broken.empty()) broken = HeldTwice(chara.BeItemList, beSerials, name);
     if (broken.empty()) broken = HeldTwice(chara.StarBeItemList, starSerials, name);
     for (const TLockerInventory& locker : chara.Lockers) {
-      if (broken.empty()) broken = NegativeCount(locker.CoItemList, name + "'s locker");
-      if (broken.empty()) broken = NegativeCount(locker.EnItemList, name + "'s locker");
-      if (broken.empty()) broken = HeldTwice(locker.BeItemList, beSerials, name + "'s locker");
+      if (broken.empty()) broken = NegativeCount(locker.CoItemList, lockerName);
+      if (broken.empty()) broken = NegativeCount(locker.EnItemList, lockerName);
+      if (broken.empty()) broken = HeldTwice(locker.BeItemList, beSerials, lockerName);
     }
     if (!broken.empty()) return broken;
-    if (chara.Room()) return name + " still names a wait room";
-    if (chara.EpisodeInstance) return name + " still names an episode";
-    if (chara.Trade) return name + " still holds a trade";
+    if (chara.Room()) return name() + " still names a wait room";
+    if (chara.EpisodeInstance) return name() + " still names an episode";
+    if (chara.Trade) return name() + " still holds a trade";
   }
   for (const auto& field : world.Fields()) {
     if (!field->CharaList().empty()) {
