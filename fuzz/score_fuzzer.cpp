@@ -80,7 +80,7 @@ struct THarness {
       chara->Taff = 0;
     }
     Outside->Field = nullptr;
-    Player.School->ReceiveAll();
+    Player.School->DropReceived();
   }
 
   void Talk(const std::shared_ptr<TNpc>& npc) {

@@ -15,8 +15,8 @@
 // closes, a frame frees the rooms left, and the world's invariants must hold
 // (world_invariants.h); a broken one aborts, as a finding, and so does a way into a place that
 // fails. A way in costs 0.4 to 2.3 ms under the sanitizers; an input of the tree's corpus holds
-// some 70 requests and 14 world frames, and about 400 of them run per CPU second
-// (bench/RESULTS.md, "Fuzzing speed").
+// some 70 requests and 14 world frames, and 400 to 700 of them run per CPU second, the fewer the
+// busier the machine (bench/RESULTS.md, "Fuzzing speed").
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -231,7 +231,7 @@ void Open(THarness& h, const TService& service, TStart start, size_t poolIndex, 
     c.Own->Send(TMsgEnterSvrReq(charaID, key));
     if (start >= stTown && service.Kind == skAttraction) c.Own->Send(TMsgGameFieldLoadingDoneReq());
   }
-  c.Own->ReceiveAll();
+  c.Own->DropReceived();
 }
 
 THarness& Harness() {
@@ -293,7 +293,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     frame.assign({uint8_t(id), uint8_t(id >> 8)});
     frame.insert(frame.end(), step.begin() + std::min(offset, step.size()), step.end());
     connection.Feed(frame);
-    connection.ReceiveAll();  // keep the recorder from growing
+    connection.DropReceived();  // keep the recorder from growing
   }
   connections.Close();
   // A room whose episode was started is freed by the next frame, once its last player is gone.

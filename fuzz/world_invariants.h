@@ -8,9 +8,10 @@
 // input is kept as a finding.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <mutex>
-#include <set>
+#include <vector>
 #include <string>
 
 #include "base/global_lock.h"
@@ -32,11 +33,41 @@ std::string NegativeCount(const TList& list, const TWhere& where) {
   return {};
 }
 
-template <class TList, class TWhere>
-std::string HeldTwice(const TList& list, std::set<int64_t>& seen, const TWhere& where) {
-  for (const auto& item : list.Items())
-    if (!seen.insert(item->ID).second) return where() + " holds serial " + std::to_string(item->ID) + " held elsewhere";
-  return {};
+// Calls visit(list, where) for every list of equipment (BeItemList) and then of star items
+// (StarBeItemList) in the world: two serial spaces, told apart by the second argument.
+template <class TVisit>
+void ForEachSerialList(TGameWorld& world, bool stars, const TVisit& visit) {
+  for (const auto& owned : world.Charas()) {
+    const TChara& chara = *owned;
+    auto name = [&chara] { return "character " + std::to_string(chara.ID); };
+    if (stars) {
+      visit(chara.StarBeItemList, name);
+      continue;
+    }
+    visit(chara.BeItemList, name);
+    for (const TLockerInventory& locker : chara.Lockers) visit(locker.BeItemList, [&name] { return name() + "'s locker"; });
+  }
+}
+
+// The serials are gathered and sorted: only a serial held twice is looked for again, to name the
+// holder of its second copy.
+inline std::string HeldTwice(TGameWorld& world, bool stars) {
+  static std::vector<int64_t> serials;
+  serials.clear();
+  ForEachSerialList(world, stars, [](const auto& list, const auto&) {
+    for (const auto& item : list.Items()) serials.push_back(item->ID);
+  });
+  std::sort(serials.begin(), serials.end());
+  auto twice = std::adjacent_find(serials.begin(), serials.end());
+  if (twice == serials.end()) return {};
+  int64_t serial = *twice;
+  int copies = 0;
+  std::string broken;
+  ForEachSerialList(world, stars, [&](const auto& list, const auto& where) {
+    for (const auto& item : list.Items())
+      if (item->ID == serial && ++copies == 2) broken = where() + " holds serial " + std::to_string(serial) + " held elsewhere";
+  });
+  return broken;
 }
 
 }  // namespace fuzz_invariants
@@ -45,7 +76,6 @@ inline std::string BrokenInvariant(TGlobalLock& lock, TGameWorld& world) {
   using namespace fuzz_invariants;
   if (lock.HeldByThisThread()) return "the global lock is still held";
   std::lock_guard guard(lock);
-  std::set<int64_t> beSerials, starSerials;
   for (const auto& owned : world.Charas()) {
     const TChara& chara = *owned;
     auto name = [&chara] { return "character " + std::to_string(chara.ID); };
@@ -54,18 +84,17 @@ inline std::string BrokenInvariant(TGlobalLock& lock, TGameWorld& world) {
     std::string broken = NegativeCount(chara.CoItemList, name);
     if (broken.empty()) broken = NegativeCount(chara.EnItemList, name);
     if (broken.empty()) broken = NegativeCount(chara.StarBeItemList, name);
-    if (broken.empty()) broken = HeldTwice(chara.BeItemList, beSerials, name);
-    if (broken.empty()) broken = HeldTwice(chara.StarBeItemList, starSerials, name);
     for (const TLockerInventory& locker : chara.Lockers) {
       if (broken.empty()) broken = NegativeCount(locker.CoItemList, lockerName);
       if (broken.empty()) broken = NegativeCount(locker.EnItemList, lockerName);
-      if (broken.empty()) broken = HeldTwice(locker.BeItemList, beSerials, lockerName);
     }
     if (!broken.empty()) return broken;
     if (chara.Room()) return name() + " still names a wait room";
     if (chara.EpisodeInstance) return name() + " still names an episode";
     if (chara.Trade) return name() + " still holds a trade";
   }
+  for (bool stars : {false, true})
+    if (std::string broken = HeldTwice(world, stars); !broken.empty()) return broken;
   for (const auto& field : world.Fields()) {
     if (!field->CharaList().empty()) {
       int32_t id = field->CharaList().begin()->first;

@@ -38,7 +38,7 @@ int32_t GateOffering(TInProcessWorld& world, int32_t episodeID) {
 void EnterLobby(TInProcessPlayer& player, int32_t gateID) {
   player.School->Send(TMsgObjectUseReq(gateID));
   Expect(*player.School, idTMsgLobbyEnterNtf, "the gate's use");
-  player.School->ReceiveAll();
+  player.School->DropReceived();
 }
 
 uint16_t ReserveRoom(TInProcessPlayer& player) {
@@ -54,7 +54,7 @@ uint16_t MakeRoom(TInProcessPlayer& owner, const std::string& title, int32_t epi
   owner.School->Send(TMsgLobbyMakeRoomReq(title, episodeID, teams, password));
   owner.AwaitFieldLoading();
   owner.LoadField();
-  owner.School->ReceiveAll();
+  owner.School->DropReceived();
   return room;
 }
 
@@ -70,7 +70,7 @@ void JoinRoom(TInProcessPlayer& player, uint16_t room, const std::string& passwo
   player.School->Send(TMsgLobbyJoinRoomReq(password));
   player.AwaitFieldLoading();
   player.LoadField();
-  player.School->ReceiveAll();
+  player.School->DropReceived();
 }
 
 void StartRoom(TInProcessPlayer& owner, const std::vector<TInProcessPlayer*>& party) {
@@ -88,14 +88,14 @@ void OpenTrade(TInProcessPlayer& asking, TInProcessPlayer& asked) {
   Expect(*asked.School, idTMsgGameTradeResponseReq, "the trade request");
   asked.School->Send(TMsgGameTradeResponseAns(1));
   Expect(*asking.School, idTMsgGameTradeOtherSideAttendNtf, "the trade's acceptance");
-  asking.School->ReceiveAll();
-  asked.School->ReceiveAll();
+  asking.School->DropReceived();
+  asked.School->DropReceived();
 }
 
 TNpcDialogView Talk(TInProcessPlayer& player, int32_t npcID) {
   player.School->Send(TMsgGameNpcTalkReq(npcID));
   TNpcDialogView dialog = ReadNpcDialog(Expect(*player.School, idTMsgGameNpcDialogExResponseNtf, "the talk"));
-  player.School->ReceiveAll();
+  player.School->DropReceived();
   return dialog;
 }
 

@@ -93,7 +93,7 @@ std::optional<TFrame> TInProcessConnection::ReceiveUntil(uint16_t id) {
 }
 
 bool TInProcessConnection::WaitClosed() {
-  FRecorder.TakeAll();
+  FRecorder.DropAll();
   return !FRecorder.Connected();
 }
 

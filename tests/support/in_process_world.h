@@ -63,6 +63,8 @@ class TInProcessConnection {
   std::optional<TFrame> ReceiveUntil(uint16_t id);
   // Every frame not yet read.
   std::vector<TFrame> ReceiveAll() { return FRecorder.TakeAll(); }
+  // Forgets every frame not yet read, unread.
+  void DropReceived() { FRecorder.DropAll(); }
   // True when the connection was closed by the server (frames before it are dropped).
   bool WaitClosed();
   // The client closes the connection: the disconnect handling runs under the global lock.

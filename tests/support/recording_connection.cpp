@@ -1,13 +1,18 @@
 #include "support/recording_connection.h"
 
+namespace {
+
+TFrame FrameOf(const TKelPacket& packet) {
+  std::span<const uint8_t> frame = packet.Frame();
+  return {packet.ID(), {frame.begin() + TKelPacket::kHeaderSize, frame.end()}};
+}
+
+}  // namespace
+
 void TRecordingSessionConnection::Send(const IKelPacket& packet) {
   if (!packet) return;
-  std::span<const uint8_t> frame = packet->Frame();
-  TFrame recorded;
-  recorded.ID = packet->ID();
-  recorded.Body.assign(frame.begin() + TKelPacket::kHeaderSize, frame.end());
   std::lock_guard lock(FLock);
-  if (!FDisconnected) FFrames.push_back(std::move(recorded));
+  if (!FDisconnected) FPackets.push_back(packet);
 }
 
 void TRecordingSessionConnection::Disconnect() {
@@ -22,20 +27,27 @@ bool TRecordingSessionConnection::Connected() const {
 
 std::optional<TFrame> TRecordingSessionConnection::Take() {
   std::lock_guard lock(FLock);
-  if (FFrames.empty()) return std::nullopt;
-  TFrame frame = std::move(FFrames.front());
-  FFrames.pop_front();
+  if (FPackets.empty()) return std::nullopt;
+  TFrame frame = FrameOf(*FPackets.front());
+  FPackets.pop_front();
   return frame;
 }
 
 std::vector<TFrame> TRecordingSessionConnection::TakeAll() {
   std::lock_guard lock(FLock);
-  std::vector<TFrame> frames(std::make_move_iterator(FFrames.begin()), std::make_move_iterator(FFrames.end()));
-  FFrames.clear();
+  std::vector<TFrame> frames;
+  frames.reserve(FPackets.size());
+  for (const IKelPacket& packet : FPackets) frames.push_back(FrameOf(*packet));
+  FPackets.clear();
   return frames;
+}
+
+void TRecordingSessionConnection::DropAll() {
+  std::lock_guard lock(FLock);
+  FPackets.clear();
 }
 
 size_t TRecordingSessionConnection::Pending() const {
   std::lock_guard lock(FLock);
-  return FFrames.size();
+  return FPackets.size();
 }

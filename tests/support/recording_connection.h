@@ -1,7 +1,8 @@
 // TRecordingSessionConnection: a session's connection without a socket, for tests that drive a
-// session in one process. It keeps every frame the session sends (as our client reads them:
-// ID and body) until the test takes it, and whether the session asked to disconnect. Like a
-// socket's connection it sends nothing once it is closing. Send may come from any thread.
+// session in one process. It keeps every message the session sends (shared, as a socket's
+// connection queues it, without a copy) until the test takes it as our client reads it (ID and
+// body) or drops it, and whether the session asked to disconnect. Like a socket's connection it
+// sends nothing once it is closing. Send may come from any thread.
 #pragma once
 
 #include <deque>
@@ -28,11 +29,13 @@ class TRecordingSessionConnection : public ISessionConnection {
   std::optional<TFrame> Take();
   // Every frame not yet taken, oldest first.
   std::vector<TFrame> TakeAll();
+  // Forgets every frame not yet taken, without reading it.
+  void DropAll();
   size_t Pending() const;
 
  private:
   mutable std::mutex FLock;
   std::string FPeerAddress;
-  std::deque<TFrame> FFrames;
+  std::deque<IKelPacket> FPackets;
   bool FDisconnected = false;
 };
