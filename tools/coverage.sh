@@ -13,9 +13,10 @@ profiles=$build/profiles
 rm -rf "$profiles"
 mkdir -p "$profiles"
 
-# Every process the suite starts (the servers of the end-to-end tests too) writes its own profile.
+# Every process the suite starts (the servers of the end-to-end tests too) writes its own profile,
+# as it runs (%c): a test ends its servers with SIGKILL, which leaves no exit to write it at.
 echo "== the test suite"
-(cd "$build" && LLVM_PROFILE_FILE="$profiles/suite-%p-%m.profraw" \
+(cd "$build" && LLVM_PROFILE_FILE="$profiles/suite-%c%p.profraw" \
    ctest -j "$jobs" --timeout 600 --output-on-failure) || echo "(some tests failed; their coverage is still counted)"
 llvm-profdata merge -sparse "$profiles"/suite-*.profraw -o "$profiles/suite.profdata"
 suite_programs=()
