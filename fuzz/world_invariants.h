@@ -11,8 +11,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "base/global_lock.h"
 #include "places/game_world.h"
