@@ -30,7 +30,6 @@
 TGameWorld::TGameWorld(TGlobalLock& lock, const TSettings& settings, TTelNumberSource telNumbers,
                        const IClock& clock, uint32_t randomSeed)
     : FLock(lock), FSettings(settings), FClock(clock), FRandom(randomSeed) {
-  FRooms.NextRoomID = [this] { return NextRoomSerial(); };
   FRooms.HasField = [this](int32_t fieldID) { return FData.Fields.Find(fieldID) != nullptr; };
   FRooms.OnFree = [this](TWaitRoom& room) {
     for (const auto& chara : *FCharas)
@@ -251,11 +250,6 @@ void TGameWorld::Release() {
   if (FLeases) FLeases->Stop();
   FPublisher.reset();
   if (FAccountDB) FAccountDB->Close();
-}
-
-uint32_t TGameWorld::NextRoomSerial() {
-  FLock.AssertHeld();
-  return FNextRoomSerial++;
 }
 
 int TGameWorld::OnlineCount() const {

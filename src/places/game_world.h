@@ -130,8 +130,6 @@ class TGameWorld {
 
   // The counters that number new equipment.
   IItemSerials& ItemSerials() { return FItemSerials; }
-  // Run-time wait-room numbers, from 1.
-  uint32_t NextRoomSerial();
   // Every wait room of the server (the lobbies own them).
   TGlobalRoomList& Rooms() { return FRooms; }
   // True when an episode can be run here: its row exists and its behaviour is registered.
@@ -167,5 +165,4 @@ class TGameWorld {
   TEpisodeEnv FEpisodeEnv;
   TItemSerials FItemSerials;
   int32_t FNextCharaID = 256;
-  uint32_t FNextRoomSerial = 1;
 };

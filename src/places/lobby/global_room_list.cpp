@@ -12,6 +12,15 @@ bool TGlobalRoomList::Contains(const TWaitRoom* room) const {
   return std::find(FRooms.begin(), FRooms.end(), room) != FRooms.end();
 }
 
+uint16_t TGlobalRoomList::NextRoomID() {
+  std::vector<bool> inUse(size_t(UINT16_MAX) + 1);
+  for (const TWaitRoom* room : FRooms) inUse[uint16_t(room->ID())] = true;
+  do {
+    FLastRoomID = FLastRoomID == UINT16_MAX ? 1 : FLastRoomID + 1;
+  } while (inUse[FLastRoomID]);
+  return FLastRoomID;
+}
+
 void TGlobalRoomList::Unregister(TWaitRoom& room) {
   auto it = std::find(FRooms.begin(), FRooms.end(), &room);
   if (it != FRooms.end()) FRooms.erase(it);

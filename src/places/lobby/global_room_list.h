@@ -1,5 +1,5 @@
-// TGlobalRoomList: every wait room of the server, whatever its lobby, with what room making needs
-// from the world (the room limit, the next room number, the wait room's field row, the maker of
+// TGlobalRoomList: every wait room of the server, whatever its lobby, with the room numbers and
+// what room making needs from the world (the room limit, the wait room's field row, the maker of
 // episode instances). Owned by the game world; refers to the rooms, which the lobbies own.
 // Used under the global lock (handlers, character moves and the frame loop).
 #pragma once
@@ -18,8 +18,6 @@ class TGlobalRoomList {
 
   // How many rooms the server holds at most (the "MaxWaitRooms" setting).
   int32_t MaxRooms = 2;
-  // Run-time room numbers, from 1.
-  std::function<uint32_t()> NextRoomID;
   // True when the field table has the wait room's field row.
   std::function<bool(int32_t fieldID)> HasField;
   // Makes the instance of a room's episode; null when no behaviour is registered for it.
@@ -29,6 +27,11 @@ class TGlobalRoomList {
   std::function<void(TWaitRoom&)> OnFree;
 
   bool LimitReached() const { return int32_t(FRooms.size()) >= MaxRooms; }
+  // The number of the next room: counted from 1 across the server. The client knows a room by a
+  // Word, 0 being no room, so after 65 535 the count goes round to 1 again and passes over the
+  // numbers of living rooms (there are never more than 65 535 of them, the limit's highest
+  // setting).
+  uint16_t NextRoomID();
   bool Contains(const TWaitRoom* room) const;
   size_t Count() const { return FRooms.size(); }
   TWaitRoom& operator[](size_t i) const { return *FRooms[i]; }
@@ -45,4 +48,5 @@ class TGlobalRoomList {
 
  private:
   std::vector<TWaitRoom*> FRooms;
+  uint16_t FLastRoomID = 0;
 };

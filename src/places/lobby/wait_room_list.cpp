@@ -19,8 +19,7 @@ TWaitRoomList::~TWaitRoomList() {
 TWaitRoom& TWaitRoomList::Create() {
   if (!FGlobal->HasField || !FGlobal->HasField(TWaitRoom::kFieldID))
     throw std::runtime_error("待機室のデータが存在しません");
-  int32_t id = FGlobal->NextRoomID ? int32_t(FGlobal->NextRoomID()) : int32_t(FItems.size() + 1);
-  FItems.push_back(std::make_unique<TWaitRoom>(*this, id));
+  FItems.push_back(std::make_unique<TWaitRoom>(*this, FGlobal->NextRoomID()));
   return *FItems.back();
 }
 

@@ -1,5 +1,5 @@
 // Lobbies and wait rooms in a small world built in code: settings and their bounds, the room
-// limit, owner hand-over, and that a room goes (with its episode instance) once nobody uses it,
+// limit, room numbers, owner hand-over, and that a room goes (with its episode instance) once nobody uses it,
 // whichever way its last character leaves.
 #include <gtest/gtest.h>
 
@@ -38,7 +38,6 @@ class TWaitRoomTest : public TWorldFixture {
     EpisodeEnv.Now = [] { return 0u; };
     EpisodeEnv.Random = &Random;
     Rooms.HasField = [](int32_t id) { return id == TWaitRoom::kFieldID; };
-    Rooms.NextRoomID = [this] { return NextRoom++; };
     Rooms.MakeInstance = [this](TWaitRoom& room, int32_t) -> std::unique_ptr<TEpisodeInstance> {
       return std::make_unique<TQuietInstance>(room, EpisodeEnv, &AliveInstances);
     };
@@ -75,7 +74,6 @@ class TWaitRoomTest : public TWorldFixture {
   TLobbyPlaces Places{Rooms};
   TLobby Lobby{1, Rooms};
   TField* Town = nullptr;
-  uint32_t NextRoom = 1;
   int AliveInstances = 0;
 };
 
@@ -123,6 +121,25 @@ TEST_F(TWaitRoomTest, RoomsNeedTheirFieldRowAndCountAgainstTheServerWideLimit) {
     EXPECT_STREQ(e.what(), "待機室のデータが存在しません");
   }
   EXPECT_EQ(Lobby.RoomList().Count(), 1u);
+}
+
+// The client knows a room by a Word: a server that has made 65 535 rooms must not number the next
+// 0 (no room) or give it the number of a room still open.
+TEST_F(TWaitRoomTest, RoomNumbersGoRoundWithinAWordPassingOverTheOpenRooms) {
+  TLobby other{2, Rooms};
+  TWaitRoom& open = Lobby.RoomList().Create();
+  TWaitRoom& second = other.RoomList().Create();
+  EXPECT_EQ(open.ID(), 1);
+  EXPECT_EQ(second.ID(), 2);
+  for (int32_t id = 3; id <= 65535; ++id) {
+    TWaitRoom& room = Lobby.RoomList().Create();
+    ASSERT_EQ(room.ID(), id);
+    Lobby.RoomList().Free(room);
+  }
+  other.RoomList().Free(second);
+  EXPECT_EQ(Lobby.RoomList().Create().ID(), 2);
+  EXPECT_EQ(other.RoomList().Create().ID(), 3);
+  EXPECT_EQ(Lobby.RoomList().GetRoomByID(1), &open);
 }
 
 TEST_F(TWaitRoomTest, TheOwnersDepartureHandsTheRoomToTheFirstMemberAndTheLastOneFreesIt) {
