@@ -1,6 +1,6 @@
 // Lobbies and wait rooms in a small world built in code: settings and their bounds, the room
-// limit, room numbers, owner hand-over, and that a room goes (with its episode instance) once nobody uses it,
-// whichever way its last character leaves.
+// limit, room numbers, owner hand-over, and that a room goes (with its episode instance) once
+// nobody uses it, whichever way its last character leaves.
 #include <gtest/gtest.h>
 
 #include <stdexcept>
